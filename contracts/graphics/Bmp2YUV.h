@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+
+#include "Bitmap.h"
+#include "video/VideoTypes.h"
+
+namespace framvex {
+
+// Converts 24/32-bit pictures into the encoder's YUV 4:2:0 buffer with libswscale, BT.601
+// limited range (what AVI players assume). Keeps its swscale context between frames.
+class TBmp2YUV {
+public:
+  TBmp2YUV();
+  ~TBmp2YUV();
+  TBmp2YUV(const TBmp2YUV&) = delete;
+  TBmp2YUV& operator=(const TBmp2YUV&) = delete;
+
+  // Whole picture; scaled (bilinear) when the sizes differ.
+  void Convert(const TBitmap& source, const TYUVPlanes& target);
+  // Only rows [FirstRow, FirstRow + RowCount) of a picture of the target's size; FirstRow is
+  // rounded down and the end up to even rows, so chroma stays consistent.
+  void ConvertRows(const TBitmap& source, const TYUVPlanes& target, int firstRow, int rowCount);
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace framvex

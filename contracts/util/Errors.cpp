@@ -1,0 +1,7 @@
+#include "Errors.h"
+
+namespace framvex {
+
+void RaiseError(const std::string& text) { throw EFramvexError(text); }
+
+}  // namespace framvex

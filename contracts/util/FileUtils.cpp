@@ -1,0 +1,111 @@
+#include "FileUtils.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Errors.h"
+#include "Rounding.h"
+
+namespace framvex {
+
+int ImageType(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  std::array<unsigned char, 8> head{};
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+    // Very small files can still be a GIF or BMP signature followed by nothing useful.
+    if (in.gcount() < 3) return ikUnknown;
+  }
+  if (head[0] == 'G' && head[1] == 'I' && head[2] == 'F' && head[3] == '8' &&
+      (head[4] == '7' || head[4] == '9') && head[5] == 'a')
+    return ikGIF;
+  if (head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G' && head[4] == 0x0D &&
+      head[5] == 0x0A && head[6] == 0x1A && head[7] == 0x0A)
+    return ikPNG;
+  if (head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ikJPEG;
+  if (head[0] == 'B' && head[1] == 'M') return ikBMP;
+  return ikUnknown;
+}
+
+std::string CreateNewGUID() {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  std::uniform_int_distribution<uint64_t> dist;
+  const uint64_t a = dist(rng), b = dist(rng);
+  char text[40] = {};
+  std::snprintf(text, sizeof text, "%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(a >> 32),
+                static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFFF),
+                static_cast<unsigned>(b >> 48),
+                static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFULL));
+  return text;
+}
+
+int TotalProgress(int percent, int step, int steps) {
+  if (steps <= 1) return percent;
+  return static_cast<int>(RoundHalfEven((step * 100.0 + percent) / steps));
+}
+
+std::string AddDirChar(const std::string& path) {
+  if (path.empty() || path.back() == '/') return path;
+  return path + "/";
+}
+
+std::string ExtractFilePath(const std::string& fileName) {
+  const auto slash = fileName.rfind('/');
+  return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+std::string ExtractFileName(const std::string& fileName) {
+  const auto slash = fileName.rfind('/');
+  return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+std::string ExtractFileExt(const std::string& fileName) {
+  const std::string name = ExtractFileName(fileName);
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string PureFileName(const std::string& fileName) {
+  const std::string name = ExtractFileName(fileName);
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool FileExists(const std::string& fileName) {
+  struct stat st {};
+  return ::stat(fileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void ForceDirectories(const std::string& path) {
+  std::string dir = path;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.empty() || DirectoryExists(dir)) return;
+  const std::string parent = ExtractFilePath(dir);
+  if (!parent.empty() && parent != dir) ForceDirectories(parent);
+  if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+    RaiseError("Cannot create folder \"" + dir + "\": " + std::strerror(errno));
+  }
+  if (!DirectoryExists(dir)) RaiseError("Cannot create folder \"" + dir + "\": a file has that name");
+}
+
+int64_t GetFileSize(const std::string& fileName) {
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+void DeleteFileIfExists(const std::string& fileName) noexcept {
+  if (!fileName.empty()) ::unlink(fileName.c_str());
+}
+
+}  // namespace framvex

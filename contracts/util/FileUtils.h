@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace framvex {
+
+// Picture kinds by content, as ImageType reports them.
+enum TImageKind : int { ikUnknown = 0, ikBMP = 1, ikJPEG = 2, ikPNG = 5, ikGIF = 6 };
+
+// Looks at the first bytes of the file, never at its name. ikUnknown for anything else or an
+// unreadable file.
+int ImageType(const std::string& fileName);
+
+std::string CreateNewGUID();
+// A task's percent over its steps: step Step of Steps at Percent of that step.
+int TotalProgress(int percent, int step, int steps);
+
+std::string AddDirChar(const std::string& path);
+std::string ExtractFilePath(const std::string& fileName);  // with trailing "/"; "" when none
+std::string ExtractFileName(const std::string& fileName);
+std::string ExtractFileExt(const std::string& fileName);  // with the dot; "" when none
+std::string PureFileName(const std::string& fileName);    // no folder, no extension
+bool FileExists(const std::string& fileName);             // a file, not a folder
+bool DirectoryExists(const std::string& path);
+// Creates the folder and its missing parents; raises with a clear text when it cannot.
+void ForceDirectories(const std::string& path);
+int64_t GetFileSize(const std::string& fileName);  // -1 when missing
+void DeleteFileIfExists(const std::string& fileName) noexcept;
+
+}  // namespace framvex

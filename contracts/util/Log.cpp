@@ -1,0 +1,80 @@
+#include "Log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace framvex {
+
+TLog::TLog(std::string fileName, std::string mutexName)
+    : FFileName(std::move(fileName)), FMutexName(std::move(mutexName)) {}
+
+void TLog::LogMsg(const std::string& text) { AppendLine(text); }
+
+void TLog::LogTimeMsg(const std::string& text) {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char stamp[64] = {};
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(millis));
+  AppendLine(stamp + text);
+}
+
+void TLog::AppendLine(const std::string& line) {
+  std::lock_guard guard(FLock);
+  // Opened per line so that rotation by another process and a deleted file are both harmless.
+  const int fd = ::open(FFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;  // a log that cannot be written must never stop a conversion
+  ::flock(fd, LOCK_EX);
+  const std::string data = line + "\n";
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+}
+
+namespace {
+std::mutex& GlobalLogLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::unique_ptr<TLog>& GlobalLog() {
+  static std::unique_ptr<TLog> log;
+  return log;
+}
+}  // namespace
+
+TLog* LogObj() {
+  std::lock_guard guard(GlobalLogLock());
+  return GlobalLog().get();
+}
+
+void SetLogObj(std::unique_ptr<TLog> log) {
+  std::lock_guard guard(GlobalLogLock());
+  GlobalLog() = std::move(log);
+}
+
+std::unique_ptr<TLog> ReleaseLogObj() {
+  std::lock_guard guard(GlobalLogLock());
+  return std::move(GlobalLog());
+}
+
+void MsgOut(const std::string& text) {
+  if (TLog* log = LogObj()) log->LogMsg(text);
+}
+
+}  // namespace framvex

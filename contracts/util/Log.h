@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace framvex {
+
+// One log file shared by the threads of this process and by other processes: each line is
+// appended under an in-process mutex and an advisory lock on the file, so lines never mix.
+class TLog {
+public:
+  TLog(std::string fileName, std::string mutexName);
+  TLog(const TLog&) = delete;
+  TLog& operator=(const TLog&) = delete;
+
+  void LogMsg(const std::string& text);
+  // The line is prefixed with the local time, "yyyy-mm-dd hh:mm:ss.zzz ".
+  void LogTimeMsg(const std::string& text);
+  const std::string& FileName() const { return FFileName; }
+  const std::string& MutexName() const { return FMutexName; }
+
+private:
+  void AppendLine(const std::string& line);
+
+  std::string FFileName;
+  std::string FMutexName;
+  std::mutex FLock;
+};
+
+// The process's log; null until the program opens one.
+TLog* LogObj();
+void SetLogObj(std::unique_ptr<TLog> log);
+std::unique_ptr<TLog> ReleaseLogObj();
+void MsgOut(const std::string& text);
+
+}  // namespace framvex

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace framvex {
+
+// A posted window message of a conversion run. The failure text travels inside the message
+// (the sender may be gone by the time it is read), and RunId tells which run sent it, so a
+// receiver can drop what a cancelled run posted after a new run started.
+struct TMessage {
+  uint32_t Msg = 0;
+  uint64_t WParam = 0;
+  int64_t LParam = 0;
+  std::string Text;
+  uint64_t RunId = 0;
+};
+
+// Receiver of posted messages. Post must be thread-safe and must never block on the receiver.
+class IMessageTarget {
+public:
+  virtual ~IMessageTarget() = default;
+  virtual void Post(const TMessage& message) = 0;
+};
+
+// Posts when there is a target; a null target swallows the message.
+void CheckPostMessage(IMessageTarget* wnd, const TMessage& message);
+
+}  // namespace framvex

@@ -1,0 +1,13 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+namespace framvex {
+
+// Nearest integer, exact halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
+inline double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+// Up to the next multiple of 4 (100 stays 100, 101 becomes 104).
+inline int RoundUp4(int side) { return (side + 3) / 4 * 4; }
+
+}  // namespace framvex

@@ -1,0 +1,30 @@
+#include "SafeThread.h"
+
+#include <exception>
+
+#include "Log.h"
+
+namespace framvex {
+
+TSafeThread::~TSafeThread() { WaitFor(); }
+
+void TSafeThread::Start() { FThread = std::thread([this] { Run(); }); }
+
+void TSafeThread::WaitFor() {
+  if (FThread.joinable()) FThread.join();
+}
+
+void TSafeThread::DoThreadError(const std::string& message) { MsgOut("Thread error: " + message); }
+
+void TSafeThread::Run() {
+  try {
+    SafeExecute();
+  } catch (const std::exception& e) {
+    DoThreadError(e.what());
+  } catch (...) {
+    DoThreadError("Unknown error");
+  }
+  FFinished = true;
+}
+
+}  // namespace framvex

@@ -1,0 +1,37 @@
+#pragma once
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace framvex {
+
+// A thread whose body is SafeExecute; an exception escaping it reaches DoThreadError as text.
+// The owner starts it, may ask it to terminate, and joins it by destroying it or with WaitFor.
+class TSafeThread {
+public:
+  TSafeThread() = default;
+  TSafeThread(const TSafeThread&) = delete;
+  TSafeThread& operator=(const TSafeThread&) = delete;
+  virtual ~TSafeThread();
+
+  void Start();
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated.load(); }
+  bool Finished() const { return FFinished.load(); }
+  // Joins the thread. Whoever calls this on the main thread must make sure the thread needs no
+  // main-thread call meanwhile (or serve the dispatcher until Finished first).
+  void WaitFor();
+
+protected:
+  virtual void SafeExecute() = 0;
+  virtual void DoThreadError(const std::string& message);
+
+private:
+  void Run();
+
+  std::thread FThread;
+  std::atomic<bool> FTerminated{false};
+  std::atomic<bool> FFinished{false};
+};
+
+}  // namespace framvex

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VideoTypes.h"
+
+namespace framvex {
+
+class TLog;
+
+struct TAVMergeOption {
+  std::string LibDir;
+  std::string TempDir;
+  std::string VideoFile;
+  std::vector<std::string> AudioFiles;
+  std::string OutputFile;
+  TVideoOutputConfig VideoConfig;  // its audio fields set the music's encoding
+  bool LoopAudio = false;
+  std::function<void(uint8_t percent)> OnProgress;  // may throw to abort the merge
+  std::function<void(const std::string& text)> OnError;
+  TLog* Log = nullptr;
+};
+
+// Copies the video stream of VideoFile and the music of AudioFiles[0], decoded, resampled and
+// encoded with the VideoConfig audio settings, into OutputFile; the music is repeated to the
+// video's length when LoopAudio is set and always cut at the video's end.
+class TAudioVideoMerge {
+public:
+  TAudioVideoMerge();
+  ~TAudioVideoMerge();
+  void CopyAVMOption(const TAVMergeOption& option);
+  // Returns when done. Failures are reported through OnError (and leave no OutputFile);
+  // an exception thrown by OnProgress passes through after the output is removed.
+  void StartMerge();
+
+private:
+  TAVMergeOption FOption;
+};
+
+}  // namespace framvex

@@ -1,0 +1,115 @@
+#pragma once
+// The encoder kit: one output file from frames that a TFrameInputAdapter delivers, over
+// libavcodec/libavformat.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VideoTypes.h"
+
+namespace framvex {
+
+struct TProgressInfo {
+  int64_t FrameNumber = 0;  // frames encoded so far
+};
+
+struct TInputFrameInfo {
+  int64_t FrameNumber = 0;  // from 1
+};
+
+// Frame source of an encoding task. The input description's "a=" value is Id(); the kit finds
+// the adapter in its registry of live adapters, never through a pointer read from text.
+class TFrameInputAdapter {
+public:
+  TFrameInputAdapter();
+  ~TFrameInputAdapter();
+  TFrameInputAdapter(const TFrameInputAdapter&) = delete;
+  TFrameInputAdapter& operator=(const TFrameInputAdapter&) = delete;
+
+  int Id() const { return FId; }
+
+  std::function<void()> OnReadHeader;
+  // Fill Buffer with frame FrameInfo.FrameNumber; 0 = delivered, -1 = no more frames.
+  // Exceptions thrown here end Start and are rethrown from it.
+  std::function<int(const TYUVPlanes& buffer, const TInputFrameInfo& info)> OnReadFrameYUV;
+  std::function<void()> OnReadClose;
+
+private:
+  int FId = 0;
+};
+
+// The live adapter with this id, or null.
+TFrameInputAdapter* FindFrameInputAdapter(int id);
+
+struct TInputOptions {
+  std::string FileFormat;  // "frameinput"
+};
+
+struct TOutputOptions {
+  std::string FileFormat;    // muxer name, e.g. "avi"; empty = guess from the file name
+  std::string FrameSize;     // "WxH"
+  int64_t VideoBitrate = 0;  // bit/s
+  std::string VideoCodec;    // encoder name; empty = the muxer's default
+  std::string VideoPreset;   // "libx264-default" or empty
+  std::string AudioCodec;    // ignored: the encoder writes video only
+};
+
+class TFFEncoder {
+public:
+  TFFEncoder();
+  ~TFFEncoder();
+  TFFEncoder(const TFFEncoder&) = delete;
+  TFFEncoder& operator=(const TFFEncoder&) = delete;
+
+  std::function<void(const TProgressInfo&)> OnProgress;  // after each encoded frame
+  std::function<void()> OnTerminate;                     // when Start ends
+
+  void ClearTasks();
+  TInputOptions InitInputOptions() const { return {}; }
+  TOutputOptions InitOutputOptions() const { return {}; }
+  // Spec: "a=<id>;r=<num>/<den>;s=<w>*<h>;bpp=24;t=yuv;pf=yuv420p". Task index, or -1 with
+  // LastErrorMessage set.
+  int AddTask(const std::string& spec, const TInputOptions& options);
+  void RemoveTask(int task);
+  // Opens the encoder and the output file. False with LastErrorMessage set.
+  bool SetOutputFile(int task, const std::string& fileName, const TOutputOptions& options);
+  // Encodes every task's frames in the calling thread until its input ends or Stop is called.
+  // Codec and muxer failures are reported through the logger (level 0) and LastErrorMessage.
+  void Start(int flags);
+  void Stop();
+  std::string LastErrorMessage() const;
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+// Process-wide lock held while an encoding task is set up.
+void FF_Lock_FFVCL();
+void FF_Unlock_FFVCL();
+
+// Whether the kit's events run through a synchronise call; the engine always sets false.
+extern bool GEnabledSynchronize;
+
+// Checks that the linked FFmpeg libraries are those built against and usable. Folder is kept
+// for the caller's records only: the libraries are linked, not loaded from it.
+bool LoadAVLib(const std::string& folder);
+// Makes the "frameinput" input format known to the kit.
+void register_frameinput();
+
+// The process-wide logger. Level 0 carries FFmpeg's error texts (and the kit's own); other
+// levels are warnings and information. The event may be called from FFmpeg's threads.
+class TFFLogger {
+public:
+  using TLogEvent = std::function<void(int threadId, int level, const std::string& message)>;
+  void SetOnLog(TLogEvent handler);
+  // Sets the event only when it is still the one given (a converter unhooks only itself).
+  void ClearOnLog();
+  void Emit(int level, const std::string& message);
+};
+void FFLoggerNeeded();
+TFFLogger& FF_Logger();
+
+}  // namespace framvex

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "util/FileUtils.h"
+#include "util/Rounding.h"
+
+using namespace framvex;
+
+TEST(Rounding, HalvesGoToEven) {
+  struct Case { double in; double out; } cases[] = {{2.5, 2}, {3.5, 4}, {0.5, 0}, {1.25, 1}, {37.5, 38}, {-2.5, -2}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+  struct Side { int in; int out; } sides[] = {{100, 100}, {101, 104}, {1, 4}, {0, 0}, {103, 104}};
+  for (const auto& s : sides) EXPECT_EQ(RoundUp4(s.in), s.out) << s.in;
+}
+
+TEST(ImageType, ByContentNotName) {
+  testsupport::TTempDir dir;
+  struct Case { const char* name; std::vector<uint8_t> bytes; int kind; } cases[] = {
+      {"a.png", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, ikGIF},
+      {"b.gif", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, ikPNG},
+      {"c.bmp", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0, 0}, ikJPEG},
+      {"d.jpg", {'B', 'M', 0, 0, 0, 0, 0, 0}, ikBMP},
+      {"e.gif", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o'}, ikUnknown},
+      {"f.gif", {}, ikUnknown},
+  };
+  for (const auto& c : cases) {
+    testsupport::WriteFileBytes(dir.File(c.name), c.bytes);
+    EXPECT_EQ(ImageType(dir.File(c.name)), c.kind) << c.name;
+  }
+  EXPECT_EQ(ImageType(dir.File("missing.gif")), ikUnknown);
+}
+
+TEST(TotalProgress, SpreadsStepsEvenly) {
+  EXPECT_EQ(TotalProgress(50, 0, 1), 50);
+  EXPECT_EQ(TotalProgress(100, 0, 2), 50);
+  EXPECT_EQ(TotalProgress(0, 1, 2), 50);
+  EXPECT_EQ(TotalProgress(100, 1, 2), 100);
+}
+
+TEST(FileNames, Parts) {
+  EXPECT_EQ(PureFileName("/a/b/anim.x.gif"), "anim.x");
+  EXPECT_EQ(ExtractFileExt("/a.b/c"), "");
+  EXPECT_EQ(ExtractFilePath("/a/b/c.avi"), "/a/b/");
+  EXPECT_EQ(AddDirChar("/a"), "/a/");
+}

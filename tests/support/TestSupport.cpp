@@ -1,0 +1,179 @@
+#include "TestSupport.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+TTempDir::TTempDir() {
+  std::string pattern = (fs::temp_directory_path() / "tolbex-test-XXXXXX").string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+  FPath = std::string(buffer.data()) + "/";
+}
+
+TTempDir::~TTempDir() {
+  std::error_code ec;
+  // Folders a test made read-only must be writable again to be removed.
+  for (auto it = fs::recursive_directory_iterator(FPath, ec); !ec && it != fs::end(it); it.increment(ec)) {
+    if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(FPath, ec);
+}
+
+std::vector<std::string> TTempDir::List() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(FPath)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string CorpusDir() {
+  const char* fromEnv = std::getenv("TOLBEX_CORPUS");
+  const std::string dir = fromEnv ? fromEnv : TOLBEX_CORPUS_DIR;
+  std::error_code ec;
+  return fs::is_directory(dir, ec) ? dir : std::string();
+}
+
+std::vector<std::string> CorpusGifs() {
+  std::vector<std::string> files;
+  const std::string dir = CorpusDir();
+  if (dir.empty()) return files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() == ".gif") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string BinDir() { return TOLBEX_BIN_DIR; }
+
+namespace {
+struct TGifWriterCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    EGifCloseFile(gif, &error);
+  }
+};
+struct TMapFree {
+  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+
+std::unique_ptr<ColorMapObject, TMapFree> MakeMap(const std::vector<TGifColor>& colors) {
+  if (colors.empty()) return nullptr;
+  int size = 2;
+  while (size < static_cast<int>(colors.size())) size *= 2;
+  std::unique_ptr<ColorMapObject, TMapFree> map(GifMakeMapObject(size, nullptr));
+  for (int i = 0; i < size; ++i) {
+    const TGifColor c = i < static_cast<int>(colors.size()) ? colors[i] : TGifColor{};
+    map->Colors[i] = GifColorType{c.R, c.G, c.B};
+  }
+  return map;
+}
+}  // namespace
+
+void MakeGif(const std::string& fileName, const TGifSpec& spec) {
+  int error = 0;
+  std::unique_ptr<GifFileType, TGifWriterCloser> gif(EGifOpenFileName(fileName.c_str(), false, &error));
+  if (!gif) throw std::runtime_error("EGifOpenFileName failed");
+  EGifSetGifVersion(gif.get(), true);
+  auto global = MakeMap(spec.GlobalPalette);
+  if (EGifPutScreenDesc(gif.get(), spec.Width, spec.Height, 8, spec.BackgroundIndex, global.get()) == GIF_ERROR)
+    throw std::runtime_error("EGifPutScreenDesc failed");
+  // Loop forever, as web GIFs do.
+  const unsigned char netscape[] = "NETSCAPE2.0";
+  const unsigned char loop[] = {1, 0, 0};
+  EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE);
+  EGifPutExtensionBlock(gif.get(), 11, netscape);
+  EGifPutExtensionBlock(gif.get(), 3, loop);
+  EGifPutExtensionTrailer(gif.get());
+  for (const TGifFrameSpec& f : spec.Frames) {
+    if (f.WriteGce) {
+      GraphicsControlBlock gcb{};
+      gcb.DisposalMode = f.Disposal;
+      gcb.UserInputFlag = false;
+      gcb.DelayTime = f.DelayCs;
+      gcb.TransparentColor = f.TransparentIndex;
+      GifByteType ext[4];
+      const size_t len = EGifGCBToExtension(&gcb, ext);
+      EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(len), ext);
+    }
+    auto local = MakeMap(f.LocalPalette);
+    if (EGifPutImageDesc(gif.get(), f.Left, f.Top, f.Width, f.Height, f.Interlace, local.get()) == GIF_ERROR)
+      throw std::runtime_error("EGifPutImageDesc failed");
+    std::vector<GifPixelType> row(static_cast<size_t>(std::max(f.Width, 1)));
+    auto putRow = [&](int y) {
+      for (int x = 0; x < f.Width; ++x) row[x] = f.Pixels[static_cast<size_t>(y) * f.Width + x];
+      if (EGifPutLine(gif.get(), row.data(), f.Width) == GIF_ERROR) throw std::runtime_error("EGifPutLine failed");
+    };
+    if (f.Interlace) {
+      // giflib writes rows in the order given; interlaced files store them in four passes.
+      const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+      for (int pass = 0; pass < 4; ++pass)
+        for (int y = starts[pass]; y < f.Height; y += steps[pass]) putRow(y);
+    } else {
+      for (int y = 0; y < f.Height; ++y) putRow(y);
+    }
+  }
+}
+
+std::vector<TGifColor> TestPalette(int count) {
+  std::vector<TGifColor> colors;
+  for (int i = 0; i < count; ++i) {
+    colors.push_back(TGifColor{static_cast<uint8_t>((i * 67 + 13) & 0xFF), static_cast<uint8_t>((i * 151 + 101) & 0xFF),
+                               static_cast<uint8_t>((i * 29 + 200) & 0xFF)});
+  }
+  if (count > 0) colors[0] = TGifColor{0, 0, 0};
+  if (count > 1) colors[1] = TGifColor{255, 255, 255};
+  if (count > 2) colors[2] = TGifColor{255, 0, 0};
+  if (count > 3) colors[3] = TGifColor{0, 200, 0};
+  if (count > 4) colors[4] = TGifColor{0, 0, 255};
+  return colors;
+}
+
+TGifFrameSpec SolidFrame(int left, int top, int width, int height, uint8_t index, int delayCs) {
+  TGifFrameSpec f;
+  f.Left = left;
+  f.Top = top;
+  f.Width = width;
+  f.Height = height;
+  f.DelayCs = delayCs;
+  f.Pixels.assign(static_cast<size_t>(width) * height, index);
+  return f;
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& data) {
+  std::ofstream out(fileName, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+int RunCommand(const std::string& command, std::string* output) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  std::array<char, 4096> buffer{};
+  size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    if (output) output->append(buffer.data(), n);
+  }
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace testsupport

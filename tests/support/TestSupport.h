@@ -1,0 +1,65 @@
+#pragma once
+// Shared helpers of the test suites: temporary folders, the GIF corpus, GIFs made on the fly.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed with everything in it when the
+// object goes.
+class TTempDir {
+public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+  const std::string& Path() const { return FPath; }  // ends in "/"
+  std::string File(const std::string& name) const { return FPath + name; }
+  std::vector<std::string> List() const;  // names in the folder, sorted
+
+private:
+  std::string FPath;
+};
+
+// Folder of the real GIF corpus, "" when absent (then tests GTEST_SKIP()).
+std::string CorpusDir();
+std::vector<std::string> CorpusGifs();  // full names, sorted
+std::string BinDir();                   // where the build puts programs
+
+struct TGifColor {
+  uint8_t R = 0, G = 0, B = 0;
+};
+
+// One frame of a GIF written by MakeGif.
+struct TGifFrameSpec {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  int DelayCs = 10;
+  int Disposal = 0;          // GIF89a disposal method
+  int TransparentIndex = -1;  // -1 = none
+  bool Interlace = false;
+  std::vector<TGifColor> LocalPalette;  // empty = use the global one
+  std::vector<uint8_t> Pixels;          // Width * Height palette indices
+  bool WriteGce = true;
+};
+
+struct TGifSpec {
+  int Width = 0, Height = 0;
+  int BackgroundIndex = 0;
+  std::vector<TGifColor> GlobalPalette;  // empty = none
+  std::vector<TGifFrameSpec> Frames;
+};
+
+// Writes the GIF with giflib's encoder.
+void MakeGif(const std::string& fileName, const TGifSpec& spec);
+// A palette of up to 256 distinct colours.
+std::vector<TGifColor> TestPalette(int count);
+// A frame of one palette index.
+TGifFrameSpec SolidFrame(int left, int top, int width, int height, uint8_t index, int delayCs = 10);
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
+void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& data);
+// Runs a shell command; returns its exit status.
+int RunCommand(const std::string& command, std::string* output = nullptr);
+
+}  // namespace testsupport
