@@ -32,8 +32,11 @@ public:
   TAudioVideoMerge();
   ~TAudioVideoMerge();
   void CopyAVMOption(const TAVMergeOption& option);
-  // Returns when done. Failures are reported through OnError (and leave no OutputFile);
-  // an exception thrown by OnProgress passes through after the output is removed.
+  // Returns when done. Progress runs 0 to 100 by the output's time, never backwards.
+  // Failures are reported through OnError (and leave no OutputFile; a file that was there is
+  // touched only once the output is opened); an exception thrown by OnProgress passes through
+  // after the output is removed. The muxer is ALL_VFS[VideoConfig.VideoFormat].Muxer; an
+  // empty AudioCodec takes the muxer's default audio codec.
   void StartMerge();
 
 private:

@@ -52,7 +52,8 @@ struct TOutputOptions {
   std::string FrameSize;     // "WxH"
   int64_t VideoBitrate = 0;  // bit/s
   std::string VideoCodec;    // encoder name; empty = the muxer's default
-  std::string VideoPreset;   // "libx264-default" or empty
+  std::string VideoPreset;   // "libx264-default" (x264's defaults, preset medium),
+                             // "libx264-<preset>", or empty; only x264 encoders read it
   std::string AudioCodec;    // ignored: the encoder writes video only
 };
 
@@ -73,11 +74,17 @@ public:
   // LastErrorMessage set.
   int AddTask(const std::string& spec, const TInputOptions& options);
   void RemoveTask(int task);
-  // Opens the encoder and the output file. False with LastErrorMessage set.
+  // Opens the encoder and the output file (created here). False with LastErrorMessage set;
+  // then no file is left. VideoCodec may also be a codec name ("h264"): FFmpeg's preferred
+  // encoder of it is used. A task removed or cleared before Start removes its file.
   bool SetOutputFile(int task, const std::string& fileName, const TOutputOptions& options);
-  // Encodes every task's frames in the calling thread until its input ends or Stop is called.
-  // Codec and muxer failures are reported through the logger (level 0) and LastErrorMessage.
+  // Encodes every task's frames in the calling thread until its input ends or Stop is called,
+  // then finishes the file. Codec and muxer failures are reported through the logger (level 0)
+  // and LastErrorMessage, and Start returns. An exception from an event ends the encoding and
+  // is rethrown. After a failure or an exception the unfinished file (no index: no player
+  // could use it) is removed. OnReadClose and OnTerminate are called in every case.
   void Start(int flags);
+  // Ends a running Start at the next frame; what was encoded is kept as a finished file.
   void Stop();
   std::string LastErrorMessage() const;
 
@@ -90,7 +97,8 @@ private:
 void FF_Lock_FFVCL();
 void FF_Unlock_FFVCL();
 
-// Whether the kit's events run through a synchronise call; the engine always sets false.
+// Whether the kit's events run through a synchronise call; the engine always sets false. The
+// kit always calls its events in the thread that called Start, whatever this says.
 extern bool GEnabledSynchronize;
 
 // Checks that the linked FFmpeg libraries are those built against and usable. Folder is kept
@@ -101,13 +109,22 @@ void register_frameinput();
 
 // The process-wide logger. Level 0 carries FFmpeg's error texts (and the kit's own); other
 // levels are warnings and information. The event may be called from FFmpeg's threads.
+// Level 0: AV_LOG_ERROR and more severe; 1: warnings, and every message of a decoder or a
+// demuxer (a damaged frame of a music file is skipped and must not fail a conversion);
+// 2: information. Verbose and debug messages are dropped. The event is called under a mutex,
+// so once ClearOnLog has returned the old event is not running and is not called again.
 class TFFLogger {
 public:
   using TLogEvent = std::function<void(int threadId, int level, const std::string& message)>;
-  void SetOnLog(TLogEvent handler);
-  // Sets the event only when it is still the one given (a converter unhooks only itself).
+  // Installs Handler as the one event; returns a token for ClearOnLog(token).
+  uint64_t SetOnLog(TLogEvent handler);
+  // Unassigns the event, whoever set it.
   void ClearOnLog();
-  void Emit(int level, const std::string& message);
+  // Unassigns the event only when it is still the one that SetOnLog answered Token for (a
+  // converter unhooks only itself).
+  void ClearOnLog(uint64_t token);
+  // Calls the event with the calling thread's id; never throws.
+  void Emit(int level, const std::string& message) noexcept;
 };
 void FFLoggerNeeded();
 TFFLogger& FF_Logger();

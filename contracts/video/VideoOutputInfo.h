@@ -23,9 +23,19 @@ public:
   int DefChannelCount() const;
   int DefAudioBitrate() const;     // bit/s
   int DefAudioSampleRate() const;  // Hz
-  // bit/s for a frame of Width x Height at FPS; Quality Low, Middle or High.
+  // bit/s for a frame of Width x Height at FPS; Quality Low, Middle or High (Custom counts as
+  // High). Rule: Width x Height x FPS x bits per pixel per frame of the quality (Low 0.10,
+  // Middle 0.18, High 0.26), rounded to whole kbit/s, at least kMinVideoBitrate. MPEG-4 part 2
+  // at 0.26 gives clean pictures on GIF-like content: 640x480 at 25 High is 1,997,000 bit/s,
+  // the usual 2 Mbit/s of such an AVI; the floor keeps tiny or slow videos from starving the
+  // encoder's rate control.
   int VBitrate(int width, int height, int fps, TVQuality quality) const;
-  // The codec name ("mpeg4", "h264", ...) of an encoder name; "" when unknown.
+  static constexpr double kLowBitsPerPixel = 0.10;
+  static constexpr double kMiddleBitsPerPixel = 0.18;
+  static constexpr double kHighBitsPerPixel = 0.26;
+  static constexpr int kMinVideoBitrate = 64000;
+  // The codec name ("mpeg4", "h264", ...) of an encoder name ("mpeg4", "libxvid", "libx264");
+  // "" when the linked FFmpeg has no such encoder.
   static std::string VideoEncoderCode(const std::string& encoderName);
 
 private:

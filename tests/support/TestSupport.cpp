@@ -84,7 +84,59 @@ std::unique_ptr<ColorMapObject, TMapFree> MakeMap(const std::vector<TGifColor>& 
 }
 }  // namespace
 
+namespace {
+void WriteGif(const std::string& fileName, const TGifSpec& spec);
+
+// Sets the size of the given frames' image descriptors to 0 x 0, walking the file's blocks.
+void ZeroFrameSizes(const std::string& fileName, const std::vector<bool>& zero) {
+  std::vector<uint8_t> b = ReadFileBytes(fileName);
+  size_t p = 13;
+  if (b[10] & 0x80) p += 3u << ((b[10] & 7) + 1);
+  auto skipBlocks = [&] {
+    while (p < b.size() && b[p] != 0) p += b[p] + 1u;
+    ++p;
+  };
+  size_t frame = 0;
+  while (p < b.size() && b[p] != 0x3B) {
+    if (b[p] == 0x21) {
+      p += 2;
+      skipBlocks();
+    } else if (b[p] == 0x2C) {
+      if (frame < zero.size() && zero[frame]) {
+        b[p + 5] = b[p + 6] = b[p + 7] = b[p + 8] = 0;
+      }
+      const uint8_t flags = b[p + 9];
+      p += 10;
+      if (flags & 0x80) p += 3u << ((flags & 7) + 1);
+      ++p;  // LZW minimum code size
+      skipBlocks();
+      ++frame;
+    } else {
+      throw std::runtime_error("unexpected block in made GIF");
+    }
+  }
+  WriteFileBytes(fileName, b);
+}
+}  // namespace
+
 void MakeGif(const std::string& fileName, const TGifSpec& spec) {
+  TGifSpec written = spec;
+  std::vector<bool> zero;
+  bool any = false;
+  for (TGifFrameSpec& f : written.Frames) {
+    zero.push_back(f.ZeroSize);
+    if (f.ZeroSize) {
+      any = true;
+      f.Width = f.Height = 1;
+      f.Pixels.assign(1, 0);
+    }
+  }
+  WriteGif(fileName, written);
+  if (any) ZeroFrameSizes(fileName, zero);
+}
+
+namespace {
+void WriteGif(const std::string& fileName, const TGifSpec& spec) {
   int error = 0;
   std::unique_ptr<GifFileType, TGifWriterCloser> gif(EGifOpenFileName(fileName.c_str(), false, &error));
   if (!gif) throw std::runtime_error("EGifOpenFileName failed");
@@ -128,6 +180,8 @@ void MakeGif(const std::string& fileName, const TGifSpec& spec) {
     }
   }
 }
+
+}  // namespace
 
 std::vector<TGifColor> TestPalette(int count) {
   std::vector<TGifColor> colors;
@@ -174,6 +228,37 @@ int RunCommand(const std::string& command, std::string* output) {
   }
   const int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace testsupport
+
+#include <cmath>
+
+namespace testsupport {
+
+void MakeWav(const std::string& fileName, double seconds, int sampleRate, int channels) {
+  const uint32_t samples = static_cast<uint32_t>(seconds * sampleRate);
+  const uint32_t dataBytes = samples * channels * 2;
+  std::vector<uint8_t> out;
+  auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+  auto put16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)); out.push_back(static_cast<uint8_t>(v >> 8)); };
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  put32(36 + dataBytes);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  put32(16);
+  put16(1);
+  put16(static_cast<uint16_t>(channels));
+  put32(static_cast<uint32_t>(sampleRate));
+  put32(static_cast<uint32_t>(sampleRate * channels * 2));
+  put16(static_cast<uint16_t>(channels * 2));
+  put16(16);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  put32(dataBytes);
+  for (uint32_t i = 0; i < samples; ++i) {
+    const auto v = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / sampleRate));
+    for (int c = 0; c < channels; ++c) put16(static_cast<uint16_t>(v));
+  }
+  WriteFileBytes(fileName, out);
 }
 
 }  // namespace testsupport

@@ -41,6 +41,9 @@ struct TGifFrameSpec {
   std::vector<TGifColor> LocalPalette;  // empty = use the global one
   std::vector<uint8_t> Pixels;          // Width * Height palette indices
   bool WriteGce = true;
+  // Stored with width and height 0 (written as 1x1, then the descriptor is patched): giflib's
+  // encoder cannot write an empty frame itself.
+  bool ZeroSize = false;
 };
 
 struct TGifSpec {
@@ -62,4 +65,9 @@ void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& dat
 // Runs a shell command; returns its exit status.
 int RunCommand(const std::string& command, std::string* output = nullptr);
 
+}  // namespace testsupport
+
+namespace testsupport {
+// A 16-bit PCM WAV file of a sine tone.
+void MakeWav(const std::string& fileName, double seconds, int sampleRate = 22050, int channels = 1);
 }  // namespace testsupport

@@ -1,0 +1,103 @@
+#include "FileReplace.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "util/Errors.h"
+#include "util/FileUtils.h"
+
+namespace tolbex {
+
+namespace {
+[[noreturn]] void Fail(const std::string& fileName, int error) {
+  framvex::RaiseError("Cannot write \"" + fileName + "\": " + std::strerror(error));
+}
+
+class TTempFile {
+public:
+  explicit TTempFile(const std::string& pattern) : FName(pattern.begin(), pattern.end()) {
+    FName.push_back('\0');
+    FFd = ::mkstemp(FName.data());
+  }
+  ~TTempFile() {
+    if (FFd >= 0) ::close(FFd);
+    if (!FKept && Valid()) ::unlink(FName.data());
+  }
+  TTempFile(const TTempFile&) = delete;
+  TTempFile& operator=(const TTempFile&) = delete;
+
+  bool Valid() const { return FFd >= 0; }
+  int Fd() const { return FFd; }
+  const char* Name() const { return FName.data(); }
+  int Close() {
+    const int result = ::close(FFd);
+    FFd = -1;
+    return result;
+  }
+  void Keep() { FKept = true; }
+
+private:
+  std::vector<char> FName;
+  int FFd = -1;
+  bool FKept = false;
+};
+
+// Read from /proc rather than with umask(), which would change it for every thread meanwhile.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  return 022;
+}
+}  // namespace
+
+void ReplaceFileContents(const std::string& fileName, const std::string& data) {
+  // A symbolic link stays a link: its target is what gets replaced.
+  std::string target = fileName;
+  struct stat st {};
+  const bool exists = ::stat(fileName.c_str(), &st) == 0;
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) Fail(fileName, EISDIR);
+    // The mode bits count too: root may write anything, but a read-only file stays protected.
+    if (::access(fileName.c_str(), W_OK) != 0) Fail(fileName, errno);
+    if ((st.st_mode & 0222) == 0) Fail(fileName, EACCES);
+    char resolved[PATH_MAX] = {};
+    if (::realpath(fileName.c_str(), resolved)) target = resolved;
+  }
+  const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+
+  TTempFile temp(target + ".XXXXXX");
+  if (!temp.Valid()) Fail(fileName, errno);
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(temp.Fd(), p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail(fileName, n < 0 ? errno : ENOSPC);
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fchmod(temp.Fd(), mode) != 0) Fail(fileName, errno);
+  if (::fsync(temp.Fd()) != 0) Fail(fileName, errno);
+  if (temp.Close() != 0) Fail(fileName, errno);
+  if (::rename(temp.Name(), target.c_str()) != 0) Fail(fileName, errno);
+  temp.Keep();
+  // The rename itself reaches the disk only with the folder's entry.
+  const std::string dir = framvex::ExtractFilePath(target);
+  const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
+}  // namespace tolbex

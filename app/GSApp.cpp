@@ -1,0 +1,212 @@
+#include "GSApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDir>
+#include <QtCore/QString>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
+
+#include "AppFolders.h"
+#include "GSConfig.h"
+#include "Language.h"
+#include "LogFiles.h"
+#include "ProgramFile.h"
+#include "util/Errors.h"
+#include "util/FileUtils.h"
+#include "util/Log.h"
+
+namespace tolbex {
+
+namespace {
+
+constexpr const char* kInstanceMutexName = "MX_Tolbex_AVI_EXE";
+constexpr const char* kLogMutexName = "MX_Tolbex_AVI_Log";
+constexpr int kInstanceProbeMs = 1000;
+// What a second instance says to the first; the first takes no action on it.
+constexpr const char* kSecondInstanceMessage = "1125\n";
+
+// Serialises the instance check between processes that start at the same moment, so that
+// two of them never both clear a stale server name and listen.
+class TInstanceCheckLock {
+public:
+  explicit TInstanceCheckLock(const std::string& serverName) {
+    FFd = ::open((serverName + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (FFd >= 0) ::flock(FFd, LOCK_EX);
+  }
+  ~TInstanceCheckLock() {
+    if (FFd >= 0) ::close(FFd);  // closing releases the lock
+  }
+  TInstanceCheckLock(const TInstanceCheckLock&) = delete;
+  TInstanceCheckLock& operator=(const TInstanceCheckLock&) = delete;
+
+private:
+  int FFd = -1;
+};
+
+bool InstanceAnswers(const QString& name) {
+  QLocalSocket probe;
+  probe.connectToServer(name);
+  const bool connected = probe.waitForConnected(kInstanceProbeMs);
+  if (connected) probe.disconnectFromServer();
+  return connected;
+}
+
+void TellFirstInstance(const QString& name) {
+  QLocalSocket socket;
+  socket.connectToServer(name);
+  if (!socket.waitForConnected(kInstanceProbeMs)) return;
+  socket.write(kSecondInstanceMessage);
+  socket.waitForBytesWritten(kInstanceProbeMs);
+  socket.disconnectFromServer();
+}
+
+std::unique_ptr<TApp>& GlobalApp() {
+  static std::unique_ptr<TApp> app;
+  return app;
+}
+
+}  // namespace
+
+TApp::TApp(const std::vector<std::string>& args, TScreenFacts screen) : TApp(TParsed{}, ParseCmdLine(args), screen, Config()) {}
+
+TApp::TApp(const std::vector<std::string>& args, TScreenFacts screen, TGSConfig& config)
+    : TApp(TParsed{}, ParseCmdLine(args), screen, config) {}
+
+TApp::TApp(TParsed, const TCmdLine& cmd, TScreenFacts screen, TGSConfig& config)
+    : AppDir(ProgramDir()),
+      TempDir(AppDataDir() + "Temp/"),
+      CmdLineMode(cmd.CmdLineMode),
+      CmdInputFile(cmd.CmdInputFile),
+      CmdOutputPath(cmd.CmdOutputPath),
+      CmdImageFormat(cmd.CmdImageFormat),
+      CmdImageQuality(cmd.CmdImageQuality),
+      FConfig(config),
+      FScreen(screen),
+      FDataDir(ProgramDataDir()) {
+  StartLog();
+}
+
+TApp::~TApp() {
+  if (FLogOpen) CloseLog();
+  FInstanceServer.reset();
+}
+
+std::string TApp::AppTitle() { return CompanyName() + " " + ProductName(); }
+std::string TApp::ProductName() { return kProductName; }
+std::string TApp::CompanyName() { return kCompanyName; }
+std::string TApp::CompanyFullName() { return kCompanyFullName; }
+std::string TApp::AppDataDir() { return tolbex::AppDataDir(); }
+
+std::string TApp::LogFileName() const { return LogFileNameIn(AppDataDir()); }
+
+std::string TApp::HelpUrl() const { return FConfig.IsPartner() ? FConfig.PartnerHomeUrl() : FConfig.HelpPageUrl(); }
+
+std::string TApp::SupportUrl() const {
+  return FConfig.IsPartner() ? FConfig.PartnerHomeUrl() : FConfig.SupportPageUrl();
+}
+
+std::string TApp::StripUrlQuery(const std::string& url) { return url.substr(0, url.find('?')); }
+
+std::string TApp::InstanceServerName() {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/' &&
+                                                               framvex::DirectoryExists(runtime))
+    return framvex::AddDirChar(runtime) + kInstanceMutexName;
+  return framvex::AddDirChar(QDir::tempPath().toStdString()) + kInstanceMutexName + "-" +
+         std::to_string(::getuid());
+}
+
+bool TApp::CheckSingleInstance() {
+  if (FInstanceServer) return true;
+  const std::string serverName = InstanceServerName();
+  const QString name = QString::fromStdString(serverName);
+  TInstanceCheckLock lock(serverName);
+  // Asked first: listening would silently take the name over from a running instance.
+  if (InstanceAnswers(name)) return false;
+  // Nobody answers: a name still there is left over from a program that did not end cleanly.
+  QLocalServer::removeServer(name);
+  auto server = std::make_unique<QLocalServer>();
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server->listen(name)) {
+    // Better a second window than no program at all.
+    framvex::MsgOut("Single instance check unavailable: " + server->errorString().toStdString());
+    return true;
+  }
+  QLocalServer* raw = server.get();
+  QObject::connect(raw, &QLocalServer::newConnection, raw, [raw] {
+    while (QLocalSocket* socket = raw->nextPendingConnection()) {
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { socket->readAll(); });
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    }
+  });
+  FInstanceServer = std::move(server);
+  return true;
+}
+
+std::optional<int> TApp::RefuseSecondInstance() {
+  if (CmdLineMode || CheckSingleInstance()) return std::nullopt;
+  TellFirstInstance(QString::fromStdString(InstanceServerName()));
+  return 0;
+}
+
+void TApp::StartLog() {
+  // The log lives in the settings folder, which does not exist on the first start.
+  try {
+    framvex::ForceDirectories(AppDataDir());
+  } catch (const std::exception&) {
+    // The log then writes nothing; the program still runs.
+  }
+  framvex::SetLogObj(std::make_unique<framvex::TLog>(LogFileName(), kLogMutexName));
+  WriteLogHeader();
+  framvex::MsgOut(AppTitle());
+  framvex::MsgOut("Start program");
+  SetLanguageTable(std::make_unique<TLanguage>(LanguageDir()));
+  LanguageTable()->LoadLanguage("English");
+  if (!framvex::DirectoryExists(TempDir)) {
+    try {
+      framvex::ForceDirectories(TempDir);
+    } catch (const std::exception& e) {
+      framvex::MsgOut(e.what());
+    }
+  }
+  FLogOpen = true;
+  framvex::MsgOut("not Debug Version");
+}
+
+void TApp::WriteLogHeader() {
+  framvex::TLog* log = framvex::LogObj();
+  if (!log || framvex::FileExists(log->FileName())) return;
+  char language[32] = {};
+  std::snprintf(language, sizeof language, "Language: $%X", LanguageIdOfLocale(UserLocaleName()));
+  log->LogMsg("OS: " + OsDescription());
+  log->LogMsg(language);
+  log->LogMsg("Screen size: " + std::to_string(FScreen.Width) + " x " + std::to_string(FScreen.Height));
+  log->LogMsg("Screen DPI: " + std::to_string(FScreen.Dpi));
+  log->LogMsg(GetProVersion(false) + " " + AppTitle());
+  log->LogMsg("===============");
+}
+
+void TApp::CloseLog() {
+  SetLanguageTable(nullptr);
+  framvex::MsgOut("over");
+  framvex::ReleaseLogObj();
+  FLogOpen = false;
+}
+
+TApp& App() {
+  if (!GlobalApp()) framvex::RaiseError("The application object does not exist");
+  return *GlobalApp();
+}
+
+bool HasApp() { return GlobalApp() != nullptr; }
+
+void SetApp(std::unique_ptr<TApp> app) { GlobalApp() = std::move(app); }
+
+std::unique_ptr<TApp> ReleaseApp() { return std::move(GlobalApp()); }
+
+}  // namespace tolbex

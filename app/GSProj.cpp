@@ -1,0 +1,265 @@
+#include "GSProj.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+
+#include "GSApp.h"
+#include "GSConfig.h"
+#include "util/FileUtils.h"
+#include "util/Log.h"
+#include "util/MainThreadDispatcher.h"
+
+namespace tolbex {
+
+namespace {
+
+// Ids are unique in the process, so that no two projects' runs can be mistaken.
+uint64_t NextRunId() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return a == b;
+}
+
+void ServeMainThreadOnce() {
+  if (auto* queue = dynamic_cast<framvex::TQueueDispatcher*>(framvex::MainThreadDispatcher())) {
+    queue->Drain();
+    return;
+  }
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application && QThread::currentThread() == application->thread())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+}
+
+TRunFolders ProgramRunFolders() {
+  const TApp& app = App();
+  return {app.TempDir, app.AVLibDir()};
+}
+
+}  // namespace
+
+TGSProj::TGSProj() : TGSProj(Config(), ProgramRunFolders()) {}
+
+TGSProj::TGSProj(const TGSConfig& config, TRunFolders folders)
+    : OutputFolder(config.DefOutputDir()),
+      UseInputFolder(config.DefUseInputDir()),
+      FConfig(config),
+      FFolders(std::move(folders)),
+      FMainThreadPump(&ServeMainThreadOnce) {}
+
+TGSProj::~TGSProj() { FreeWorker(); }
+
+TGSTask& TGSProj::AddFile(const std::string& fileName) {
+  auto task = std::make_unique<TGSTask>();
+  task->InputFile = fileName;
+  task->OutputTitle = framvex::PureFileName(fileName);
+  task->SizeMode = smOriginal;
+  task->FPS = FConfig.DefFPS();
+  task->AutoBackColor = true;
+  task->ImageFormat = FConfig.DefImageFormat();
+  task->ImageQuality = FConfig.DefImageQuality();
+  SetTaskVideoFormat(*task, FConfig.DefaultVideoFormat(), FConfig.DefVideoQuality(), true);
+  if (FConfig.DefVideoQuality() == framvex::vqCustom) task->VideoBitrate = FConfig.DefVideoBitrate();
+  task->LoopAudio = true;
+  ReadSourceInfo(*task);
+  RecalcTask(*task);
+  task->Checked = true;
+  return Tasks.Add(std::move(task));
+}
+
+TGSTask* TGSProj::FindTask(const std::string& fileName) const {
+  for (int i = 0; i < Tasks.Count(); ++i) {
+    if (SameFile(Tasks.Items(i)->InputFile, fileName)) return Tasks.Items(i);
+  }
+  return nullptr;
+}
+
+void TGSProj::ApplyDefaults(bool renameTitles) {
+  OutputFolder = FConfig.DefOutputDir();
+  UseInputFolder = FConfig.DefUseInputDir();
+  for (int i = 0; i < Tasks.Count(); ++i) {
+    TGSTask& task = *Tasks.Items(i);
+    task.FPS = FConfig.DefFPS();
+    task.ImageFormat = FConfig.DefImageFormat();
+    task.ImageQuality = FConfig.DefImageQuality();
+    // The stored format itself, unlike AddFile.
+    SetTaskVideoFormat(task, FConfig.DefVideoFormat(), FConfig.DefVideoQuality(), true);
+    if (FConfig.DefVideoQuality() == framvex::vqCustom) task.VideoBitrate = FConfig.DefVideoBitrate();
+    RecalcTask(task);
+    if (renameTitles) task.OutputTitle = framvex::PureFileName(task.InputFile) + FConfig.DefOutputSuffix();
+  }
+}
+
+void TGSProj::ApplyToAll(const TGSTask& source) {
+  for (int i = 0; i < Tasks.Count(); ++i) {
+    TGSTask& task = *Tasks.Items(i);
+    if (&task == &source) continue;
+    task.SizeMode = source.SizeMode;
+    RecalcTaskSize(task, true);
+    task.FPS = source.FPS;
+    task.AutoBackColor = source.AutoBackColor;
+    if (!source.AutoBackColor) task.BackColor = source.BackColor;
+    task.ImageFormat = source.ImageFormat;
+    task.ImageQuality = source.ImageQuality;
+    task.AudioFile = source.AudioFile;
+    task.LoopAudio = source.LoopAudio;
+    task.Speed = source.Speed;
+    task.VideoFormat = source.VideoFormat;
+    task.VideoCodec = source.VideoCodec;
+    task.VideoQuality = source.VideoQuality;
+    if (source.VideoQuality == framvex::vqCustom) task.VideoBitrate = source.VideoBitrate;
+    task.AudioCodec = source.AudioCodec;
+    task.AudioBitrate = source.AudioBitrate;
+    task.AudioChannels = source.AudioChannels;
+    task.AudioSampleRate = source.AudioSampleRate;
+    RecalcTask(task);
+    task.LoopMode = source.LoopMode;
+    task.LoopDuration = source.LoopDuration;
+    task.LoopTimes = source.LoopTimes;
+  }
+}
+
+TGSTask* TGSProj::CheckedTask(int n) const {
+  int counter = -1;
+  for (int i = 0; i < Tasks.Count(); ++i) {
+    TGSTask* task = Tasks.Items(i);
+    if (task->Checked) ++counter;
+    if (counter == n) return task;
+  }
+  return nullptr;
+}
+
+std::string TGSProj::OutputFolderOf(const TGSTask& task) const {
+  return UseInputFolder ? framvex::ExtractFilePath(task.InputFile) : OutputFolder;
+}
+
+std::string TGSProj::OutputFileName(const TGSTask& task) const {
+  return OutputFolderOf(task) + task.OutputTitle + FormatExt(task);
+}
+
+void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, framvex::TCustomDrawGIFProc customDraw,
+                              framvex::TOverwritePromptProc overwritePrompt) {
+  FreeWorker();
+
+  std::vector<std::unique_ptr<framvex::TConvertFlagV>> records;
+  std::vector<const framvex::TConvertFlagV*> taskFlags;
+  for (int i = 0; i < Tasks.Count(); ++i) {
+    const TGSTask& task = *Tasks.Items(i);
+    if (!task.Checked) continue;
+    auto flag = std::make_unique<framvex::TConvertFlagV>();
+    flag->InputFile = task.InputFile;
+    flag->AutoBackColor = task.AutoBackColor;
+    flag->BackColor = task.BackColor;
+    flag->ImageFormat = static_cast<framvex::TGPImageType>(task.ImageFormat);
+    flag->ImageQuality = task.ImageQuality;
+    flag->AudioFile = task.AudioFile;
+    flag->LoopAudio = task.LoopAudio;
+    flag->Speed = task.Speed;
+    flag->KeepOriginalSize = task.SizeMode == smOriginal;
+    framvex::TVideoOutputConfig& video = flag->VideoConfig;
+    video.VideoFormat = task.VideoFormat;
+    video.Width = task.Width;
+    video.Height = task.Height;
+    video.FPS = task.FPS;
+    video.VideoBitrate = task.VideoBitrate;
+    video.Reserved = 0;
+    video.VideoCodec = task.VideoCodec;
+    video.AudioBitrate = task.AudioBitrate;
+    video.AudioSampleRate = task.AudioSampleRate;
+    video.AudioChannels = task.AudioChannels;
+    video.AudioCodec = task.AudioCodec;
+    flag->LoopDuration = task.LoopMode == lmDuration ? task.LoopDuration : 0;
+    flag->LoopTimes = task.LoopMode == lmTimes ? task.LoopTimes : 0;
+    if (extract) {
+      flag->OutputPath = OutputFolderOf(task);
+      flag->ImagePrefix = framvex::PureFileName(task.InputFile) + "_";
+    } else {
+      flag->OutputPath = OutputFileName(task);
+      flag->ImagePrefix.clear();
+    }
+    taskFlags.push_back(flag.get());
+    records.push_back(std::move(flag));
+  }
+
+  framvex::TConfigFlagV config;
+  config.Handle = handle;
+  config.ProgressMsg = framvex::WM_GIF_PROGRESS;
+  config.DoneMsg = framvex::WM_GIF_DONE;
+  config.ErrorMsg = framvex::WM_GIF_ERROR;
+  config.FinishMsg = framvex::WM_GIF_FINISH;
+  config.TempDir = FFolders.TempDir;
+  config.CustomDraw = std::move(customDraw);
+  config.Mode = extract ? framvex::cmImageSerial : framvex::cmVideo;
+  config.AVLibDir = FFolders.AVLibDir;
+  config.OverwritePrompt = std::move(overwritePrompt);
+  config.Log = framvex::LogObj();
+  config.RunId = NextRunId();
+
+  // The worker copies the records; ours go when this function returns.
+  auto worker = std::make_unique<framvex::TConvertThreadV>(taskFlags, config);
+  FRunId = config.RunId;
+  FLastRun = TRunOutcome{};
+  FLastRun.State = TRunState::rsRunning;
+  FLastRun.TaskCount = static_cast<int>(taskFlags.size());
+  worker->Start();
+  FWorker = std::move(worker);
+}
+
+void TGSProj::StopConversion() {
+  if (FWorker) FWorker->Cancel();
+}
+
+void TGSProj::FreeWorker() {
+  if (!FWorker) return;
+  // The worker may be waiting for a main-thread call (the overwrite question): serve them
+  // until it has ended, or joining would deadlock.
+  while (!FWorker->Finished()) {
+    if (FMainThreadPump) FMainThreadPump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  FWorker.reset();
+}
+
+bool TGSProj::HandleRunMessage(const framvex::TMessage& message) {
+  if (message.RunId != FRunId || FRunId == 0) return false;
+  const bool running = FLastRun.State == TRunState::rsRunning;
+  switch (message.Msg) {
+    case framvex::WM_GIF_DONE:
+      if (running) {
+        ++FLastRun.Completed;
+        // A command-line run ends at its task's done message, before the end of the run.
+        if (FLastRun.Completed >= FLastRun.TaskCount) FLastRun.State = TRunState::rsSucceeded;
+      }
+      break;
+    case framvex::WM_GIF_ERROR:
+      if (running || FLastRun.State == TRunState::rsSucceeded) {
+        FLastRun.ErrorText = message.Text;
+        FLastRun.FailedIndex = static_cast<int>(message.LParam);
+        FLastRun.State = message.Text == "User Cancel" ? TRunState::rsCancelled : TRunState::rsFailed;
+      }
+      break;
+    case framvex::WM_GIF_FINISH:
+      FLastRun.Completed = static_cast<int>(message.WParam);
+      if (running) FLastRun.State = TRunState::rsSucceeded;
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+int TGSProj::RunExitStatus() const { return FLastRun.State == TRunState::rsSucceeded ? 0 : 1; }
+
+}  // namespace tolbex

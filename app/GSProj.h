@@ -1,0 +1,101 @@
+#pragma once
+// The project: its tasks, the output folder and logo settings, and the run it starts on the
+// engine's worker.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ConvertThread.h"
+#include "GSTaskList.h"
+#include "RunRecords.h"
+
+namespace tolbex {
+
+class TGSConfig;
+
+// Where a run keeps its temporary files and finds the encoder folder.
+struct TRunFolders {
+  std::string TempDir;   // ends in "/"
+  std::string AVLibDir;  // ends in "/"
+};
+
+// How the last run ended, as its messages told. A command-line run takes its exit status
+// from here.
+enum class TRunState : uint8_t { rsNone, rsRunning, rsSucceeded, rsFailed, rsCancelled };
+
+struct TRunOutcome {
+  TRunState State = TRunState::rsNone;
+  int TaskCount = 0;
+  int Completed = 0;
+  int FailedIndex = -1;
+  std::string ErrorText;
+};
+
+class TGSProj {
+public:
+  // With the program's Config and App.
+  TGSProj();
+  TGSProj(const TGSConfig& config, TRunFolders folders);
+  // Frees the worker (serving the main thread until it has ended), then the tasks.
+  ~TGSProj();
+  TGSProj(const TGSProj&) = delete;
+  TGSProj& operator=(const TGSProj&) = delete;
+
+  std::string OutputFolder;  // ends in "/" when not empty
+  bool UseInputFolder = false;
+  TGSTaskList Tasks;
+  bool UseLogo = false;
+  std::string LogoFile;
+  uint8_t LogoPos = 0;  // 0 Top Left, 1 Top Right, 2 Bottom Left, 3 Bottom Right, 4 Center
+  int LogoMarginX = 0;
+  int LogoMarginY = 0;
+
+  framvex::TConvertThreadV* Worker() const { return FWorker.get(); }
+
+  // A new task with the default output settings, appended; raises for a file that is not a
+  // picture of ours, and then adds nothing.
+  TGSTask& AddFile(const std::string& fileName);
+  // The first task of that input file. Two names are the same file when they lead to the same
+  // file on disk (so a case-insensitive file system matches a.GIF with A.gif, while on a
+  // case-sensitive one they are two files); names of missing files must match exactly.
+  TGSTask* FindTask(const std::string& fileName) const;
+  void ApplyDefaults(bool renameTitles);
+  void ApplyToAll(const TGSTask& source);
+  // The N-th checked task counted from 0, as the engine numbers a run's tasks; null past them.
+  TGSTask* CheckedTask(int n) const;
+  std::string OutputFolderOf(const TGSTask& task) const;
+  std::string OutputFileName(const TGSTask& task) const;
+
+  // Frees the previous worker, turns every checked task into a record and starts a worker on
+  // them. Handle receives the run's messages (null: none).
+  void StartConversion(framvex::IMessageTarget* handle, bool extract, framvex::TCustomDrawGIFProc customDraw,
+                       framvex::TOverwritePromptProc overwritePrompt);
+  // Asks the worker to stop; does not wait.
+  void StopConversion();
+  // Frees the worker, serving the main thread while it ends.
+  void FreeWorker();
+
+  // Notes a message of a run in LastRun. False for a message of an earlier run, which the
+  // receiver should drop.
+  bool HandleRunMessage(const framvex::TMessage& message);
+  const TRunOutcome& LastRun() const { return FLastRun; }
+  uint64_t RunId() const { return FRunId; }
+  // 0 when the last run succeeded; 1 when it failed, was cancelled or never started.
+  int RunExitStatus() const;
+
+  // Called over and over while the main thread waits for a worker, so that calls the worker
+  // makes on the main thread still run. By default it drains a TQueueDispatcher, or processes
+  // Qt events (not user input) when a Qt event loop owns this thread.
+  void SetMainThreadPump(std::function<void()> pump) { FMainThreadPump = std::move(pump); }
+
+private:
+  const TGSConfig& FConfig;
+  TRunFolders FFolders;
+  std::unique_ptr<framvex::TConvertThreadV> FWorker;
+  std::function<void()> FMainThreadPump;
+  uint64_t FRunId = 0;
+  TRunOutcome FLastRun;
+};
+
+}  // namespace tolbex

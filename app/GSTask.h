@@ -1,0 +1,76 @@
+#pragma once
+// One input picture with its own output settings, and the rules that keep it consistent.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graphics/Bitmap.h"
+#include "video/VideoTypes.h"
+
+namespace tolbex {
+
+// The task's output size choice.
+enum TSizeMode : uint8_t { smQuarter = 0, smHalf = 1, smOriginal = 2, smDouble = 3, smTriple = 4, smCustom = 5 };
+// The task's loop choice.
+enum TLoopMode : uint8_t { lmNone = 0, lmDuration = 1, lmTimes = 2 };
+
+// No format: what VideoFormatFromExt gives for an extension it does not know.
+inline constexpr framvex::TVideoFormat vfNone = static_cast<framvex::TVideoFormat>(38);
+
+// Every field zero when created; AddFile gives a new task its values.
+struct TGSTask {
+  std::string InputFile;
+  std::string OutputTitle;  // output name without folder and extension
+  int FrameCount = 0;       // GIF: frames of non-zero width and height; still picture: 1
+  uint8_t SizeMode = smQuarter;
+  int Width = 0;
+  int Height = 0;
+  int FPS = 0;
+  framvex::TColor BackColor = 0;
+  bool AutoBackColor = false;
+  uint8_t ImageFormat = 0;  // image series: 0 Bitmap, 1 JPEG, 2 PNG
+  uint8_t ImageQuality = 0;
+  int SourceWidth = 0;
+  int SourceHeight = 0;
+  framvex::TColor SourceBackColor = 0;
+  uint8_t SourceKind = 0;  // ImageType: 1 BMP, 2 JPEG, 5 PNG, 6 GIF
+  std::string AudioFile;
+  bool LoopAudio = false;
+  double Speed = 0;  // 0 and 1 both play at the original speed
+  uint8_t LoopMode = lmNone;
+  int64_t LoopDuration = 0;  // Unit_Nano units
+  int LoopTimes = 0;
+  framvex::TVideoFormat VideoFormat = framvex::vf3GP;
+  int VideoBitrate = 0;
+  std::string VideoCodec;
+  framvex::TVQuality VideoQuality = framvex::vqLow;
+  std::string AudioCodec;
+  int AudioChannels = 0;
+  int AudioBitrate = 0;
+  int AudioSampleRate = 0;
+  bool Selected = false;
+  bool Focused = false;
+  bool Checked = false;
+};
+
+// Kind, size, frame count and background of the input. Raises "Invalid file type:" CR LF name
+// for anything but BMP, JPEG, PNG or GIF, and the decoder's error for a broken picture.
+void ReadSourceInfo(TGSTask& task);
+// Encoders, audio facts and (when asked) the frame rate from the format's defaults; the video
+// bit rate stays.
+void SetTaskVideoFormat(TGSTask& task, framvex::TVideoFormat format, framvex::TVQuality quality, bool takeFormatFPS);
+// Width and height for a size choice, halves rounded to even. Custom with KeepCustom keeps
+// the task's own size.
+std::pair<int, int> ScaledSize(const TGSTask& task, int mode, bool keepCustom);
+void RecalcTaskSize(TGSTask& task, bool keepCustom);
+// Size, format frame-rate rules and, unless the quality is Custom, the bit rate.
+void RecalcTask(TGSTask& task);
+std::string FormatExt(const TGSTask& task);  // with the dot
+
+framvex::TVideoFormat VideoFormatFromExt(const std::string& ext);
+bool IsFormatAllowed(framvex::TVideoFormat format);
+// The formats the lists offer, in their order, those IsFormatAllowed admits.
+const std::vector<framvex::TVideoFormat>& ProductFormats();
+
+}  // namespace tolbex

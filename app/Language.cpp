@@ -1,0 +1,67 @@
+#include "Language.h"
+
+#include "AppFolders.h"
+#include "MsgBox.h"
+#include "util/FileUtils.h"
+
+namespace tolbex {
+
+TLanguage::TLanguage(std::string folder) : FFolder(framvex::AddDirChar(folder)) {}
+
+std::string TLanguage::DefaultFolder() { return ProgramDataDir() + "Languages/"; }
+
+bool TLanguage::LoadLanguage(const std::string& name) {
+  FLoadAttempted = true;
+  const std::string fileName = FFolder + name + ".xml";
+  if (!framvex::FileExists(fileName)) return false;
+  FDocument = std::make_unique<pugi::xml_document>();
+  if (!FDocument->load_file(fileName.c_str())) {
+    FLoadFailed = true;
+    TMsgBoxRequest request;
+    request.Text = "Load language failed, please check!";
+    request.Caption = "Error";
+    request.Buttons = mbOK;
+    request.Icon = 1;
+    MsgBox(request);
+    return false;
+  }
+  FLoadFailed = false;
+  FLanguageId = FDocument->document_element().attribute("Id").value();
+  FLanguageFile = fileName;
+  FLanguageName = name;
+  return true;
+}
+
+void TLanguage::EnsureLoadAttempted() {
+  if (!FLoadAttempted) LoadLanguage(FLanguageName);
+}
+
+bool TLanguage::IsLoaded() {
+  EnsureLoadAttempted();
+  return FDocument && !FLoadFailed;
+}
+
+std::string TLanguage::Translate(const std::string& key) {
+  EnsureLoadAttempted();
+  if (!FDocument || FLoadFailed || key.empty()) return std::string();
+  const pugi::xml_node entry = FDocument->document_element().child(key.c_str());
+  return entry ? entry.text().get() : std::string();
+}
+
+namespace {
+std::unique_ptr<TLanguage>& GlobalTable() {
+  static std::unique_ptr<TLanguage> table;
+  return table;
+}
+}  // namespace
+
+TLanguage* LanguageTable() { return GlobalTable().get(); }
+
+void SetLanguageTable(std::unique_ptr<TLanguage> table) { GlobalTable() = std::move(table); }
+
+std::string Translate(const std::string& key) {
+  TLanguage* table = LanguageTable();
+  return table ? table->Translate(key) : std::string();
+}
+
+}  // namespace tolbex

@@ -1,0 +1,27 @@
+#pragma once
+// Questions and notices. The program installs a hook that shows a message box; without one
+// (command-line mode, tests) the text goes to standard error and the answer is OK for a
+// notice and No for a question, so nothing happens that nobody confirmed.
+#include <functional>
+#include <string>
+
+namespace tolbex {
+
+enum TMsgButtons : int { mbOK = 1, mbYesNo = 3 };
+enum TMsgAnswer : int { idOK = 1, idYes = 6, idNo = 7 };
+
+struct TMsgBoxRequest {
+  std::string Text;
+  std::string Caption;  // empty: the program's title
+  int Buttons = mbOK;
+  int Icon = 1;           // 1 to 4
+  int DefaultButton = 1;  // 1-based
+};
+
+using TMsgBoxHook = std::function<int(const TMsgBoxRequest& request)>;
+void SetMsgBoxHook(TMsgBoxHook hook);
+
+int MsgBox(const std::string& text, int buttons, int icon, int defaultButton);
+int MsgBox(const TMsgBoxRequest& request);
+
+}  // namespace tolbex

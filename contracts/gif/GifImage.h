@@ -1,0 +1,92 @@
+#pragma once
+// A decoded GIF over giflib: the logical screen, its palettes and every frame's palette indices.
+// The data is read-only after loading, so any thread may compose from it.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/Bitmap.h"
+
+namespace framvex {
+
+// Delay units are hundredths of a second; GIFDelayExp turns them into milliseconds.
+constexpr int GIFDelayExp = 10;
+constexpr int GIFMinimumDelay = 2;
+constexpr int GIFMaximumDelay = 65535;
+
+// 256 entries, B, G, R, 0 each; entries past the file's colour table are black, so any index
+// byte can be looked up without a range check.
+using TGifPalette = std::array<uint8_t, 256 * 4>;
+
+struct TGifRect {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Empty() const { return Width <= 0 || Height <= 0; }
+  int Right() const { return Left + Width; }
+  int Bottom() const { return Top + Height; }
+};
+
+class TGIFSubImage {
+public:
+  // As stored in the file (may reach outside the logical screen).
+  const TGifRect& Bounds() const { return FBounds; }
+  // Index 1 left, 2 top, 3 width, 4 height.
+  int GetBounds(int index) const;
+  // The part of Bounds inside the logical screen; the only part Pixels holds.
+  const TGifRect& Visible() const { return FVisible; }
+  // Row-major palette indices of Visible(), de-interlaced.
+  const uint8_t* Pixels() const { return FPixels.data(); }
+  const TGifPalette& Palette() const { return *FPalette; }
+
+  // As browsers and FFmpeg play it: a stored 0 or 1 counts as 10.
+  int DelayEx() const { return FDelayCs <= 1 ? 10 : FDelayCs; }
+  int StoredDelay() const { return FDelayCs; }
+  int DisposalEx() const { return FDisposal; }
+  bool Transparent() const { return FTransparentIndex >= 0; }
+  int TransparentIndex() const { return FTransparentIndex; }
+  bool Interlaced() const { return FInterlaced; }
+  bool HasLocalPalette() const { return FLocalPalette; }
+
+private:
+  friend class TGIFImage;
+  TGifRect FBounds;
+  TGifRect FVisible;
+  std::vector<uint8_t> FPixels;
+  std::shared_ptr<const TGifPalette> FPalette;
+  int FDelayCs = 0;
+  int FDisposal = 0;
+  int FTransparentIndex = -1;
+  bool FInterlaced = false;
+  bool FLocalPalette = false;
+};
+
+class TGIFImage {
+public:
+  TGIFImage() = default;
+  // Raises EFramvexError naming the file when it is not a GIF or holds no whole frame. A file
+  // cut short keeps the frames that arrived whole.
+  void LoadFromFile(const std::string& fileName);
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  int Count() const { return static_cast<int>(FFrames.size()); }
+  const TGIFSubImage& GetImage(int index) const { return FFrames.at(static_cast<size_t>(index)); }
+  // The background colour of the global colour table; black when there is none.
+  TColor GetBackgroundColorEx() const { return FBackgroundColor; }
+  bool Truncated() const { return FTruncated; }
+
+private:
+  int FWidth = 0;
+  int FHeight = 0;
+  TColor FBackgroundColor = 0;
+  bool FTruncated = false;
+  std::vector<TGIFSubImage> FFrames;
+};
+
+}  // namespace framvex
+
+namespace framvex {
+// Reads only the logical screen size of a GIF; false when the file is not a GIF.
+bool GifScreenSize(const std::string& fileName, int& width, int& height);
+}  // namespace framvex

@@ -1,0 +1,143 @@
+#include "ImageIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "BmpCodec.h"
+#include "JpegCodec.h"
+#include "PngCodec.h"
+#include "SystemErrorText.h"
+#include "util/Errors.h"
+#include "util/FileUtils.h"
+
+namespace framvex {
+
+namespace {
+
+std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
+
+// The same signatures ImageType looks for, on bytes already in memory.
+int KindOfBytes(const uint8_t* data, size_t size) {
+  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return ikPNG;
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ikJPEG;
+  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return ikBMP;
+  if (size >= 6 && std::memcmp(data, "GIF8", 4) == 0) return ikGIF;
+  return ikUnknown;
+}
+
+[[noreturn]] void RaiseNotAPicture(const std::string& label, size_t size, int kind) {
+  if (size == 0) RaiseError(label + " is empty, not a picture");
+  if (kind == ikGIF) RaiseError(label + " is a GIF picture; only BMP, JPEG and PNG pictures load here");
+  RaiseError(label + " is not a BMP, JPEG or PNG picture");
+}
+
+TBitmap DecodeAny(const uint8_t* data, size_t size, const std::string& label) {
+  const int kind = KindOfBytes(data, size);
+  switch (kind) {
+    case ikBMP: return DecodeBmp(data, size, label);
+    case ikJPEG: return DecodeJpeg(data, size, label);
+    case ikPNG: return DecodePng(data, size, label);
+    default: RaiseNotAPicture(label, size, kind);
+  }
+}
+
+class TFileDescriptor {
+public:
+  explicit TFileDescriptor(int fd) : FFd(fd) {}
+  ~TFileDescriptor() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  int Get() const { return FFd; }
+
+private:
+  int FFd = -1;
+};
+
+[[noreturn]] void RaiseReadError(const std::string& fileName, int error) {
+  RaiseError("Cannot read " + Quoted(fileName) + ": " + SystemErrorText(error));
+}
+
+// Opens a file (not a folder) for reading and gives its size; raises with the system's text.
+int64_t OpenForReading(const std::string& fileName, const TFileDescriptor& file) {
+  if (file.Get() < 0) RaiseReadError(fileName, errno);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) RaiseReadError(fileName, errno);
+  if (S_ISDIR(info.st_mode)) RaiseReadError(fileName, EISDIR);
+  return static_cast<int64_t>(info.st_size);
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
+  const TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  const int64_t fileBytes = OpenForReading(fileName, file);
+  std::vector<uint8_t> data(static_cast<size_t>(fileBytes), 0);
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t result = ::read(file.Get(), data.data() + done, data.size() - done);
+    if (result < 0) {
+      if (errno == EINTR) continue;
+      RaiseReadError(fileName, errno);
+    }
+    if (result == 0) break;  // shrank while we read
+    done += static_cast<size_t>(result);
+  }
+  data.resize(done);
+  return data;
+}
+
+}  // namespace
+
+TBitmap LoadGPImage(const std::string& fileName) {
+  const std::vector<uint8_t> data = ReadWholeFile(fileName);
+  return DecodeAny(data.data(), data.size(), Quoted(fileName));
+}
+
+TBitmap LoadGPImageFromMemory(const std::vector<uint8_t>& data) {
+  return DecodeAny(data.data(), data.size(), "The picture data");
+}
+
+void GPImageSize(const std::string& fileName, int& width, int& height) {
+  {
+    const TFileDescriptor probe(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    OpenForReading(fileName, probe);  // the system's reason when it cannot be read
+  }
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) RaiseReadError(fileName, EIO);
+  const std::string label = Quoted(fileName);
+  uint8_t head[kBmpLongestHeaderBytes] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  const size_t got = static_cast<size_t>(in.gcount());
+  const int kind = KindOfBytes(head, got);
+  TImageSize size;
+  switch (kind) {
+    case ikBMP: size = ReadBmpSize(head, got, label); break;
+    case ikPNG: size = ReadPngSize(head, got, label); break;
+    case ikJPEG:
+      in.clear();
+      in.seekg(0);
+      size = ReadJpegSize(in, label);
+      break;
+    default: RaiseNotAPicture(label, got, kind);
+  }
+  width = size.Width;
+  height = size.Height;
+}
+
+void SaveGPImage(const TBitmap& image, const std::string& fileName, TGPImageType kind, int quality) {
+  switch (kind) {
+    case gitBMP: WriteFileBytes(fileName, EncodeBmp(image)); break;
+    case gitPNG: WriteFileBytes(fileName, EncodePng(image)); break;
+    // Callers pass the task's image format straight through, and any value other than BMP
+    // and PNG names a ".jpg" file.
+    default: WriteFileBytes(fileName, EncodeJpeg(image, quality)); break;
+  }
+}
+
+}  // namespace framvex

@@ -1,0 +1,24 @@
+#pragma once
+// PNG through libpng: any PNG in, 8-bit RGB or RGBA out.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "BmpCodec.h"
+
+namespace framvex {
+
+// Signature and the whole IHDR chunk.
+constexpr size_t kPngHeaderBytes = 33;
+
+// Tuned against other tools' PNG output in bench/: zlib level and the row filters libpng may
+// choose from (none, sub and up: most of the gain at a fraction of the search).
+constexpr int kPngCompressionLevel = 6;
+constexpr int kPngRowFilters = 0x08 | 0x10 | 0x20;
+
+// Label names the picture in error texts, e.g. "\"a.png\"".
+TImageSize ReadPngSize(const uint8_t* data, size_t size, const std::string& label);
+// Any colour type, bit depth and interlace; transparency (alpha or tRNS) kept as alpha.
+TBitmap DecodePng(const uint8_t* data, size_t size, const std::string& label);
+
+}  // namespace framvex

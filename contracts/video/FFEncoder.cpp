@@ -1,0 +1,431 @@
+#include "FFEncoder.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+}
+
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <map>
+
+#include "FFHandles.h"
+#include "FFLibrary.h"
+#include "util/FileUtils.h"
+
+namespace framvex {
+
+using namespace ff;
+
+namespace {
+
+constexpr const char* kFrameInputFormat = "frameinput";
+
+// One encoding: the frames of one adapter into one file.
+struct TTask {
+  int AdapterId = 0;
+  AVRational Rate{0, 1};  // frames per second
+  int Width = 0;
+  int Height = 0;
+
+  // Set by SetOutputFile.
+  std::string FileName;
+  TCodecContextPtr Encoder;
+  TOutputContextPtr Muxer;
+  AVStream* Stream = nullptr;  // owned by Muxer
+  bool FileCreated = false;
+  bool Started = false;
+};
+
+bool ParseInt(std::string_view text, int& value) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// "<a><sep><b>" with both positive.
+bool ParsePair(std::string_view text, char separator, int& a, int& b) {
+  const auto at = text.find(separator);
+  if (at == std::string_view::npos) return false;
+  return ParseInt(text.substr(0, at), a) && ParseInt(text.substr(at + 1), b) && a > 0 && b > 0;
+}
+
+// Limited-range black, so that a source that draws only what changed starts from a defined
+// picture.
+void FillBlack(AVFrame& frame) {
+  for (int row = 0; row < frame.height; ++row) memset(frame.data[0] + row * frame.linesize[0], 16, frame.width);
+  const int chromaWidth = (frame.width + 1) / 2, chromaHeight = (frame.height + 1) / 2;
+  for (int plane = 1; plane <= 2; ++plane)
+    for (int row = 0; row < chromaHeight; ++row)
+      memset(frame.data[plane] + row * frame.linesize[plane], 128, chromaWidth);
+}
+
+}  // namespace
+
+struct TFFEncoder::TImpl {
+  std::vector<std::unique_ptr<TTask>> Tasks;  // a removed task leaves null: indices stay
+  std::string LastError;
+  std::atomic<bool> StopRequested{false};
+
+  TTask* Find(int task) const {
+    if (task < 0 || task >= static_cast<int>(Tasks.size())) return nullptr;
+    return Tasks[task].get();
+  }
+
+  // Frees the encoder and the muxer; removes the file when it holds no finished video.
+  static void CloseOutput(TTask& task, bool removeFile) {
+    task.Stream = nullptr;
+    task.Muxer.reset();
+    task.Encoder.reset();
+    if (removeFile && task.FileCreated) DeleteFileIfExists(task.FileName);
+    task.FileCreated = false;
+  }
+
+  // A task dropped before it was encoded leaves no empty file behind.
+  static void Discard(TTask& task) { CloseOutput(task, !task.Started); }
+
+  bool Fail(std::string text) {
+    LastError = std::move(text);
+    return false;
+  }
+
+  // A failure while encoding: the kit's level-0 message and the last error text.
+  void Report(const std::string& text) {
+    LastError = text;
+    FF_Logger().Emit(0, text);
+  }
+
+  bool Encode(TTask& task, const AVFrame* frame, AVPacket& packet, int64_t frameNumber);
+  bool Run(TTask& task, TFFEncoder& owner);
+};
+
+TFFEncoder::TFFEncoder() : FImpl(std::make_unique<TImpl>()) {}
+
+TFFEncoder::~TFFEncoder() { ClearTasks(); }
+
+void TFFEncoder::ClearTasks() {
+  for (auto& task : FImpl->Tasks)
+    if (task) TImpl::Discard(*task);
+  FImpl->Tasks.clear();
+}
+
+int TFFEncoder::AddTask(const std::string& spec, const TInputOptions& options) {
+  auto fail = [this, &spec](const std::string& why) {
+    FImpl->Fail("Input description \"" + spec + "\": " + why);
+    return -1;
+  };
+  if (options.FileFormat != kFrameInputFormat)
+    return fail("input format '" + options.FileFormat + "' is not available (only '" + kFrameInputFormat + "')");
+  if (!FrameInputRegistered())
+    return fail(std::string("input format '") + kFrameInputFormat + "' is not registered (register_frameinput)");
+
+  std::map<std::string, std::string, std::less<>> fields;
+  std::string_view rest(spec);
+  while (!rest.empty()) {
+    const auto semicolon = rest.find(';');
+    const std::string_view item = rest.substr(0, semicolon);
+    rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+    if (item.empty()) continue;
+    const auto equals = item.find('=');
+    if (equals == std::string_view::npos || equals == 0) return fail("item '" + std::string(item) + "' is not key=value");
+    const std::string key(item.substr(0, equals));
+    if (!fields.emplace(key, std::string(item.substr(equals + 1))).second)
+      return fail("key '" + key + "' is given twice");
+  }
+  for (const auto& [key, value] : fields) {
+    if (key != "a" && key != "r" && key != "s" && key != "bpp" && key != "t" && key != "pf")
+      return fail("unknown key '" + key + "'");
+  }
+
+  auto task = std::make_unique<TTask>();
+  const auto adapter = fields.find("a");
+  if (adapter == fields.end() || !ParseInt(adapter->second, task->AdapterId) || task->AdapterId <= 0)
+    return fail("'a' must be the id of a frame input adapter");
+  if (!FindFrameInputAdapter(task->AdapterId))
+    return fail("no frame input adapter has id " + adapter->second);
+
+  const auto rate = fields.find("r");
+  if (rate == fields.end()) return fail("'r' (frame rate num/den) is missing");
+  if (!ParsePair(rate->second, '/', task->Rate.num, task->Rate.den)) {
+    task->Rate.den = 1;
+    if (!ParseInt(rate->second, task->Rate.num) || task->Rate.num <= 0)
+      return fail("frame rate '" + rate->second + "' is not <num>/<den> with positive numbers");
+  }
+
+  const auto size = fields.find("s");
+  if (size == fields.end()) return fail("'s' (frame size w*h) is missing");
+  if (!ParsePair(size->second, '*', task->Width, task->Height))
+    return fail("frame size '" + size->second + "' is not <width>*<height> with positive numbers");
+  // 4:2:0 chroma covers pixel pairs.
+  if (task->Width % 2 || task->Height % 2) return fail("frame size '" + size->second + "' must be even");
+
+  if (const auto bpp = fields.find("bpp"); bpp != fields.end() && bpp->second != "24" && bpp->second != "32")
+    return fail("bpp '" + bpp->second + "' is not 24 or 32");
+  if (const auto type = fields.find("t"); type != fields.end() && type->second != "yuv")
+    return fail("frame type '" + type->second + "' is not 'yuv'");
+  if (const auto pixelFormat = fields.find("pf"); pixelFormat != fields.end() && pixelFormat->second != "yuv420p")
+    return fail("pixel format '" + pixelFormat->second + "' is not available (only yuv420p)");
+
+  FImpl->Tasks.push_back(std::move(task));
+  return static_cast<int>(FImpl->Tasks.size()) - 1;
+}
+
+void TFFEncoder::RemoveTask(int task) {
+  if (TTask* found = FImpl->Find(task)) {
+    TImpl::Discard(*found);
+    FImpl->Tasks[task].reset();
+  }
+}
+
+bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const TOutputOptions& options) {
+  TTask* task = FImpl->Find(taskIndex);
+  if (!task) return FImpl->Fail("There is no encoding task " + std::to_string(taskIndex));
+  if (task->Started) return FImpl->Fail("Task " + std::to_string(taskIndex) + " has been encoded already");
+  TImpl::Discard(*task);
+  if (fileName.empty()) return FImpl->Fail("No output file name given");
+
+  const AVOutputFormat* format = nullptr;
+  if (!options.FileFormat.empty()) {
+    format = av_guess_format(options.FileFormat.c_str(), nullptr, nullptr);
+    if (!format) return FImpl->Fail("Output format '" + options.FileFormat + "' is not available");
+  } else {
+    format = av_guess_format(nullptr, fileName.c_str(), nullptr);
+    if (!format) return FImpl->Fail("No output format is known for the file name \"" + fileName + "\"");
+  }
+
+  const AVCodec* codec = nullptr;
+  std::string encoderName = options.VideoCodec;
+  if (encoderName.empty()) {
+    codec = avcodec_find_encoder(format->video_codec);
+  } else {
+    codec = avcodec_find_encoder_by_name(encoderName.c_str());
+    // A codec name ("h264", as VideoEncoderCode answers) takes FFmpeg's preferred encoder of it.
+    if (!codec)
+      if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(encoderName.c_str()))
+        codec = avcodec_find_encoder(descriptor->id);
+  }
+  if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
+    if (encoderName.empty()) return FImpl->Fail(std::string("Output format '") + format->name + "' has no video encoder");
+    return FImpl->Fail("Video encoder '" + encoderName + "' is not available");
+  }
+  encoderName = codec->name;
+  if (avformat_query_codec(format, codec->id, FF_COMPLIANCE_NORMAL) == 0)
+    return FImpl->Fail(std::string("Output format '") + format->name + "' cannot store " + avcodec_get_name(codec->id) +
+                       " video (encoder '" + encoderName + "')");
+
+  if (!options.FrameSize.empty()) {
+    int width = 0, height = 0;
+    if (!ParsePair(options.FrameSize, 'x', width, height))
+      return FImpl->Fail("Frame size '" + options.FrameSize + "' is not <width>x<height>");
+    // Frames come in the input's size; the kit does not scale.
+    if (width != task->Width || height != task->Height)
+      return FImpl->Fail("Frame size " + options.FrameSize + " differs from the input's " + std::to_string(task->Width) +
+                         "x" + std::to_string(task->Height));
+  }
+
+  bool takesYuv420 = !codec->pix_fmts;
+  for (const AVPixelFormat* f = codec->pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
+    takesYuv420 = takesYuv420 || *f == AV_PIX_FMT_YUV420P;
+  if (!takesYuv420) return FImpl->Fail("Video encoder '" + encoderName + "' does not take yuv420p pictures");
+
+  TCodecContextPtr encoder(CheckAlloc(avcodec_alloc_context3(codec)));
+  encoder->width = task->Width;
+  encoder->height = task->Height;
+  encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+  encoder->framerate = task->Rate;
+  encoder->time_base = av_inv_q(task->Rate);
+  encoder->sample_aspect_ratio = AVRational{1, 1};
+  // The frame source converts BT.601 limited range (Bmp2YUV).
+  encoder->color_range = AVCOL_RANGE_MPEG;
+  encoder->colorspace = AVCOL_SPC_SMPTE170M;
+  if (options.VideoBitrate > 0) encoder->bit_rate = options.VideoBitrate;
+  // Automatic, as the ffmpeg tool sets "threads auto": slice or frame threads on every core.
+  encoder->thread_count = 0;
+  if (format->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  // Limited-range JPEG is outside the JPEG standard; FFmpeg marks it "CS=ITU601" and its
+  // decoder reads it back as limited range.
+  if (codec->id == AV_CODEC_ID_MJPEG) encoder->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+  // ffmpeg's default FourCC for MPEG-4 part 2 in AVI is FMP4, which many players do not know;
+  // XVID is the one they all take.
+  const bool isAvi = std::string_view(format->name) == "avi";
+  if (isAvi && codec->id == AV_CODEC_ID_MPEG4) encoder->codec_tag = MKTAG('X', 'V', 'I', 'D');
+
+  if (!options.VideoPreset.empty() && std::string_view(codec->name).starts_with("libx264")) {
+    // FFmpeg's old preset files were named "<encoder>-<preset>"; "default" is x264's own
+    // default, preset medium.
+    std::string preset = options.VideoPreset;
+    if (preset.starts_with("libx264-")) preset.erase(0, 8);
+    if (preset == "default") preset = "medium";
+    if (av_opt_set(encoder->priv_data, "preset", preset.c_str(), 0) < 0)
+      return FImpl->Fail("Video preset '" + options.VideoPreset + "' is not available for '" + encoderName + "'");
+  }
+
+  int result = avcodec_open2(encoder.get(), codec, nullptr);
+  if (result < 0) {
+    // x264 checks its preset name only here.
+    const std::string preset = options.VideoPreset.empty() || !std::string_view(codec->name).starts_with("libx264")
+                                   ? std::string()
+                                   : " with preset '" + options.VideoPreset + "'";
+    return FImpl->Fail("Cannot open video encoder '" + encoderName + "'" + preset + ": " + AvErrorText(result));
+  }
+
+  AVFormatContext* rawMuxer = nullptr;
+  result = avformat_alloc_output_context2(&rawMuxer, format, nullptr, fileName.c_str());
+  TOutputContextPtr muxer(rawMuxer);
+  if (result < 0 || !muxer) return FImpl->Fail("Cannot create the output format: " + AvErrorText(result));
+  AVStream* stream = CheckAlloc(avformat_new_stream(muxer.get(), nullptr));
+  stream->time_base = encoder->time_base;
+  stream->avg_frame_rate = task->Rate;
+  stream->r_frame_rate = task->Rate;
+  stream->sample_aspect_ratio = encoder->sample_aspect_ratio;
+  result = avcodec_parameters_from_context(stream->codecpar, encoder.get());
+  if (result < 0) return FImpl->Fail("Cannot set up the video stream: " + AvErrorText(result));
+
+  task->FileName = fileName;
+  if (!(format->flags & AVFMT_NOFILE)) {
+    result = avio_open(&muxer->pb, fileName.c_str(), AVIO_FLAG_WRITE);
+    if (result < 0) return FImpl->Fail("Cannot write the output file \"" + fileName + "\": " + AvErrorText(result));
+    task->FileCreated = IsRegularFile(fileName);
+  }
+  task->Encoder = std::move(encoder);
+  task->Muxer = std::move(muxer);
+  task->Stream = stream;
+  // Checks what the muxer thinks of the stream now rather than after the first frame.
+  result = avformat_init_output(task->Muxer.get(), nullptr);
+  if (result < 0) {
+    TImpl::CloseOutput(*task, true);
+    return FImpl->Fail("Cannot prepare the output file \"" + fileName + "\": " + AvErrorText(result));
+  }
+  return true;
+}
+
+bool TFFEncoder::TImpl::Encode(TTask& task, const AVFrame* frame, AVPacket& packet, int64_t frameNumber) {
+  int result = avcodec_send_frame(task.Encoder.get(), frame);
+  if (result < 0) {
+    Report(frame ? "Error while encoding frame " + std::to_string(frameNumber) + ": " + AvErrorText(result)
+                 : "Error while finishing the video: " + AvErrorText(result));
+    return false;
+  }
+  for (;;) {
+    result = avcodec_receive_packet(task.Encoder.get(), &packet);
+    if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
+    if (result < 0) {
+      Report("Error while encoding frame " + std::to_string(frameNumber) + ": " + AvErrorText(result));
+      return false;
+    }
+    packet.stream_index = task.Stream->index;
+    av_packet_rescale_ts(&packet, task.Encoder->time_base, task.Stream->time_base);
+    result = av_interleaved_write_frame(task.Muxer.get(), &packet);
+    // The muxer does not always pass on a failed write (a full disk); the I/O context keeps it.
+    if (result >= 0 && task.Muxer->pb && task.Muxer->pb->error < 0) result = task.Muxer->pb->error;
+    if (result < 0) {
+      Report("Cannot write to the output file \"" + task.FileName + "\": " + AvErrorText(result));
+      return false;
+    }
+  }
+}
+
+bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
+  task.Started = true;
+  TFrameInputAdapter* adapter = FindFrameInputAdapter(task.AdapterId);
+  if (!adapter) {
+    Report("The frame input adapter " + std::to_string(task.AdapterId) + " no longer exists");
+    CloseOutput(task, true);
+    return false;
+  }
+  // Called once whichever way the encoding ends.
+  auto finish = [&owner, adapter] {
+    if (adapter->OnReadClose) adapter->OnReadClose();
+    if (owner.OnTerminate) owner.OnTerminate();
+  };
+  try {
+    if (adapter->OnReadHeader) adapter->OnReadHeader();
+
+    TFramePtr frame(CheckAlloc(av_frame_alloc()));
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = task.Width;
+    frame->height = task.Height;
+    frame->sample_aspect_ratio = AVRational{1, 1};
+    frame->color_range = AVCOL_RANGE_MPEG;
+    frame->colorspace = AVCOL_SPC_SMPTE170M;
+    int result = av_frame_get_buffer(frame.get(), 0);
+    if (result < 0) throw std::bad_alloc();
+    FillBlack(*frame);
+    TPacketPtr packet(CheckAlloc(av_packet_alloc()));
+
+    bool ok = true;
+    result = avformat_write_header(task.Muxer.get(), nullptr);
+    if (result < 0) {
+      Report("Cannot write the header of \"" + task.FileName + "\": " + AvErrorText(result));
+      ok = false;
+    }
+    for (int64_t number = 1; ok && !StopRequested.load(); ++number) {
+      // The encoder may still hold the previous frame; this copies it into a fresh buffer
+      // rather than clearing it, because the source updates only what changed.
+      result = av_frame_make_writable(frame.get());
+      if (result < 0) {
+        Report("Cannot prepare frame " + std::to_string(number) + ": " + AvErrorText(result));
+        ok = false;
+        break;
+      }
+      TYUVPlanes planes;
+      for (int plane = 0; plane < 3; ++plane) {
+        planes.Data[plane] = frame->data[plane];
+        planes.Linesize[plane] = frame->linesize[plane];
+      }
+      planes.Width = task.Width;
+      planes.Height = task.Height;
+      const int delivered = adapter->OnReadFrameYUV ? adapter->OnReadFrameYUV(planes, TInputFrameInfo{number}) : -1;
+      if (delivered != 0) break;
+      frame->pts = number - 1;
+      if (!Encode(task, frame.get(), *packet, number)) {
+        ok = false;
+        break;
+      }
+      if (owner.OnProgress) owner.OnProgress(TProgressInfo{number});
+    }
+    if (ok) ok = Encode(task, nullptr, *packet, 0);
+    if (ok) {
+      result = av_write_trailer(task.Muxer.get());
+      if (result < 0) {
+        Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
+        ok = false;
+      }
+    }
+    if (ok && task.Muxer->pb) {
+      result = avio_closep(&task.Muxer->pb);
+      if (result < 0) {
+        Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
+        ok = false;
+      }
+    }
+    // An unfinished file has no index: no player could use it.
+    CloseOutput(task, !ok);
+    finish();
+    return ok;
+  } catch (...) {
+    CloseOutput(task, true);
+    try {
+      finish();
+    } catch (...) {
+      // The first exception is the one the caller needs.
+    }
+    throw;
+  }
+}
+
+void TFFEncoder::Start(int /*flags*/) {
+  FImpl->StopRequested.store(false);
+  for (auto& task : FImpl->Tasks) {
+    if (!task || task->Started || !task->Muxer) continue;
+    if (!FImpl->Run(*task, *this)) return;
+  }
+}
+
+void TFFEncoder::Stop() { FImpl->StopRequested.store(true); }
+
+std::string TFFEncoder::LastErrorMessage() const { return FImpl->LastError; }
+
+}  // namespace framvex

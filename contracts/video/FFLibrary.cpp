@@ -1,0 +1,47 @@
+// The kit's process-wide switches: the set-up lock, the library check and the frame-input format.
+#include "FFEncoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+}
+
+#include <atomic>
+#include <mutex>
+
+#include "FFLibrary.h"
+
+namespace framvex {
+
+namespace {
+std::mutex& KitLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::atomic<bool> GFrameInputRegistered{false};
+}  // namespace
+
+bool GEnabledSynchronize = false;
+
+void FF_Lock_FFVCL() { KitLock().lock(); }
+void FF_Unlock_FFVCL() { KitLock().unlock(); }
+
+bool LoadAVLib(const std::string& /*folder*/) {
+  // A library of another major version has another ABI: structures we allocate or read would
+  // not match what it expects.
+  if (AV_VERSION_MAJOR(avcodec_version()) != LIBAVCODEC_VERSION_MAJOR) return false;
+  if (AV_VERSION_MAJOR(avformat_version()) != LIBAVFORMAT_VERSION_MAJOR) return false;
+  if (AV_VERSION_MAJOR(avutil_version()) != LIBAVUTIL_VERSION_MAJOR) return false;
+  void* iterator = nullptr;
+  while (const AVCodec* codec = av_codec_iterate(&iterator)) {
+    if (av_codec_is_encoder(codec) && codec->type == AVMEDIA_TYPE_VIDEO) return true;
+  }
+  return false;
+}
+
+void register_frameinput() { GFrameInputRegistered.store(true); }
+
+bool FrameInputRegistered() { return GFrameInputRegistered.load(); }
+
+}  // namespace framvex

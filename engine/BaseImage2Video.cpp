@@ -1,0 +1,242 @@
+#include "BaseImage2Video.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "ConvertThread.h"
+#include "util/Errors.h"
+#include "util/FileUtils.h"
+#include "util/Rounding.h"
+#include "video/AudioVideoMerge.h"
+#include "video/FFEncoder.h"
+#include "video/VideoOutputInfo.h"
+
+namespace framvex {
+
+TBaseImage2Video::TBaseImage2Video(const TConvertFlagV& flag, const TConfigFlagV& config)
+    : TaskFlag(flag), RunConfig(config) {
+  StepCount = TaskFlag.AudioFile.empty() ? 1 : 2;
+  if (RunConfig.TempDir.empty()) RunConfig.TempDir = AddDirChar(std::filesystem::temp_directory_path().string());
+}
+
+TBaseImage2Video::~TBaseImage2Video() {
+  Encoder.reset();
+  Adapter.reset();
+  if (FLoggerHooked) FF_Logger().ClearOnLog();
+  FrameBitmap.reset();
+  for (const std::string& file : TempFiles) DeleteFileIfExists(file);
+  LogOut("End TBaseImage2Video.Destroy");
+}
+
+std::string TBaseImage2Video::ErrorText() const {
+  std::lock_guard guard(FErrorLock);
+  return FErrorText;
+}
+
+void TBaseImage2Video::SetErrorText(const std::string& text) {
+  std::lock_guard guard(FErrorLock);
+  FErrorText = text;
+}
+
+void TBaseImage2Video::LogOut(const std::string& text) const {
+  if (RunConfig.Log != nullptr) RunConfig.Log->LogTimeMsg("Video : " + text);
+}
+
+bool TBaseImage2Video::Cancelled() const { return Thread != nullptr && Thread->Terminated(); }
+
+void TBaseImage2Video::SetOutputSize(int width, int height) {
+  FOutWidth = RoundUp4(width);
+  FOutHeight = RoundUp4(height);
+}
+
+void TBaseImage2Video::PostProgressMessage(int percent) {
+  if (Cancelled()) RaiseError("User Cancel");
+  if (RunConfig.Handle == nullptr) return;
+  const int total = TotalProgress(percent, StepIndex, StepCount);
+  if (total == FLastPercent) return;  // the bar only moves on a new value
+  FLastPercent = total;
+  TMessage message;
+  message.Msg = RunConfig.ProgressMsg;
+  message.WParam = Thread != nullptr ? (static_cast<uint64_t>(Thread->TaskCount()) << 16) | static_cast<uint64_t>(Thread->CurrentIndex())
+                                     : 0x10000u;
+  message.LParam = total;
+  message.RunId = RunConfig.RunId;
+  CheckPostMessage(RunConfig.Handle, message);
+}
+
+void TBaseImage2Video::PostSuccessMessage() {
+  if (RunConfig.Handle == nullptr) return;
+  TMessage message;
+  message.Msg = RunConfig.DoneMsg;
+  message.WParam = Thread != nullptr ? static_cast<uint64_t>(Thread->TaskCount()) : 1u;
+  message.LParam = Thread != nullptr ? Thread->CurrentIndex() : 0;
+  message.RunId = RunConfig.RunId;
+  CheckPostMessage(RunConfig.Handle, message);
+}
+
+bool TBaseImage2Video::InitFFVCL() {
+  LogOut("TBaseImage2Video.InitFFVCL");
+  GEnabledSynchronize = false;
+  Encoder = std::make_unique<TFFEncoder>();
+  Adapter = std::make_unique<TFrameInputAdapter>();
+  Encoder->OnProgress = [this](const TProgressInfo& info) { FFVCLProgress(info.FrameNumber); };
+  Encoder->OnTerminate = [this] { LogOut("FFVCLTerminate"); };
+  Adapter->OnReadHeader = [this] { LogOut("FIAReadHeader"); };
+  Adapter->OnReadClose = [this] { LogOut("FIAReadClose"); };
+  Adapter->OnReadFrameYUV = [this](const TYUVPlanes& buffer, const TInputFrameInfo& info) {
+    const int64_t n = info.FrameNumber;
+    if (n < 5) LogOut("FIAReadFrameDC Frame: " + std::to_string(n));
+    int result = DrawFrameYUV(buffer, n);
+    if (n < 5) LogOut("FIAReadFrameDC Drawed: " + std::to_string(n));
+    if (Cancelled()) {
+      result = -1;
+      SetErrorText("User Cancel");
+    }
+    return result;
+  };
+  FFLoggerNeeded();
+  FF_Logger().SetOnLog([this](int threadId, int level, const std::string& message) { FFLoggerLog(threadId, level, message); });
+  FLoggerHooked = true;
+  if (!LoadAVLib(RunConfig.AVLibDir)) return false;
+  register_frameinput();
+  LogOut("TBaseImage2Video.InitFFVCL...end");
+  return true;
+}
+
+bool TBaseImage2Video::SetInputOutput(const std::string& target) {
+  const TVideoOutputConfig& vc = TaskFlag.VideoConfig;
+  char spec[160] = {};
+  std::snprintf(spec, sizeof spec, "a=%d;r=%d/%d;s=%d*%d;bpp=%d;t=%s;pf=yuv420p", Adapter->Id(), vc.FPS, 1, FOutWidth,
+                FOutHeight, 24, "yuv");
+  Encoder->ClearTasks();
+  TInputOptions input = Encoder->InitInputOptions();
+  input.FileFormat = "frameinput";
+  LogOut("FFVCL.AddTask");
+  const int task = Encoder->AddTask(spec, input);
+  if (task < 0) {
+    const std::string text = "FFVCL.AddTask Error:" + Encoder->LastErrorMessage();
+    SetErrorText(text);
+    LogOut(text);
+    return false;
+  }
+  TOutputOptions output = Encoder->InitOutputOptions();
+  output.FileFormat = ALL_VFS[vc.VideoFormat % VIDEO_FORMAT_COUNT].Muxer;
+  output.FrameSize = std::to_string(FOutWidth) + "x" + std::to_string(FOutHeight);
+  output.VideoBitrate = vc.VideoBitrate;
+  switch (vc.VideoFormat) {
+    case vfIPod: output.AudioCodec = "libfaac"; break;
+    case vfMKV: output.VideoPreset = "libx264-default"; break;
+    case vfWMV: output.AudioCodec = "wmav2"; break;
+    case vfMPEG1: output.AudioCodec = "mp2"; break;
+    case vfMPEG2PS:
+    case vfMPEG2TS: output.AudioCodec = "ac3"; break;
+    case vfOGG: output.AudioCodec = "libvorbis"; break;
+    default: break;
+  }
+  // The user's encoder decides the codec; PSP keeps the kit's default.
+  if (vc.VideoFormat != vfPSP) output.VideoCodec = vc.VideoCodec;
+  if (TVideoOutputInfo::VideoEncoderCode(output.VideoCodec) == "h264" && output.VideoCodec == "libx264")
+    output.VideoPreset = "libx264-default";
+  LogOut("GIF Convert VideoBitrate: " + std::to_string(vc.VideoBitrate));
+  LogOut("GIF Convert FFVCL.SetOutputFile");
+  if (Encoder->SetOutputFile(task, target, output)) return true;
+  Encoder->RemoveTask(task);
+  const std::string text = "SetOutputFile Error: " + Encoder->LastErrorMessage();
+  SetErrorText(text);
+  LogOut(text);
+  return false;
+}
+
+void TBaseImage2Video::EncodeVideo() {
+  const std::string& outputPath = TaskFlag.OutputPath;
+  const std::string ext = ExtractFileExt(outputPath);
+  // The video is built under a hidden name beside the output and moved into place only when
+  // everything succeeded: a failed or cancelled run neither leaves a broken file nor
+  // destroys the one that was there.
+  const std::string workFile =
+      ExtractFilePath(outputPath) + "." + PureFileName(outputPath) + "." + CreateNewGUID() + ".part" + ext;
+  TempFiles.push_back(workFile);
+  std::string encoderTarget = workFile;
+  if (!TaskFlag.AudioFile.empty()) {
+    ForceDirectories(RunConfig.TempDir);
+    TempVideoFile = RunConfig.TempDir + CreateNewGUID() + ext;
+    TempFiles.push_back(TempVideoFile);
+    encoderTarget = TempVideoFile;
+  }
+
+  if (!InitFFVCL()) {
+    SetErrorText("Error in InitFFVCL");
+    return;
+  }
+  LogOut("FF_Lock_FFVCL");
+  FF_Lock_FFVCL();
+  bool ready = false;
+  try {
+    ready = SetInputOutput(encoderTarget);
+  } catch (...) {
+    FF_Unlock_FFVCL();
+    LogOut("FF_UnLock_FFVCL");
+    throw;
+  }
+  FF_Unlock_FFVCL();
+  LogOut("FF_UnLock_FFVCL");
+  if (!ready) {
+    // Keep the kit's reason: "cannot create the file: permission denied" is what helps.
+    const std::string reason = Encoder->LastErrorMessage();
+    SetErrorText(reason.empty() ? "Error in SetInputOutput" : "Error in SetInputOutput: " + reason);
+    return;
+  }
+
+  Encoder->Start(0);
+  LogOut("FFVCL.Start over");
+  if (ErrorText().empty() && !TaskFlag.AudioFile.empty()) {
+    StepIndex = 1;
+    MergeAV(workFile);
+  }
+  if (!ErrorText().empty()) return;
+  if (std::rename(workFile.c_str(), outputPath.c_str()) != 0) {
+    SetErrorText("Cannot write \"" + outputPath + "\": " + std::strerror(errno));
+  }
+}
+
+void TBaseImage2Video::MergeAV(const std::string& target) {
+  LogOut("Begin MergeAV...");
+  TAVMergeOption option;
+  option.LibDir = RunConfig.AVLibDir;
+  option.TempDir = RunConfig.TempDir;
+  option.VideoFile = TempVideoFile;
+  option.AudioFiles = {TaskFlag.AudioFile};
+  option.OutputFile = target;
+  option.VideoConfig = TaskFlag.VideoConfig;
+  option.LoopAudio = TaskFlag.LoopAudio;
+  option.OnProgress = [this](uint8_t percent) { PostProgressMessage(percent); };
+  option.OnError = [this](const std::string& text) { SetErrorText(text); };
+  option.Log = LogObj();
+  auto merge = std::make_unique<TAudioVideoMerge>();
+  merge->CopyAVMOption(option);
+  merge->StartMerge();
+  LogOut("End MergeAV");
+}
+
+int TBaseImage2Video::DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) {
+  if (!FrameBitmap) FrameBitmap = std::make_unique<TBitmap>(FOutWidth, FOutHeight, TPixelFormat::pf24bit);
+  const int result = FFDrawFrame(*FrameBitmap, frameNo);
+  if (result == 0) YUVConverter.Convert(*FrameBitmap, buffer);
+  return result;
+}
+
+void TBaseImage2Video::FFVCLProgress(int64_t frameNumber) {
+  const int64_t count = VideoFrameCount();
+  if (count <= 0) return;
+  const int percent = static_cast<int>(RoundHalfEven(static_cast<double>(frameNumber) / static_cast<double>(count) * 100.0));
+  PostProgressMessage(std::min(percent, 100));
+}
+
+void TBaseImage2Video::FFLoggerLog(int threadId, int level, const std::string& message) {
+  if (level != 0) return;
+  LogOut("#" + std::to_string(threadId) + "." + std::to_string(level) + ": " + message);
+  SetErrorText(message);
+}
+
+}  // namespace framvex

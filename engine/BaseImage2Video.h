@@ -1,0 +1,81 @@
+#pragma once
+// The part both converters share: the encoder, the frame source, the music merge, progress
+// messages and the log.
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "RunRecords.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Bmp2YUV.h"
+
+namespace framvex {
+
+class TConvertThreadV;
+class TFFEncoder;
+class TFrameInputAdapter;
+
+class TBaseImage2Video {
+public:
+  TBaseImage2Video(const TConvertFlagV& flag, const TConfigFlagV& config);
+  virtual ~TBaseImage2Video();
+  TBaseImage2Video(const TBaseImage2Video&) = delete;
+  TBaseImage2Video& operator=(const TBaseImage2Video&) = delete;
+
+  // Draws output frame FrameNo (from 1) into Frame, a picture of the output size;
+  // 0 = drawn, -1 = past the end.
+  virtual int FFDrawFrame(TBitmap& frame, int64_t frameNo) = 0;
+  virtual int64_t VideoFrameCount() = 0;
+  virtual void ConvertToImageSerial() = 0;
+  virtual void ConvertToVideo() = 0;
+
+  TConvertThreadV* Thread = nullptr;
+
+  std::string ErrorText() const;
+  int OutWidth() const { return FOutWidth; }
+  int OutHeight() const { return FOutHeight; }
+  void PostSuccessMessage();
+
+protected:
+  // The shared encoding steps; the subclass has set the output size.
+  void EncodeVideo();
+  bool InitFFVCL();
+  bool SetInputOutput(const std::string& target);
+  void MergeAV(const std::string& target);
+  // Fills the encoder's buffer with frame FrameNo; the default draws into FrameBitmap and
+  // converts all of it.
+  virtual int DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo);
+
+  void LogOut(const std::string& text) const;
+  void PostProgressMessage(int percent);
+  bool Cancelled() const;
+  void SetErrorText(const std::string& text);
+  bool NeedGifLoop() const { return TaskFlag.LoopDuration > 0 || TaskFlag.LoopTimes > 0; }
+  void SetOutputSize(int width, int height);
+
+  TConvertFlagV TaskFlag;
+  TConfigFlagV RunConfig;
+  std::vector<std::string> TempFiles;
+  std::unique_ptr<TFrameInputAdapter> Adapter;
+  std::unique_ptr<TFFEncoder> Encoder;
+  std::string TempVideoFile;
+  int StepCount = 1;
+  int StepIndex = 0;
+  std::unique_ptr<TBitmap> FrameBitmap;
+  TBmp2YUV YUVConverter;
+
+private:
+  void FFVCLProgress(int64_t frameNumber);
+  void FFLoggerLog(int threadId, int level, const std::string& message);
+
+  int FOutWidth = 0;
+  int FOutHeight = 0;
+  int FLastPercent = -1;
+  mutable std::mutex FErrorLock;
+  std::string FErrorText;
+  bool FLoggerHooked = false;
+};
+
+}  // namespace framvex

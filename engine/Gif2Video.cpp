@@ -1,0 +1,148 @@
+#include "Gif2Video.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "ImageFileWriter.h"
+#include "ImageSeries.h"
+#include "util/Rounding.h"
+
+#include "util/Errors.h"
+#include "util/FileUtils.h"
+
+namespace framvex {
+
+
+TGif2Video::TGif2Video(const TConvertFlagV& flag, const TConfigFlagV& config) : TBaseImage2Video(flag, config) {}
+
+TGif2Video::~TGif2Video() = default;
+
+TColor TGif2Video::BackgroundColor() const {
+  return TaskFlag.AutoBackColor && FGif ? FGif->GetBackgroundColorEx() : TaskFlag.BackColor;
+}
+
+void TGif2Video::CreateGifObj() {
+  LogOut("Begin CreateGifObj...");
+  auto gif = std::make_unique<TGIFImage>();
+  gif->LoadFromFile(TaskFlag.InputFile);
+  FGif = std::move(gif);
+  FCompositor = std::make_unique<TGifCompositor>(*FGif, BackgroundColor());
+  LogOut("End CreateGifObj");
+}
+
+void TGif2Video::CalSubFrameNums() {
+  FTimeline = TGifTimeline::FromGif(*FGif, TaskFlag.VideoConfig.FPS, TaskFlag.Speed);
+}
+
+int64_t TGif2Video::VideoFrameCount() {
+  return GifVideoFrameCount(FTimeline.TotalSubFrames(), TaskFlag.LoopDuration, TaskFlag.LoopTimes,
+                            TaskFlag.VideoConfig.FPS);
+}
+
+void TGif2Video::ComposeFor(int64_t frameNo) {
+  FCompositor->ComposeTo(FTimeline.FindSubImageIndex(frameNo));
+}
+
+int TGif2Video::FFDrawFrame(TBitmap& frame, int64_t frameNo) {
+  if (frameNo > VideoFrameCount()) return -1;
+  ComposeFor(frameNo);
+  const TBitmap& picture = FCompositor->Picture();
+  if (picture.Width() == OutWidth() && picture.Height() == OutHeight()) {
+    std::memcpy(frame.Data(), picture.Data(), static_cast<size_t>(picture.Stride()) * picture.Height());
+  } else {
+    TGPGraphics(frame).DrawImage(picture, 0, 0, OutWidth(), OutHeight());
+  }
+  if (RunConfig.CustomDraw) {
+    TGPGraphics surface(frame);
+    RunConfig.CustomDraw(surface, OutWidth(), OutHeight(), static_cast<int>(frameNo - 1),
+                         static_cast<int>(VideoFrameCount()));
+  }
+  return 0;
+}
+
+int TGif2Video::DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) {
+  // A painter draws on every frame, so each frame is converted whole.
+  if (RunConfig.CustomDraw) return TBaseImage2Video::DrawFrameYUV(buffer, frameNo);
+  if (frameNo > VideoFrameCount()) return -1;
+  ComposeFor(frameNo);
+  const TBitmap& picture = FCompositor->Picture();
+  const TGifCompositor::TRowRange dirty = FCompositor->TakeDirtyRows();
+  if (picture.Width() == OutWidth() && picture.Height() == OutHeight()) {
+    // The encoder's buffer still holds the previous frame: convert only the rows that changed.
+    if (!FBufferFilled) {
+      YUVConverter.Convert(picture, buffer);
+    } else if (dirty.Count > 0) {
+      YUVConverter.ConvertRows(picture, buffer, dirty.First, dirty.Count);
+    }
+  } else if (!FBufferFilled || dirty.Count > 0) {
+    YUVConverter.Convert(picture, buffer);  // scaled straight into the buffer
+  }
+  FBufferFilled = true;
+  return 0;
+}
+
+void TGif2Video::ConvertToVideo() {
+  LogOut("");
+  LogOut("Start convert file to video: " + TaskFlag.InputFile);
+  ForceDirectories(ExtractFilePath(TaskFlag.OutputPath));
+  CreateGifObj();
+  CalSubFrameNums();
+  if (FTimeline.TotalSubFrames() <= 0) {
+    RaiseError("\"" + TaskFlag.InputFile + "\" has no frame to show: every frame is empty");
+  }
+  if (TaskFlag.KeepOriginalSize) {
+    SetOutputSize(FGif->Width(), FGif->Height());
+  } else {
+    SetOutputSize(TaskFlag.VideoConfig.Width, TaskFlag.VideoConfig.Height);
+  }
+  if (OutWidth() <= 0 || OutHeight() <= 0) RaiseError("The output frame size is not set");
+  EncodeVideo();
+}
+
+void TGif2Video::ConvertToImageSerial() {
+  LogOut("");
+  LogOut("Start extract image serial: " + TaskFlag.InputFile);
+  ForceDirectories(TaskFlag.OutputPath);
+  const std::string ext = ImageSeriesExt(TaskFlag.ImageFormat);
+  CreateGifObj();
+  const int count = FGif->Count();
+  const int digits = static_cast<int>(std::to_string(count).size());
+  const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
+
+  // Frames are composed here, in order; encoding and writing run on the other cores.
+  TImageFileWriter writer;
+  std::vector<int> indexOfPosition;
+  int reported = 0;
+  auto report = [&](int written) {
+    for (; reported < written; ++reported) {
+      const int index = indexOfPosition[static_cast<size_t>(reported)];
+      LogOut("SaveSubImageFile over: Index " + std::to_string(index));
+      PostProgressMessage(static_cast<int>(RoundHalfEven((index + 1) * 100.0 / count)));
+    }
+  };
+  for (int i = 0; i < count; ++i) {
+    if (FGif->GetImage(i).Bounds().Empty()) continue;  // no file; the numbering keeps its gap
+    char number[32] = {};
+    std::snprintf(number, sizeof number, "%.*d", digits, i + 1);
+    const std::string fileName = TaskFlag.OutputPath + TaskFlag.ImagePrefix + number + ext;
+    FCompositor->ComposeTo(i);
+    const TBitmap& picture = FCompositor->Picture();
+    if (RunConfig.CustomDraw) {
+      TBitmap canvas = withAlpha ? PictureWithAlpha(picture, FCompositor->Mask())
+                                 : ChangeBitmapPixelFormat(picture, TPixelFormat::pf32bit);
+      TGPGraphics surface(canvas);
+      RunConfig.CustomDraw(surface, canvas.Width(), canvas.Height(), i, count);
+      writer.Write(std::move(canvas), nullptr, fileName, TaskFlag.ImageFormat, TaskFlag.ImageQuality);
+    } else {
+      std::unique_ptr<TMask> mask = withAlpha ? std::make_unique<TMask>(FCompositor->Mask()) : nullptr;
+      writer.Write(picture, std::move(mask), fileName, TaskFlag.ImageFormat, TaskFlag.ImageQuality);
+    }
+    indexOfPosition.push_back(i);
+    report(writer.Written());
+  }
+  writer.Finish();
+  report(writer.Written());
+  PostSuccessMessage();
+}
+
+}  // namespace framvex

@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+
+#include "BaseImage2Video.h"
+#include "GifCompositor.h"
+#include "GifTimeline.h"
+#include "gif/GifImage.h"
+
+namespace framvex {
+
+// Converts an animated GIF: a video of its composed frames, or its frames as image files.
+class TGif2Video : public TBaseImage2Video {
+public:
+  TGif2Video(const TConvertFlagV& flag, const TConfigFlagV& config);
+  ~TGif2Video() override;
+
+  int FFDrawFrame(TBitmap& frame, int64_t frameNo) override;
+  int64_t VideoFrameCount() override;
+  void ConvertToImageSerial() override;
+  void ConvertToVideo() override;
+
+  // Loading and the timeline, public so that a caller can ask before converting.
+  void CreateGifObj();
+  void CalSubFrameNums();
+  const TGifTimeline& Timeline() const { return FTimeline; }
+  const TGIFImage* Gif() const { return FGif.get(); }
+  TColor BackgroundColor() const;
+
+protected:
+  int DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) override;
+
+private:
+  // Brings the composed picture to the GIF frame of output frame FrameNo.
+  void ComposeFor(int64_t frameNo);
+
+  std::unique_ptr<TGIFImage> FGif;
+  std::unique_ptr<TGifCompositor> FCompositor;
+  TGifTimeline FTimeline;
+  bool FBufferFilled = false;
+};
+
+}  // namespace framvex

@@ -1,0 +1,56 @@
+#pragma once
+// Composes a GIF's frames one after another into a picture of the logical screen, with frame
+// position, transparency and the three disposal methods. Video, image series and preview all
+// compose through this class, so they show the same picture for the same frame.
+#include "gif/GifImage.h"
+#include "graphics/Bitmap.h"
+
+namespace framvex {
+
+class TGifCompositor {
+public:
+  TGifCompositor(const TGIFImage& gif, TColor background);
+
+  // Whole picture to the background, all transparent; no frame drawn yet.
+  void Reset();
+  // Disposes the frame drawn last, then draws the next one.
+  void DrawNext();
+  // Brings the picture to frame Index, starting over when Index lies behind.
+  void ComposeTo(int index);
+  // Clears to the background and makes Index the next frame to draw, as if the frames before
+  // it had left nothing (see FindPriorFullImage for when that holds).
+  void StartAt(int index);
+  // Index of the frame drawn last; -1 when none.
+  int Current() const { return FCurrent; }
+
+  const TBitmap& Picture() const { return FPicture; }
+  const TMask& Mask() const { return FMask; }
+  TColor Background() const { return FBackground; }
+
+  struct TRowRange {
+    int First = 0;
+    int Count = 0;
+  };
+  // Rows changed since the previous call (all rows at the first call).
+  TRowRange TakeDirtyRows();
+
+private:
+  void Dispose(int index);
+  void DrawFrame(int index);
+  void ClearRect(const TGifRect& r);
+  void Touch(int top, int height);
+
+  const TGIFImage& FGif;
+  TColor FBackground;
+  TBitmap FPicture;  // 24-bit, the composed picture
+  TMask FMask;       // 1 = transparent
+  int FCurrent = -1;
+  bool FSkipDispose = false;  // the frame before a StartAt was never drawn
+  // What a restore-to-previous frame covered before it was drawn.
+  TBitmap FSavedPicture;
+  TMask FSavedMask;
+  int FDirtyTop = 0;
+  int FDirtyBottom = 0;
+};
+
+}  // namespace framvex

@@ -1,0 +1,113 @@
+#include "AppTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include <QtCore/QCoreApplication>
+
+#include "TestSupport.h"
+#include "graphics/Bitmap.h"
+#include "graphics/ImageIO.h"
+
+namespace apptest {
+
+namespace {
+class TTestHome {
+public:
+  TTestHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolbex-apphome-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+    FPath = std::string(buffer.data()) + "/";
+    std::filesystem::create_directories(FPath + "data");
+    std::filesystem::create_directories(FPath + "run");
+    std::filesystem::permissions(FPath + "run", std::filesystem::perms::owner_all);
+    ::setenv("XDG_DATA_HOME", (FPath + "data").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (FPath + "run").c_str(), 1);
+  }
+  ~TTestHome() {
+    std::error_code ec;
+    std::filesystem::remove_all(FPath, ec);
+  }
+  const std::string& Path() const { return FPath; }
+
+private:
+  std::string FPath;
+};
+}  // namespace
+
+const std::string& UseTestHome() {
+  static TTestHome home;
+  return home.Path();
+}
+
+void EnsureQtCore() {
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  static std::unique_ptr<QCoreApplication> application;
+  if (!QCoreApplication::instance()) application = std::make_unique<QCoreApplication>(argc, argv);
+}
+
+void TRecordingTarget::Post(const framvex::TMessage& message) {
+  {
+    std::lock_guard guard(FLock);
+    FMessages.push_back(message);
+  }
+  if (FWake) FWake->Wake();
+}
+
+std::vector<framvex::TMessage> TRecordingTarget::Messages() const {
+  std::lock_guard guard(FLock);
+  return FMessages;
+}
+
+bool TRecordingTarget::HasMessage(uint32_t msg) const {
+  std::lock_guard guard(FLock);
+  for (const auto& m : FMessages) {
+    if (m.Msg == msg) return true;
+  }
+  return false;
+}
+
+TDispatcherScope::TDispatcherScope() { framvex::SetMainThreadDispatcher(&FDispatcher); }
+TDispatcherScope::~TDispatcherScope() { framvex::SetMainThreadDispatcher(nullptr); }
+
+void WriteStillPicture(const std::string& fileName, int width, int height, int kind) {
+  framvex::TBitmap picture(width, height, framvex::TPixelFormat::pf24bit);
+  picture.Fill(framvex::RGBColor(200, 30, 40));
+  picture.FillRect(0, 0, width / 2, height / 2, framvex::RGBColor(10, 200, 90));
+  framvex::SaveGPImage(picture, fileName, static_cast<framvex::TGPImageType>(kind), 90);
+}
+
+void WriteAnimatedGif(const std::string& fileName, int width, int height, int frames, int delayCs, uint8_t r,
+                      uint8_t g, uint8_t b) {
+  testsupport::TGifSpec spec;
+  spec.Width = width;
+  spec.Height = height;
+  spec.GlobalPalette = testsupport::TestPalette(16);
+  spec.GlobalPalette[3] = testsupport::TGifColor{r, g, b};
+  spec.BackgroundIndex = 3;
+  for (int i = 0; i < frames; ++i)
+    spec.Frames.push_back(testsupport::SolidFrame(0, 0, width, height, static_cast<uint8_t>(i % 16), delayCs));
+  testsupport::MakeGif(fileName, spec);
+}
+
+std::string ReadText(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteText(const std::string& fileName, const std::string& text) {
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+}  // namespace apptest

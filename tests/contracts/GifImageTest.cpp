@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "gif/GifImage.h"
+#include "util/Errors.h"
+
+using namespace framvex;
+using namespace testsupport;
+
+namespace {
+
+TGifFrameSpec Gradient(int w, int h, int delay) {
+  TGifFrameSpec f = SolidFrame(0, 0, w, h, 0, delay);
+  for (int i = 0; i < w * h; ++i) f.Pixels[i] = static_cast<uint8_t>(i % 16);
+  return f;
+}
+
+TGifSpec ThreeFrames() {
+  TGifSpec spec;
+  spec.Width = 24;
+  spec.Height = 20;
+  spec.BackgroundIndex = 2;
+  spec.GlobalPalette = TestPalette(16);
+  spec.Frames = {Gradient(24, 20, 0), Gradient(24, 20, 1), Gradient(24, 20, 7)};
+  spec.Frames[1].Disposal = 2;
+  spec.Frames[2].TransparentIndex = 5;
+  spec.Frames[2].Disposal = 3;
+  return spec;
+}
+
+}  // namespace
+
+TEST(GifImage, ReadsFramesDelaysAndDisposal) {
+  TTempDir dir;
+  TGifSpec spec = ThreeFrames();
+  TGifFrameSpec noGce = Gradient(24, 20, 50);
+  noGce.WriteGce = false;
+  spec.Frames.push_back(noGce);
+  MakeGif(dir.File("a.gif"), spec);
+  TGIFImage gif;
+  gif.LoadFromFile(dir.File("a.gif"));
+  ASSERT_EQ(gif.Count(), 4);
+  EXPECT_EQ(gif.Width(), 24);
+  EXPECT_EQ(gif.Height(), 20);
+  EXPECT_EQ(gif.GetBackgroundColorEx(), RGBColor(255, 0, 0));
+  struct Expect { int delay; int disposal; int transparent; } expected[] = {{10, 0, -1}, {10, 2, -1}, {7, 3, 5}, {10, 0, -1}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(gif.GetImage(i).DelayEx(), expected[i].delay) << i;
+    EXPECT_EQ(gif.GetImage(i).DisposalEx(), expected[i].disposal) << i;
+    EXPECT_EQ(gif.GetImage(i).TransparentIndex(), expected[i].transparent) << i;
+  }
+  EXPECT_FALSE(gif.Truncated());
+}
+
+TEST(GifImage, InterlacedAndLocalPalettesDecodeLikePlainFrames) {
+  TTempDir dir;
+  TGifSpec plain = ThreeFrames();
+  TGifSpec interlaced = plain;
+  for (auto& f : interlaced.Frames) f.Interlace = true;
+  interlaced.Frames[1].LocalPalette = TestPalette(16);
+  MakeGif(dir.File("p.gif"), plain);
+  MakeGif(dir.File("i.gif"), interlaced);
+  TGIFImage a, b;
+  a.LoadFromFile(dir.File("p.gif"));
+  b.LoadFromFile(dir.File("i.gif"));
+  ASSERT_EQ(a.Count(), b.Count());
+  for (int i = 0; i < a.Count(); ++i) {
+    const auto& fa = a.GetImage(i);
+    const auto& fb = b.GetImage(i);
+    EXPECT_TRUE(fb.Interlaced());
+    EXPECT_TRUE(std::equal(fa.Pixels(), fa.Pixels() + 24 * 20, fb.Pixels())) << i;
+    EXPECT_EQ(fa.Palette(), fb.Palette()) << i;
+  }
+  EXPECT_TRUE(b.GetImage(1).HasLocalPalette());
+}
+
+TEST(GifImage, TruncatedFileKeepsWholeFrames) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), ThreeFrames());
+  const std::vector<uint8_t> bytes = ReadFileBytes(dir.File("a.gif"));
+  struct Case { const char* name; size_t keep; int frames; } cases[] = {
+      {"cut inside the last frame", bytes.size() - 20, 2},
+      {"cut before the trailer", bytes.size() - 1, 3},
+  };
+  for (const auto& c : cases) {
+    testsupport::WriteFileBytes(dir.File("cut.gif"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(c.keep)));
+    TGIFImage gif;
+    gif.LoadFromFile(dir.File("cut.gif"));
+    EXPECT_EQ(gif.Count(), c.frames) << c.name;
+    EXPECT_TRUE(gif.Truncated()) << c.name;
+  }
+}
+
+TEST(GifImage, BrokenFilesGiveClearErrors) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), ThreeFrames());
+  const std::vector<uint8_t> bytes = ReadFileBytes(dir.File("a.gif"));
+  testsupport::WriteFileBytes(dir.File("first-cut.gif"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 900));
+  testsupport::WriteFileBytes(dir.File("text.gif"), {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f', '\n'});
+  testsupport::WriteFileBytes(dir.File("header-only.gif"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 13));
+  struct Case { const char* file; const char* words; } cases[] = {
+      {"first-cut.gif", "is not a whole GIF"},
+      {"text.gif", "Cannot open GIF"},
+      {"header-only.gif", "GIF"},
+      {"missing.gif", "Cannot open GIF"},
+  };
+  for (const auto& c : cases) {
+    TGIFImage gif;
+    try {
+      gif.LoadFromFile(dir.File(c.file));
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const EFramvexError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << c.file << ": " << e.what();
+    }
+  }
+}
+
+TEST(GifImage, CorpusFilesLoadOrFailCleanly) {
+  const auto files = CorpusGifs();
+  if (files.empty()) GTEST_SKIP() << "GIF corpus folder absent";
+  for (const std::string& file : files) {
+    TGIFImage gif;
+    try {
+      gif.LoadFromFile(file);
+      EXPECT_GT(gif.Count(), 0) << file;
+    } catch (const EFramvexError& e) {
+      EXPECT_NE(file.find("invalid"), std::string::npos) << file << ": " << e.what();
+    }
+  }
+}

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "video/FFEncoder.h"
+#include "video/FFHandles.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+using namespace framvex;
+
+namespace {
+
+struct TMessage {
+  int ThreadId = 0;
+  int Level = -1;
+  std::string Text;
+};
+
+// Collects what reaches the logger's event while it lives.
+class TLogCapture {
+public:
+  TLogCapture() {
+    FFLoggerNeeded();
+    FToken = FF_Logger().SetOnLog([this](int threadId, int level, const std::string& text) {
+      std::lock_guard<std::mutex> guard(FLock);
+      FMessages.push_back({threadId, level, text});
+    });
+  }
+  ~TLogCapture() { FF_Logger().ClearOnLog(FToken); }
+  std::vector<TMessage> Messages() {
+    std::lock_guard<std::mutex> guard(FLock);
+    return FMessages;
+  }
+  // The one message that contains Part; fails the test when there is not exactly one.
+  TMessage Only(const std::string& part) {
+    std::vector<TMessage> found;
+    for (const auto& message : Messages())
+      if (message.Text.find(part) != std::string::npos) found.push_back(message);
+    EXPECT_EQ(found.size(), 1u) << part;
+    return found.empty() ? TMessage{} : found.front();
+  }
+
+private:
+  std::mutex FLock;
+  std::vector<TMessage> FMessages;
+  uint64_t FToken = 0;
+};
+
+}  // namespace
+
+TEST(FFLogger, MapsFFmpegLevelsAndDropsVerboseLines) {
+  TLogCapture capture;
+  av_log(nullptr, AV_LOG_PANIC, "panic line %d\n", 1);
+  av_log(nullptr, AV_LOG_FATAL, "fatal line\n");
+  av_log(nullptr, AV_LOG_ERROR, "error line %s\n", "x");
+  av_log(nullptr, AV_LOG_WARNING, "warning line\n");
+  av_log(nullptr, AV_LOG_INFO, "info line\n");
+  av_log(nullptr, AV_LOG_VERBOSE, "verbose line\n");
+  av_log(nullptr, AV_LOG_DEBUG, "debug line\n");
+  EXPECT_EQ(capture.Only("panic line 1").Level, 0);
+  EXPECT_EQ(capture.Only("fatal line").Level, 0);
+  const TMessage error = capture.Only("error line x");
+  EXPECT_EQ(error.Level, 0);
+  EXPECT_EQ(error.Text, "error line x");  // formatted, without the line end
+  EXPECT_EQ(error.ThreadId, static_cast<int>(gettid()));
+  EXPECT_EQ(capture.Only("warning line").Level, 1);
+  EXPECT_EQ(capture.Only("info line").Level, 2);
+  for (const auto& message : capture.Messages()) {
+    EXPECT_EQ(message.Text.find("verbose line"), std::string::npos);
+    EXPECT_EQ(message.Text.find("debug line"), std::string::npos);
+  }
+}
+
+TEST(FFLogger, DecoderErrorsAreWarningsEncoderErrorsStayErrors) {
+  TLogCapture capture;
+  const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_MP3);
+  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+  ASSERT_NE(decoder, nullptr);
+  ASSERT_NE(encoder, nullptr);
+  ff::TCodecContextPtr decoding(avcodec_alloc_context3(decoder));
+  ASSERT_EQ(avcodec_open2(decoding.get(), decoder, nullptr), 0);
+  ff::TCodecContextPtr encoding(avcodec_alloc_context3(encoder));
+  encoding->sample_rate = 44100;
+  encoding->sample_fmt = AV_SAMPLE_FMT_S16;
+  av_channel_layout_default(&encoding->ch_layout, 2);
+  ASSERT_EQ(avcodec_open2(encoding.get(), encoder, nullptr), 0);
+  av_log(decoding.get(), AV_LOG_ERROR, "damaged audio frame\n");
+  av_log(encoding.get(), AV_LOG_ERROR, "encoder broke\n");
+  const TMessage damaged = capture.Only("damaged audio frame");
+  EXPECT_EQ(damaged.Level, 1);
+  EXPECT_NE(damaged.Text.find("[mp3"), std::string::npos) << damaged.Text;  // FFmpeg's context prefix
+  EXPECT_EQ(capture.Only("encoder broke").Level, 0);
+}
+
+TEST(FFLogger, KitMessagesAndOtherThreads) {
+  TLogCapture capture;
+  FF_Logger().Emit(0, "kit failure");
+  int otherId = 0;
+  std::thread other([&otherId] {
+    otherId = static_cast<int>(gettid());
+    av_log(nullptr, AV_LOG_ERROR, "from another thread\n");
+  });
+  other.join();
+  const TMessage kit = capture.Only("kit failure");
+  EXPECT_EQ(kit.Level, 0);
+  EXPECT_EQ(kit.ThreadId, static_cast<int>(gettid()));
+  EXPECT_EQ(capture.Only("from another thread").ThreadId, otherId);
+}
+
+TEST(FFLogger, AConverterUnhooksOnlyItself) {
+  FFLoggerNeeded();
+  FFLoggerNeeded();  // once is enough; twice is harmless
+  int first = 0, second = 0;
+  const uint64_t firstToken = FF_Logger().SetOnLog([&first](int, int, const std::string&) { ++first; });
+  const uint64_t secondToken = FF_Logger().SetOnLog([&second](int, int, const std::string&) { ++second; });
+  FF_Logger().ClearOnLog(firstToken);  // the first converter leaves after the second hooked in
+  FF_Logger().Emit(0, "still heard");
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  FF_Logger().ClearOnLog(secondToken);
+  FF_Logger().Emit(0, "unheard");
+  EXPECT_EQ(second, 1);
+}
+
+TEST(FFLogger, AThrowingEventNeverEscapes) {
+  FFLoggerNeeded();
+  const uint64_t token = FF_Logger().SetOnLog([](int, int, const std::string&) { throw std::runtime_error("x"); });
+  EXPECT_NO_THROW(FF_Logger().Emit(0, "message"));
+  EXPECT_NO_THROW(av_log(nullptr, AV_LOG_ERROR, "through FFmpeg\n"));
+  FF_Logger().ClearOnLog(token);
+}
+
+TEST(FFKit, LibrariesLockAndFormat) {
+  EXPECT_TRUE(LoadAVLib("/nonexistent/folder"));  // the folder is only recorded
+  register_frameinput();
+  register_frameinput();  // idempotent
+  FF_Lock_FFVCL();
+  // Another thread waits for the lock.
+  std::atomic<bool> entered{false};
+  std::thread other([&entered] {
+    FF_Lock_FFVCL();
+    entered = true;
+    FF_Unlock_FFVCL();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(entered.load());
+  FF_Unlock_FFVCL();
+  other.join();
+  EXPECT_TRUE(entered.load());
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "Gif2Video.h"
+#include "TestSupport.h"
+#include "VideoProbe.h"
+
+using namespace framvex;
+using namespace testsupport;
+using namespace enginetest;
+
+TEST(Gif2VideoMusic, MusicIsMergedLoopedAndTheTemporaryVideoGoes) {
+  TTempDir dir, temp;
+  TGifSpec spec;
+  spec.Width = 32;
+  spec.Height = 32;
+  spec.GlobalPalette = TestPalette(8);
+  for (int i = 0; i < 6; ++i) spec.Frames.push_back(SolidFrame(0, 0, 32, 32, static_cast<uint8_t>(i), 50));
+  MakeGif(dir.File("a.gif"), spec);  // 3 seconds
+  MakeWav(dir.File("tone.wav"), 0.7);
+
+  struct Case { const char* name; bool loop; double minAudio; double maxAudio; } cases[] = {
+      {"looped to the video's length", true, 2.9, 3.1},
+      {"played once", false, 0.6, 0.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRecordingTarget target;
+    TConvertFlagV task = VideoTask(dir.File("a.gif"), dir.File("a.avi"));
+    task.AudioFile = dir.File("tone.wav");
+    task.LoopAudio = c.loop;
+    TConfigFlagV config;
+    config.TempDir = temp.Path();
+    config.Handle = &target;
+    {
+      TGif2Video conv(task, config);
+      conv.ConvertToVideo();
+      ASSERT_EQ(conv.ErrorText(), "");
+    }
+    const TProbedVideo v = ProbeVideo(dir.File("a.avi"), false);
+    EXPECT_EQ(v.FrameCount, 75);
+    ASSERT_TRUE(v.Audio.Present);
+    EXPECT_EQ(v.Audio.CodecName, "mp3");
+    EXPECT_EQ(v.Audio.SampleRate, 44100);
+    EXPECT_EQ(v.Audio.Channels, 2);
+    EXPECT_GE(v.Audio.DurationSeconds, c.minAudio);
+    EXPECT_LE(v.Audio.DurationSeconds, c.maxAudio);
+    EXPECT_TRUE(temp.List().empty());
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.avi", "a.gif", "tone.wav"}));
+    // Encoding fills the first half of the bar, the merge the second.
+    const auto progress = target.Of(WM_GIF_PROGRESS);
+    ASSERT_FALSE(progress.empty());
+    int64_t last = -1;
+    bool sawMiddle = false;
+    for (const auto& [w, l] : progress) {
+      EXPECT_GE(l, last);
+      last = l;
+      sawMiddle = sawMiddle || (l > 50 && l < 100);
+    }
+    EXPECT_EQ(last, 100);
+    EXPECT_TRUE(sawMiddle);
+  }
+}

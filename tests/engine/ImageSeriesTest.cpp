@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ConvertThread.h"
+#include "EngineTestSupport.h"
+#include "Gif2Video.h"
+#include "GifCompositor.h"
+#include "ImageTestSupport.h"
+#include "TestSupport.h"
+#include "VideoProbe.h"
+#include "graphics/ImageIO.h"
+#include "util/Errors.h"
+#include "util/MainThreadDispatcher.h"
+
+using namespace framvex;
+using namespace testsupport;
+using namespace imagetest;
+using namespace enginetest;
+
+namespace {
+
+using TPairs = std::vector<std::pair<uint64_t, int64_t>>;
+
+// Runs the series in the caller's thread; "" on success, else the exception's text.
+std::string RunSeries(const TConvertFlagV& task, const TConfigFlagV& config = {}) {
+  try {
+    TGif2Video conv(task, config);
+    conv.ConvertToImageSerial();
+    return "";
+  } catch (const EFramvexError& e) {
+    return e.what();
+  }
+}
+
+TGifSpec Solids(int count, int width = 2, int height = 2) {
+  TGifSpec spec;
+  spec.Width = width;
+  spec.Height = height;
+  spec.GlobalPalette = TestPalette(8);
+  for (int i = 0; i < count; ++i) spec.Frames.push_back(SolidFrame(0, 0, width, height, static_cast<uint8_t>(i % 8)));
+  return spec;
+}
+
+std::string Padded(int number, int digits) {
+  std::string s = std::to_string(number);
+  return std::string(static_cast<size_t>(std::max(0, digits - static_cast<int>(s.size()))), '0') + s;
+}
+
+// One letter per pixel of a decoded 32-bit picture: '.' alpha 0, '#' any other alpha below
+// 255; else k black, w white, r red, g green, b blue.
+std::string AlphaLetters(const TBitmap& picture) {
+  std::string s;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const uint8_t* p = picture.ScanLine(y) + x * 4;
+      const TColor c = RGBColor(p[2], p[1], p[0]);
+      s += p[3] == 0 ? '.' : p[3] != 255 ? '#' : c == RGBColor(0, 0, 0) ? 'k' : c == RGBColor(255, 255, 255) ? 'w'
+         : c == RGBColor(255, 0, 0) ? 'r' : c == RGBColor(0, 200, 0) ? 'g' : c == RGBColor(0, 0, 255) ? 'b' : '?';
+    }
+    if (y + 1 < picture.Height()) s += '|';
+  }
+  return s;
+}
+
+std::string Ext(TGPImageType format) { return format == gitBMP ? ".bmp" : format == gitPNG ? ".png" : ".jpg"; }
+
+// Mean absolute difference of the RGB of two pictures over a rectangle.
+double MeanDifference(const TBitmap& a, const TBitmap& b, int left, int top, int width, int height) {
+  double sum = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x)
+      for (int c = 0; c < 3; ++c)
+        sum += std::abs(a.ScanLine(y)[x * a.BytesPerPixel() + c] - b.ScanLine(y)[x * b.BytesPerPixel() + c]);
+  return sum / (3.0 * width * height);
+}
+
+}  // namespace
+
+TEST(ImageSeries, NamesCarryTheDigitsOfTheFrameCount) {
+  struct Case {
+    int frames;
+    std::string prefix;
+    TGPImageType format;
+    std::string first, last;
+  } cases[] = {
+      {9, "a_", gitPNG, "a_1.png", "a_9.png"},
+      {10, "a_", gitPNG, "a_01.png", "a_10.png"},
+      {12, "anim_", gitPNG, "anim_01.png", "anim_12.png"},
+      {100, "a_", gitPNG, "a_001.png", "a_100.png"},
+      {10, "", gitJPEG, "01.jpg", "10.jpg"},
+      {9, "b-", gitBMP, "b-1.bmp", "b-9.bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    TTempDir dir;
+    MakeGif(dir.File("anim.gif"), Solids(c.frames));
+    ASSERT_EQ(RunSeries(SeriesTask(dir.File("anim.gif"), dir.File("out/"), c.format, c.prefix)), "");
+    const std::string ext = c.first.substr(c.first.find('.'));
+    const int digits = static_cast<int>(std::to_string(c.frames).size());
+    std::vector<std::string> expected;
+    for (int i = 1; i <= c.frames; ++i) expected.push_back(c.prefix + Padded(i, digits) + ext);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("out"))) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names.front(), std::min(c.first, c.last));
+    EXPECT_NE(std::find(names.begin(), names.end(), c.last), names.end());
+  }
+}
+
+TEST(ImageSeries, ZeroSizeFramesLeaveGapsAndProgressFollowsPositions) {
+  TTempDir dir;
+  TGifSpec spec = Solids(5, 4, 4);
+  spec.Frames[2] = SolidFrame(0, 0, 0, 0, 1);
+  spec.Frames[3] = SolidFrame(1, 1, 2, 2, 4);  // drawn over frame 1, across the gap
+  MakeGif(dir.File("g.gif"), spec);
+  TRecordingTarget target;
+  TConfigFlagV config;
+  config.Handle = &target;
+  ASSERT_EQ(RunSeries(SeriesTask(dir.File("g.gif"), dir.File("out/"), gitPNG, "g_"), config), "");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"g.gif", "out"}));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.File("out"))) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"g_1.png", "g_2.png", "g_4.png", "g_5.png"}));
+  EXPECT_EQ(AlphaLetters(LoadGPImage(dir.File("out/g_4.png"))), "wwww|wbbw|wbbw|wwww");
+
+  std::vector<std::pair<uint32_t, int64_t>> sequence;
+  for (const TMessage& m : target.Messages()) sequence.emplace_back(m.Msg, m.LParam);
+  EXPECT_EQ(sequence, (std::vector<std::pair<uint32_t, int64_t>>{{WM_GIF_PROGRESS, 20}, {WM_GIF_PROGRESS, 40},
+                                                                 {WM_GIF_PROGRESS, 80}, {WM_GIF_PROGRESS, 100},
+                                                                 {WM_GIF_DONE, 0}}));
+  for (const auto& [w, l] : target.Of(WM_GIF_PROGRESS)) EXPECT_EQ(w, 0x10000u);
+  EXPECT_EQ(target.Of(WM_GIF_DONE), (TPairs{{1, 0}}));
+}
+
+// Alpha is 0 exactly where the composed picture is transparent, 255 elsewhere.
+TEST(ImageSeries, PngAlphaIsTheComposedTransparency) {
+  constexpr uint8_t kRed = 2, kGreen = 3, kBlue = 4, kWhite = 1, kClear = 7;
+  auto frame = [](int l, int t, int w, int h, std::vector<uint8_t> pixels, int disposal, bool transparent) {
+    TGifFrameSpec f = SolidFrame(l, t, w, h, 0);
+    f.Pixels = std::move(pixels);
+    f.Disposal = disposal;
+    f.TransparentIndex = transparent ? kClear : -1;
+    return f;
+  };
+  struct Case {
+    const char* name;
+    std::vector<TGifFrameSpec> frames;
+    std::vector<std::string> pictures;
+  } cases[] = {
+      {"holes, disposal to the background, then an opaque frame",
+       {frame(1, 1, 2, 2, {kRed, kClear, kRed, kRed}, 0, true), frame(0, 0, 1, 1, {kGreen}, 2, true),
+        frame(3, 3, 1, 1, {kWhite}, 0, true), frame(0, 0, 2, 1, {kWhite, kWhite}, 0, false)},
+       {"....|.r..|.rr.|....", "g...|.r..|.rr.|....", "....|.r..|.rr.|...w", "wwbb|brbb|brrb|bbbw"}},
+      {"an opaque first frame that covers part of the picture",
+       {frame(1, 1, 2, 2, {kRed, kRed, kRed, kRed}, 0, false)}, {"bbbb|brrb|brrb|bbbb"}},
+      {"restore to previous brings the holes back",
+       {frame(0, 0, 2, 2, {kRed, kClear, kClear, kRed}, 0, true), frame(0, 0, 4, 4, std::vector<uint8_t>(16, kWhite), 3, false),
+        frame(3, 0, 1, 1, {kGreen}, 0, true)},
+       {"r...|.r..|....|....", "wwww|wwww|wwww|wwww", "r..g|.r..|....|...."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    TGifSpec spec;
+    spec.Width = 4;
+    spec.Height = 4;
+    spec.BackgroundIndex = kBlue;
+    spec.GlobalPalette = TestPalette(8);
+    spec.Frames = c.frames;
+    MakeGif(dir.File("t.gif"), spec);
+    ASSERT_EQ(RunSeries(SeriesTask(dir.File("t.gif"), dir.Path(), gitPNG, "t_")), "");
+    TGIFImage gif;
+    gif.LoadFromFile(dir.File("t.gif"));
+    TGifCompositor comp(gif, gif.GetBackgroundColorEx());
+    for (size_t i = 0; i < c.pictures.size(); ++i) {
+      const TBitmap png = LoadGPImage(dir.File("t_" + std::to_string(i + 1) + ".png"));
+      EXPECT_EQ(AlphaLetters(png), c.pictures[i]) << "frame " << i;
+      comp.ComposeTo(static_cast<int>(i));
+      EXPECT_EQ(RgbDifference(png, comp.Picture(), &comp.Mask()), "") << "frame " << i;
+    }
+  }
+}
+
+TEST(ImageSeries, JpegQualityTakesEffect) {
+  TTempDir dir;
+  TGifSpec spec;
+  spec.Width = 64;
+  spec.Height = 48;
+  spec.GlobalPalette = TestPalette(64);
+  for (int f = 0; f < 3; ++f) {
+    TGifFrameSpec frame = SolidFrame(0, 0, 64, 48, 0);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) frame.Pixels[static_cast<size_t>(y) * 64 + x] = static_cast<uint8_t>(((x / 3) * 3 + (y / 2) * 5 + f) % 64);
+    spec.Frames.push_back(frame);
+  }
+  MakeGif(dir.File("q.gif"), spec);
+  TGIFImage gif;
+  gif.LoadFromFile(dir.File("q.gif"));
+  TGifCompositor comp(gif, gif.GetBackgroundColorEx());
+  TConvertFlagV low = SeriesTask(dir.File("q.gif"), dir.File("low/"), gitJPEG, "q_");
+  low.ImageQuality = 30;
+  TConvertFlagV high = SeriesTask(dir.File("q.gif"), dir.File("high/"), gitJPEG, "q_");
+  high.ImageQuality = 95;
+  ASSERT_EQ(RunSeries(low), "");
+  ASSERT_EQ(RunSeries(high), "");
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = "q_" + std::to_string(i + 1) + ".jpg";
+    EXPECT_GT(std::filesystem::file_size(dir.File("high/" + name)), std::filesystem::file_size(dir.File("low/" + name)));
+    comp.ComposeTo(i);
+    const auto truth = ToRgb24(comp.Picture());
+    const double lowPsnr = Psnr(ToRgb24(LoadGPImage(dir.File("low/" + name))), truth);
+    const double highPsnr = Psnr(ToRgb24(LoadGPImage(dir.File("high/" + name))), truth);
+    EXPECT_GT(highPsnr, lowPsnr + 3) << lowPsnr << " " << highPsnr;
+  }
+}
+
+// The painter draws over every image; where it did not paint, the image is the composed frame,
+// PNG transparency included.
+TEST(ImageSeries, PainterDrawsOnEveryFormat) {
+  constexpr uint8_t kRed = 2, kGreen = 3, kBlue = 4, kClear = 7;
+  const TColor yellow = RGBColor(255, 255, 0);
+  // 16 x 16 quarters, one JPEG block each: painted, background (transparent), green, red.
+  TGifSpec spec;
+  spec.Width = 32;
+  spec.Height = 32;
+  spec.BackgroundIndex = kBlue;
+  spec.GlobalPalette = TestPalette(8);
+  TGifFrameSpec first = SolidFrame(0, 0, 32, 32, kClear);
+  first.TransparentIndex = kClear;
+  for (int y = 16; y < 32; ++y)
+    for (int x = 16; x < 32; ++x) first.Pixels[static_cast<size_t>(y) * 32 + x] = kRed;
+  TGifFrameSpec second = SolidFrame(0, 16, 16, 16, kGreen);
+  second.TransparentIndex = kClear;
+  spec.Frames = {first, second, SolidFrame(0, 0, 0, 0, kRed), second};
+  TTempDir dir;
+  MakeGif(dir.File("p.gif"), spec);
+  TGIFImage gif;
+  gif.LoadFromFile(dir.File("p.gif"));
+
+  struct Call { int w, h, frame, count, surfaceW, surfaceH; bool operator==(const Call&) const = default; };
+  for (TGPImageType format : {gitBMP, gitPNG, gitJPEG}) {
+    SCOPED_TRACE(format);
+    std::vector<Call> calls;
+    TConfigFlagV config;
+    config.CustomDraw = [&](TGPGraphics& g, int w, int h, int frame, int count) {
+      calls.push_back({w, h, frame, count, g.Width(), g.Height()});
+      g.FillRect(0, 0, 16, 16, yellow);
+    };
+    const std::string folder = dir.File("out" + std::to_string(format) + "/");
+    ASSERT_EQ(RunSeries(SeriesTask(dir.File("p.gif"), folder, format, "p_"), config), "");
+    EXPECT_EQ(calls, (std::vector<Call>{{32, 32, 0, 4, 32, 32}, {32, 32, 1, 4, 32, 32}, {32, 32, 3, 4, 32, 32}}));
+
+    TBitmap painted(32, 32, TPixelFormat::pf24bit);
+    painted.Fill(yellow);
+    TMask outside(32, 32, 0);  // 0 = compare
+    outside.FillRect(0, 0, 16, 16, 1);
+    TMask inside(32, 32, 1);
+    inside.FillRect(0, 0, 16, 16, 0);
+    TGifCompositor comp(gif, gif.GetBackgroundColorEx());
+    for (int i : {0, 1, 3}) {
+      SCOPED_TRACE(i);
+      const TBitmap image = LoadGPImage(folder + "p_" + std::to_string(i + 1) + Ext(format));
+      comp.ComposeTo(i);
+      if (format == gitJPEG) {
+        EXPECT_LT(MeanDifference(image, painted, 0, 0, 16, 16), 6);
+        EXPECT_LT(MeanDifference(image, comp.Picture(), 16, 0, 16, 32), 6);
+        EXPECT_LT(MeanDifference(image, comp.Picture(), 0, 16, 16, 16), 6);
+        continue;
+      }
+      EXPECT_EQ(RgbDifference(image, painted, &inside), "");
+      if (format == gitBMP) {
+        EXPECT_EQ(RgbDifference(image, comp.Picture(), &outside), "");
+        continue;
+      }
+      // PNG: the painted quarter is opaque, the rest keeps the composed alpha.
+      std::string wrongAlpha;
+      for (int y = 0; y < 32 && wrongAlpha.empty(); ++y) {
+        for (int x = 0; x < 32 && wrongAlpha.empty(); ++x) {
+          const bool transparent = (x >= 16 || y >= 16) && comp.Mask().ScanLine(y)[x] != 0;
+          if (image.ScanLine(y)[x * 4 + 3] != (transparent ? 0 : 255))
+            wrongAlpha = std::to_string(x) + "," + std::to_string(y);
+        }
+      }
+      EXPECT_EQ(wrongAlpha, "") << AlphaLetters(image);
+      TMask compare = comp.Mask();
+      compare.FillRect(0, 0, 16, 16, 1);
+      EXPECT_EQ(RgbDifference(image, comp.Picture(), &compare), "");
+    }
+  }
+}
+
+TEST(ImageSeries, OutputFolderThatCannotBeMadeFailsClearly) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), Solids(3));
+  testsupport::WriteFileBytes(dir.File("afile"), {'k', 'e', 'e', 'p'});
+  struct Case { const char* name; std::string folder; std::string named; } cases[] = {
+      {"folder is a file", dir.File("afile/"), dir.File("afile")},
+      {"folder under a file", dir.File("afile/sub/"), dir.File("afile")},
+      {"folder cannot be created", "/proc/self/tolbex-series/", "/proc/self/tolbex-series"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string error = RunSeries(SeriesTask(dir.File("a.gif"), c.folder, gitPNG, "a_"));
+    EXPECT_NE(error.find("Cannot create folder"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.gif", "afile"}));
+    EXPECT_EQ(ReadFileBytes(dir.File("afile")), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  }
+}
+
+// A file that cannot be written ends the series with its name; what was written stays whole.
+TEST(ImageSeries, UnwritableImageFailsAndKeepsWhatWasWritten) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), Solids(5, 8, 8));
+  std::filesystem::create_directories(dir.File("out/a_3.png"));  // a folder where the image should go
+  testsupport::WriteFileBytes(dir.File("out/notes.txt"), {'n'});
+  const std::string error = RunSeries(SeriesTask(dir.File("a.gif"), dir.File("out/"), gitPNG, "a_"));
+  EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
+  EXPECT_NE(error.find("a_3.png"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("out/a_3.png")));
+  EXPECT_EQ(ReadFileBytes(dir.File("out/notes.txt")), (std::vector<uint8_t>{'n'}));
+  TGIFImage gif;
+  gif.LoadFromFile(dir.File("a.gif"));
+  TGifCompositor comp(gif, gif.GetBackgroundColorEx());
+  for (const auto& e : std::filesystem::directory_iterator(dir.File("out"))) {
+    const std::string name = e.path().filename().string();
+    if (name == "notes.txt" || name == "a_3.png") continue;
+    ASSERT_TRUE(name.size() == 7 && name.rfind("a_", 0) == 0 && name.substr(3) == ".png") << "stray file " << name;
+    comp.ComposeTo(name[2] - '1');
+    EXPECT_EQ(RgbDifference(LoadGPImage(e.path().string()), comp.Picture()), "") << name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.File("out/a_1.png")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("out/a_2.png")));
+}
+
+// Cancelled from the painter at frame K: every frame composed before the cancel is on disk as a
+// whole picture, the run ends with "User Cancel" and reports neither task done nor the end of
+// the run. Frames big enough to encode slowly, so the composer runs ahead of the writers.
+TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
+  constexpr int kFrames = 150, kCancelAt = 40, kSide = 240;
+  TTempDir dir;
+  TGifSpec spec;
+  spec.Width = kSide;
+  spec.Height = kSide;
+  spec.GlobalPalette = TestPalette(128);
+  uint32_t seed = 12345;
+  TGifFrameSpec noise = SolidFrame(0, 0, kSide, kSide, 0);
+  for (uint8_t& p : noise.Pixels) {
+    seed = seed * 1103515245u + 12345u;
+    p = static_cast<uint8_t>((seed >> 16) % 128);
+  }
+  for (int i = 0; i < kFrames; ++i) {
+    noise.Pixels[static_cast<size_t>(i)] = static_cast<uint8_t>(i % 128);  // each frame its own
+    spec.Frames.push_back(noise);
+  }
+  MakeGif(dir.File("c.gif"), spec);
+
+  TRecordingTarget target;
+  TConfigFlagV config;
+  config.Handle = &target;
+  config.Mode = cmImageSerial;
+  config.TempDir = dir.Path();
+  TConvertThreadV* worker = nullptr;
+  config.CustomDraw = [&](TGPGraphics&, int, int, int frame, int) {
+    if (frame == kCancelAt) worker->Cancel();
+  };
+  const TConvertFlagV task = SeriesTask(dir.File("c.gif"), dir.File("out/"), gitPNG, "c_");
+  std::string errorText;
+  {
+    TQueueDispatcher dispatcher;
+    SetMainThreadDispatcher(&dispatcher);
+    auto thread = std::make_unique<TConvertThreadV>(std::vector<const TConvertFlagV*>{&task}, config);
+    worker = thread.get();
+    thread->Start();
+    dispatcher.WaitAndDrain([&] { return thread->Finished(); });
+    thread->WaitFor();
+    errorText = thread->ErrorText();
+    thread.reset();
+    SetMainThreadDispatcher(nullptr);
+  }
+  EXPECT_EQ(errorText, "User Cancel");
+  const auto messages = target.Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().Msg, WM_GIF_ERROR);
+  EXPECT_EQ(messages.back().Text, "User Cancel");
+  EXPECT_TRUE(target.Of(WM_GIF_DONE).empty());
+  EXPECT_TRUE(target.Of(WM_GIF_FINISH).empty());
+
+  TGIFImage gif;
+  gif.LoadFromFile(dir.File("c.gif"));
+  TGifCompositor comp(gif, gif.GetBackgroundColorEx());
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.File("out"))) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_LT(names.size(), static_cast<size_t>(kFrames)) << "the cancel did not stop the series";
+  for (int i = 0; i < kCancelAt; ++i) {
+    const std::string name = "c_" + Padded(i + 1, 3) + ".png";
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name << " of a frame before the cancel is missing";
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(name.size() == 9 && name.rfind("c_", 0) == 0 && name.substr(5) == ".png") << "stray file";
+    comp.ComposeTo(std::stoi(name.substr(2, 3)) - 1);
+    TBitmap image;
+    ASSERT_NO_THROW(image = LoadGPImage(dir.File("out/" + name)));
+    EXPECT_EQ(RgbDifference(image, comp.Picture()), "");
+  }
+}
