@@ -56,12 +56,12 @@ for gif in a b; do
     for ((run = 0; run <= BENCH_RUNS; run++)); do
       WARMUP=$((run == 0 ? 1 : 0))
       if ((HAVE_OURS)); then
-        bench_round "$tag-ours" : "$cpus" "$FRAMVEX_CONVERT" --overwrite --encoder mpeg4 --bitrate 2000000 \
+        bench_round "$tag-ours" - "$cpus" "$FRAMVEX_CONVERT" --overwrite --encoder mpeg4 --bitrate 2000000 \
           "$in" "$OUT/$gif-ours.avi"
       fi
-      bench_round "$tag-ffmpeg" : "$cpus" ffmpeg -nostdin -y -i "$in" -r 25 -fps_mode cfr -pix_fmt yuv420p \
+      bench_round "$tag-ffmpeg" - "$cpus" ffmpeg -nostdin -y -i "$in" -r 25 -fps_mode cfr -pix_fmt yuv420p \
         -c:v mpeg4 -b:v 2M "$OUT/$gif-ffmpeg.avi"
-      bench_round "$tag-floor" : "$cpus" ffmpeg -nostdin -y -f rawvideo -pix_fmt yuv420p -s "${W}x$H" -r 25 \
+      bench_round "$tag-floor" - "$cpus" ffmpeg -nostdin -y -f rawvideo -pix_fmt yuv420p -s "${W}x$H" -r 25 \
         -i "$OUT/$gif.yuv" -c:v mpeg4 -b:v 2M "$OUT/$gif-floor.avi"
     done
 

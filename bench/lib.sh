@@ -91,15 +91,16 @@ stats() {
     }'
 }
 
-# bench_round NAME SETUP CPUS CMD...: runs SETUP (untimed; may be ":"), then CMD once under
+# bench_round NAME CLEAR CPUS CMD...: empties folder CLEAR of the work folder (untimed; "-" for
+# none), then runs CMD once under
 # GNU time, appending "wall_seconds peak_kib" to $RESULTS/NAME unless WARMUP=1. A failing command stops the
 # bench with its error output, since a timing of a failure means nothing.
 bench_round() {
-  local name=$1 setup=$2 cpus=$3
+  local name=$1 clear=$2 cpus=$3
   shift 3
   local -a prefix
   mapfile -t prefix < <(cpu_prefix "$cpus")
-  $setup
+  [[ $clear == - ]] || fresh_dir "$clear"
   local t0 t1 log=$RESULTS/$name.log mem=$RESULTS/$name.mem
   t0=$(date +%s%N)
   if ! "$GNU_TIME" -f %M -o "$mem" "${prefix[@]}" "$@" >"$log" 2>&1; then

@@ -23,7 +23,7 @@ TBaseImage2Video::TBaseImage2Video(const TConvertFlagV& flag, const TConfigFlagV
 TBaseImage2Video::~TBaseImage2Video() {
   Encoder.reset();
   Adapter.reset();
-  if (FLoggerHooked) FF_Logger().ClearOnLog();
+  if (FLoggerHooked) FF_Logger().ClearOnLog(FLoggerToken);
   FrameBitmap.reset();
   for (const std::string& file : TempFiles) DeleteFileIfExists(file);
   LogOut("End TBaseImage2Video.Destroy");
@@ -96,7 +96,7 @@ bool TBaseImage2Video::InitFFVCL() {
     return result;
   };
   FFLoggerNeeded();
-  FF_Logger().SetOnLog([this](int threadId, int level, const std::string& message) { FFLoggerLog(threadId, level, message); });
+  FLoggerToken = FF_Logger().SetOnLog([this](int threadId, int level, const std::string& message) { FFLoggerLog(threadId, level, message); });
   FLoggerHooked = true;
   if (!LoadAVLib(RunConfig.AVLibDir)) return false;
   register_frameinput();

@@ -76,6 +76,7 @@ private:
   mutable std::mutex FErrorLock;
   std::string FErrorText;
   bool FLoggerHooked = false;
+  uint64_t FLoggerToken = 0;
 };
 
 }  // namespace framvex

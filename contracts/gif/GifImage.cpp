@@ -159,13 +159,20 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
         static const int kStep[] = {8, 8, 4, 2};
         const int passes = desc.Interlace ? 4 : 1;
         bool whole = true;
+        bool lastRowUnterminated = false;
         for (int pass = 0; pass < passes && whole; ++pass) {
           const int start = desc.Interlace ? kStart[pass] : 0;
           const int step = desc.Interlace ? kStep[pass] : 1;
           for (int y = start; y < desc.Height; y += step) {
             if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) {
-              whole = false;
-              break;
+              // giflib reads past the last row's data to its block terminator and fails when a
+              // file lacks it; the row itself was decoded, so the frame is whole.
+              const bool lastRow = (pass == passes - 1) && y + step >= desc.Height;
+              if (!lastRow || gif->Error != D_GIF_ERR_READ_FAILED) {
+                whole = false;
+                break;
+              }
+              lastRowUnterminated = true;
             }
             const int screenY = desc.Top + y;
             if (screenY < vis.Top || screenY >= vis.Bottom() || vis.Width == 0) continue;
@@ -178,6 +185,7 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
           break;
         }
         FFrames.push_back(std::move(frame));
+        if (lastRowUnterminated) failure = "the last frame's data is not terminated";
         break;
       }
       case TERMINATE_RECORD_TYPE:

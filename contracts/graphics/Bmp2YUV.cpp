@@ -12,10 +12,12 @@ namespace framvex {
 
 namespace {
 
-// At equal sizes the only filtering left is halving the chroma. Area averaging takes each
-// 2 x 2 block on its own, whereas libswscale widens its bilinear filter over the neighbouring
-// rows; block-local chroma is what lets a band of rows be converted without the others.
-constexpr int kSameSizeFlags = SWS_AREA;
+// At equal sizes the only filtering left is halving the chroma. libswscale's fast bilinear
+// filter halves it as the exact mean of each pair of rows, so any band of row pairs comes out
+// as inside a whole conversion; its bilinear and area filters reach into neighbouring pairs,
+// and its 24-bit shortcut computes a call's first and last pairs differently from the rest.
+// Accurate rounding gives BT.601 values to the level.
+constexpr int kSameSizeFlags = SWS_FAST_BILINEAR | SWS_ACCURATE_RND;
 constexpr int kScalingFlags = SWS_BILINEAR;
 
 AVPixelFormat SourceFormat(const TBitmap& source) {
@@ -32,9 +34,8 @@ void CheckPictures(const TBitmap& source, const TYUVPlanes& target) {
 
 struct TBmp2YUV::TImpl {
   TSwsContextSlot Whole;
-  // Bands are cut into chunks whose heights are powers of two (the last one may be a single
-  // row of an odd picture), so a handful of contexts serves every band height and nothing is
-  // allocated per frame. Index: log2 of the chunk's height.
+  // Bands are cut into chunks whose heights are powers of two, so a handful of contexts
+  // serves every band height and nothing is allocated per frame. Index: log2 of the height.
   std::array<TSwsContextSlot, 31> Chunks;
 };
 
@@ -53,19 +54,22 @@ void TBmp2YUV::Convert(const TBitmap& source, const TYUVPlanes& target) {
 }
 
 // Partial output could also come from sws_send_slice/sws_receive_slice, but they take
-// reference-counted frames (a copy or buffer wrappers per frame) and need the whole input
-// anyway. Separate contexts over plane pointers moved to the band cost nothing per frame and,
-// with block-local chroma, give exactly the rows a whole conversion gives.
+// reference-counted frames (a copy or buffer wrappers per frame) for what plane pointers moved
+// to the band do as well: with pair-wise chroma a context of the band's height gives the rows
+// a whole conversion gives, and a few cached heights cost nothing per frame.
 void TBmp2YUV::ConvertRows(const TBitmap& source, const TYUVPlanes& target, int firstRow, int rowCount) {
   CheckPictures(source, target);
-  if (source.Width() != target.Width || source.Height() != target.Height) {
-    Convert(source, target);  // a scaled picture has no row-for-row band
+  const bool sameSize = source.Width() == target.Width && source.Height() == target.Height;
+  // A scaled picture has no row-for-row band, and an odd height puts its chroma rows off
+  // the pairs (N rows to (N + 1) / 2).
+  if (!sameSize || target.Height % 2 != 0) {
+    Convert(source, target);
     return;
   }
   if (rowCount <= 0) return;
   const int height = target.Height;
-  const int64_t first = std::clamp<int64_t>(firstRow, 0, height) & ~int64_t{1};
-  const int64_t end = std::min<int64_t>((int64_t{firstRow} + rowCount + 1) & ~int64_t{1}, height);
+  const int first = static_cast<int>(std::clamp<int64_t>(firstRow, 0, height) & ~int64_t{1});
+  const int end = static_cast<int>(std::min<int64_t>((int64_t{firstRow} + rowCount + 1) & ~int64_t{1}, height));
   if (end <= first) return;
   if (first == 0 && end == height) {
     Convert(source, target);
@@ -73,18 +77,17 @@ void TBmp2YUV::ConvertRows(const TBitmap& source, const TYUVPlanes& target, int 
   }
   const AVPixelFormat format = SourceFormat(source);
   const int sourceStrides[1] = {source.Stride()};
-  for (int64_t row = first; row < end;) {
+  for (int row = first; row < end;) {
     const unsigned chunkRows = std::bit_floor(static_cast<unsigned>(end - row));
-    const int index = std::countr_zero(chunkRows);
-    const int rows = static_cast<int>(chunkRows);
-    SwsContext* context = FImpl->Chunks[index].Get(
-        {target.Width, rows, format, target.Width, rows, AV_PIX_FMT_YUV420P, kSameSizeFlags});
-    const uint8_t* const sourcePlanes[1] = {source.ScanLine(static_cast<int>(row))};
-    uint8_t* const targetPlanes[3] = {target.Data[0] + row * target.Linesize[0],
-                                      target.Data[1] + row / 2 * target.Linesize[1],
-                                      target.Data[2] + row / 2 * target.Linesize[2]};
-    sws_scale(context, sourcePlanes, sourceStrides, 0, rows, targetPlanes, target.Linesize);
-    row += rows;
+    const int chunk = static_cast<int>(chunkRows);
+    SwsContext* context = FImpl->Chunks[std::countr_zero(chunkRows)].Get(
+        {target.Width, chunk, format, target.Width, chunk, AV_PIX_FMT_YUV420P, kSameSizeFlags});
+    const uint8_t* const sourcePlanes[1] = {source.ScanLine(row)};
+    uint8_t* const targetPlanes[3] = {target.Data[0] + static_cast<ptrdiff_t>(row) * target.Linesize[0],
+                                      target.Data[1] + static_cast<ptrdiff_t>(row / 2) * target.Linesize[1],
+                                      target.Data[2] + static_cast<ptrdiff_t>(row / 2) * target.Linesize[2]};
+    sws_scale(context, sourcePlanes, sourceStrides, 0, chunk, targetPlanes, target.Linesize);
+    row += chunk;
   }
 }
 

@@ -180,6 +180,7 @@ void TMergeRun::OpenEncoder() {
   const AVCodecContext& decoder = *Audio.Decoder;
 
   int sampleRate = config.AudioSampleRate > 0 ? config.AudioSampleRate : decoder.sample_rate;
+  if (sampleRate <= 0) sampleRate = 44100;
   if (codec->supported_samplerates) {
     // The nearest rate the encoder takes (AC-3 has no 22050, for example).
     int best = codec->supported_samplerates[0];

@@ -333,6 +333,7 @@ bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
   if (!adapter) {
     Report("The frame input adapter " + std::to_string(task.AdapterId) + " no longer exists");
     CloseOutput(task, true);
+    if (owner.OnTerminate) owner.OnTerminate();
     return false;
   }
   // Called once whichever way the encoding ends.
@@ -340,6 +341,7 @@ bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
     if (adapter->OnReadClose) adapter->OnReadClose();
     if (owner.OnTerminate) owner.OnTerminate();
   };
+  bool ok = true;
   try {
     if (adapter->OnReadHeader) adapter->OnReadHeader();
 
@@ -355,7 +357,6 @@ bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
     FillBlack(*frame);
     TPacketPtr packet(CheckAlloc(av_packet_alloc()));
 
-    bool ok = true;
     result = avformat_write_header(task.Muxer.get(), nullptr);
     if (result < 0) {
       Report("Cannot write the header of \"" + task.FileName + "\": " + AvErrorText(result));
@@ -403,8 +404,6 @@ bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
     }
     // An unfinished file has no index: no player could use it.
     CloseOutput(task, !ok);
-    finish();
-    return ok;
   } catch (...) {
     CloseOutput(task, true);
     try {
@@ -414,6 +413,8 @@ bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
     }
     throw;
   }
+  finish();
+  return ok;
 }
 
 void TFFEncoder::Start(int /*flags*/) {

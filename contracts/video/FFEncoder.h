@@ -101,18 +101,18 @@ void FF_Unlock_FFVCL();
 // kit always calls its events in the thread that called Start, whatever this says.
 extern bool GEnabledSynchronize;
 
-// Checks that the linked FFmpeg libraries are those built against and usable. Folder is kept
-// for the caller's records only: the libraries are linked, not loaded from it.
+// Checks that the linked FFmpeg libraries are those built against and usable. The libraries are
+// linked, not loaded from Folder; a Folder that is given must still exist.
 bool LoadAVLib(const std::string& folder);
 // Makes the "frameinput" input format known to the kit.
 void register_frameinput();
 
-// The process-wide logger. Level 0 carries FFmpeg's error texts (and the kit's own); other
-// levels are warnings and information. The event may be called from FFmpeg's threads.
-// Level 0: AV_LOG_ERROR and more severe; 1: warnings, and every message of a decoder or a
-// demuxer (a damaged frame of a music file is skipped and must not fail a conversion);
-// 2: information. Verbose and debug messages are dropped. The event is called under a mutex,
-// so once ClearOnLog has returned the old event is not running and is not called again.
+// The process-wide logger; the event may be called from FFmpeg's threads. Level 0 carries
+// FFmpeg's error texts (AV_LOG_ERROR and more severe) and the kit's own failures; 1: warnings,
+// and every message of a decoder or a demuxer (a damaged frame of a music file is skipped and
+// must not fail a conversion); 2: information. Verbose and debug messages are dropped. The
+// event is called under a mutex, so once ClearOnLog has returned the old event is not running
+// and is not called again.
 class TFFLogger {
 public:
   using TLogEvent = std::function<void(int threadId, int level, const std::string& message)>;

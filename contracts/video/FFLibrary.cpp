@@ -7,6 +7,8 @@ extern "C" {
 #include <libavutil/avutil.h>
 }
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -27,7 +29,13 @@ bool GEnabledSynchronize = false;
 void FF_Lock_FFVCL() { KitLock().lock(); }
 void FF_Unlock_FFVCL() { KitLock().unlock(); }
 
-bool LoadAVLib(const std::string& /*folder*/) {
+bool LoadAVLib(const std::string& folder) {
+  // The libraries are linked, but a folder the program names for them must exist: a broken
+  // installation shows here rather than as an odd failure later.
+  if (!folder.empty()) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  }
   // A library of another major version has another ABI: structures we allocate or read would
   // not match what it expects.
   if (AV_VERSION_MAJOR(avcodec_version()) != LIBAVCODEC_VERSION_MAJOR) return false;

@@ -1,5 +1,7 @@
 #include "CliRun.h"
 
+#include <unistd.h>
+
 #include <deque>
 #include <iostream>
 #include <mutex>
@@ -81,15 +83,24 @@ int RunConversion(const TCliOptions& options, TAskMode askMode, std::istream& in
 
   int status = 0;
   bool finished = false;
+  const bool interactive = isatty(STDERR_FILENO) != 0;
+  int lastDecile = -1;
   auto handle = [&] {
     for (const TMessage& m : target.Take()) {
       const int index = static_cast<int>(m.Msg == config.ProgressMsg ? (m.WParam & 0xFFFF) : m.LParam);
       const std::string name =
           index >= 0 && index < static_cast<int>(options.Tasks.size()) ? options.Tasks[index].InputFile : "";
       if (m.Msg == config.ProgressMsg) {
-        err << "\r[" << index + 1 << "/" << options.Tasks.size() << "] " << name << " " << m.LParam << "%" << std::flush;
+        // On a terminal the line is redrawn; in a log only every tenth percent gets a line.
+        if (interactive) {
+          err << "\r[" << index + 1 << "/" << options.Tasks.size() << "] " << name << " " << m.LParam << "%" << std::flush;
+        } else if (m.LParam / 10 != lastDecile) {
+          lastDecile = static_cast<int>(m.LParam / 10);
+          err << "[" << index + 1 << "/" << options.Tasks.size() << "] " << name << " " << m.LParam << "%\n";
+        }
       } else if (m.Msg == config.DoneMsg) {
-        err << "\r[" << index + 1 << "/" << options.Tasks.size() << "] " << name << " done: "
+        lastDecile = -1;
+        err << (interactive ? "\r[" : "[") << index + 1 << "/" << options.Tasks.size() << "] " << name << " done: "
             << options.Tasks[index].OutputPath << "\n";
       } else if (m.Msg == config.ErrorMsg) {
         err << "\nError converting \"" << name << "\": " << m.Text << "\n";

@@ -128,6 +128,7 @@ TEST_F(GSAppTest, FoldersAndProductFacts) {
   EXPECT_TRUE(fs::exists(app.LanguageDir() + "English.xml"));
   EXPECT_EQ(app.SkinDir(), app.DataDir() + "Skin/vorlane/");
   EXPECT_EQ(app.AVLibDir(), app.DataDir() + "resource/FFDLL/");
+  EXPECT_TRUE(fs::is_directory(app.AVLibDir())) << "a run refuses to start without it";
   EXPECT_TRUE(TApp::AviOnly());
   EXPECT_FALSE(app.CmdLineMode);
   EXPECT_EQ(app.CmdImageQuality, 0);

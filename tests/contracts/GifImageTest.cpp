@@ -95,7 +95,7 @@ TEST(GifImage, BrokenFilesGiveClearErrors) {
   TTempDir dir;
   MakeGif(dir.File("a.gif"), ThreeFrames());
   const std::vector<uint8_t> bytes = ReadFileBytes(dir.File("a.gif"));
-  testsupport::WriteFileBytes(dir.File("first-cut.gif"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 900));
+  testsupport::WriteFileBytes(dir.File("first-cut.gif"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
   testsupport::WriteFileBytes(dir.File("text.gif"), {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f', '\n'});
   testsupport::WriteFileBytes(dir.File("header-only.gif"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 13));
   struct Case { const char* file; const char* words; } cases[] = {

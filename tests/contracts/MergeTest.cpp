@@ -365,10 +365,10 @@ TEST_F(MergeTest, DamagedMusicFramesAreSkippedWithoutFailing) {
 
   FFLoggerNeeded();
   std::mutex lock;
-  std::vector<std::string> errors;
+  std::vector<std::string> errors, warnings;
   FF_Logger().SetOnLog([&](int, int level, const std::string& message) {
     std::lock_guard<std::mutex> guard(lock);
-    if (level == 0) errors.push_back(message);
+    (level == 0 ? errors : warnings).push_back(message);
   });
   const std::string output = Dir.File("damaged.avi");
   TMergeRun run(Video, mp3, output, true);
@@ -376,6 +376,8 @@ TEST_F(MergeTest, DamagedMusicFramesAreSkippedWithoutFailing) {
   FF_Logger().ClearOnLog();
   EXPECT_TRUE(run.Errors.empty()) << run.Errors.front();
   EXPECT_TRUE(errors.empty()) << errors.front();
+  // FFmpeg did complain about the damage, as warnings.
+  EXPECT_FALSE(warnings.empty());
   TFileFacts facts;
   Probe(output, facts);
   EXPECT_EQ(facts.AudioStreams, 1);

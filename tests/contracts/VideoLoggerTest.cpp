@@ -139,7 +139,9 @@ TEST(FFLogger, AThrowingEventNeverEscapes) {
 }
 
 TEST(FFKit, LibrariesLockAndFormat) {
-  EXPECT_TRUE(LoadAVLib("/nonexistent/folder"));  // the folder is only recorded
+  EXPECT_TRUE(LoadAVLib(""));
+  EXPECT_TRUE(LoadAVLib("/"));
+  EXPECT_FALSE(LoadAVLib("/nonexistent/folder"));  // a named folder must exist
   register_frameinput();
   register_frameinput();  // idempotent
   FF_Lock_FFVCL();

@@ -116,7 +116,7 @@ TEST(ImageSeries, ZeroSizeFramesLeaveGapsAndProgressFollowsPositions) {
   TGifSpec spec = Solids(5, 4, 4);
   spec.Frames[2] = SolidFrame(0, 0, 0, 0, 1);
   spec.Frames[3] = SolidFrame(1, 1, 2, 2, 4);  // drawn over frame 1, across the gap
-  MakeGif(dir.File("g.gif"), spec);
+  MakeGifWithEmptyFrames(dir.File("g.gif"), spec);
   TRecordingTarget target;
   TConfigFlagV config;
   config.Handle = &target;
@@ -191,11 +191,12 @@ TEST(ImageSeries, JpegQualityTakesEffect) {
   TGifSpec spec;
   spec.Width = 64;
   spec.Height = 48;
-  spec.GlobalPalette = TestPalette(64);
+  // Greys with fine detail: the quality, not the halved chroma, decides how close JPEG gets.
+  for (int i = 0; i < 64; ++i) spec.GlobalPalette.push_back({static_cast<uint8_t>(i * 4), static_cast<uint8_t>(i * 4), static_cast<uint8_t>(i * 4)});
   for (int f = 0; f < 3; ++f) {
     TGifFrameSpec frame = SolidFrame(0, 0, 64, 48, 0);
     for (int y = 0; y < 48; ++y)
-      for (int x = 0; x < 64; ++x) frame.Pixels[static_cast<size_t>(y) * 64 + x] = static_cast<uint8_t>(((x / 3) * 3 + (y / 2) * 5 + f) % 64);
+      for (int x = 0; x < 64; ++x) frame.Pixels[static_cast<size_t>(y) * 64 + x] = static_cast<uint8_t>((x * x / 8 + y * 3 + f * 7) % 64);
     spec.Frames.push_back(frame);
   }
   MakeGif(dir.File("q.gif"), spec);
@@ -239,7 +240,7 @@ TEST(ImageSeries, PainterDrawsOnEveryFormat) {
   second.TransparentIndex = kClear;
   spec.Frames = {first, second, SolidFrame(0, 0, 0, 0, kRed), second};
   TTempDir dir;
-  MakeGif(dir.File("p.gif"), spec);
+  MakeGifWithEmptyFrames(dir.File("p.gif"), spec);
   TGIFImage gif;
   gif.LoadFromFile(dir.File("p.gif"));
 

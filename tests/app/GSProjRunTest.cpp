@@ -1,0 +1,234 @@
+// Runs started by the project on the real engine: the records it builds, the messages that
+// reach the window, the outcome a command-line run takes its exit status from.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "AppTestSupport.h"
+#include "GSConfig.h"
+#include "GSProj.h"
+#include "TestSupport.h"
+#include "VideoProbe.h"
+#include "util/Log.h"
+
+namespace tolbex {
+namespace {
+
+namespace fs = std::filesystem;
+using framvex::TMessage;
+
+class GSProjRunTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(FDir.File("out"));
+    fs::create_directories(FDir.File("lib"));  // the engine wants its encoder folder to exist
+    FProj = std::make_unique<TGSProj>(FConfig, TRunFolders{FDir.File("temp/"), FDir.File("lib/")});
+    FProj->UseInputFolder = false;
+    FProj->OutputFolder = FDir.File("out/");
+  }
+  void TearDown() override { FProj.reset(); }
+
+  TGSTask& AddGif(const std::string& name, int width, int height, int frames) {
+    const std::string file = FDir.File(name);
+    apptest::WriteAnimatedGif(file, width, height, frames);
+    return FProj->AddFile(file);
+  }
+  // Serves the main thread until the run's last message arrived.
+  void WaitForEnd() {
+    FDispatcher.Dispatcher().WaitAndDrain([&] {
+      return FTarget.HasMessage(framvex::WM_GIF_FINISH) || FTarget.HasMessage(framvex::WM_GIF_ERROR);
+    });
+    FProj->FreeWorker();
+    for (const TMessage& m : FTarget.Messages()) EXPECT_TRUE(FProj->HandleRunMessage(m));
+  }
+  std::vector<TMessage> Of(uint32_t msg) const {
+    std::vector<TMessage> list;
+    for (const auto& m : FTarget.Messages()) {
+      if (m.Msg == msg) list.push_back(m);
+    }
+    return list;
+  }
+
+  testsupport::TTempDir FDir;
+  TGSConfig FConfig;
+  apptest::TDispatcherScope FDispatcher;
+  apptest::TRecordingTarget FTarget{&FDispatcher.Dispatcher()};
+  std::unique_ptr<TGSProj> FProj;
+};
+
+TEST_F(GSProjRunTest, TwoTaskVideoRunThroughTheEngine) {
+  // a: half size, an output duration with a replay count left over from earlier editing.
+  TGSTask& a = AddGif("a.gif", 40, 30, 4);
+  a.SizeMode = smHalf;
+  RecalcTask(a);
+  a.LoopMode = lmDuration;
+  a.LoopDuration = framvex::Unit_Nano;  // 1 s
+  a.LoopTimes = 5;
+  TGSTask& skipped = AddGif("skipped.gif", 16, 16, 2);
+  skipped.Checked = false;
+  // b: original size, played twice.
+  TGSTask& b = AddGif("b.gif", 64, 48, 3);
+  b.LoopMode = lmTimes;
+  b.LoopTimes = 1;
+  b.LoopDuration = 7 * framvex::Unit_Nano;
+
+  FProj->StartConversion(&FTarget, false, nullptr, nullptr);
+  ASSERT_NE(FProj->Worker(), nullptr);
+  const framvex::TConfigFlagV& run = FProj->Worker()->RunConfig();
+  EXPECT_EQ(run.Handle, &FTarget);
+  EXPECT_EQ(run.ProgressMsg, 0x17EEu);
+  EXPECT_EQ(run.DoneMsg, 0x17ECu);
+  EXPECT_EQ(run.ErrorMsg, 0x17EDu);
+  EXPECT_EQ(run.FinishMsg, 0x17EFu);
+  EXPECT_EQ(run.TempDir, FDir.File("temp/"));
+  EXPECT_EQ(run.AVLibDir, FDir.File("lib/"));
+  EXPECT_EQ(run.Mode, framvex::cmVideo);
+  EXPECT_EQ(run.Log, framvex::LogObj());
+  EXPECT_FALSE(run.OverwritePrompt);
+  EXPECT_EQ(run.RunId, FProj->RunId());
+  EXPECT_EQ(FProj->Worker()->TaskCount(), 2) << "checked tasks only";
+  WaitForEnd();
+
+  for (const auto& m : FTarget.Messages()) EXPECT_EQ(m.RunId, FProj->RunId());
+  const auto done = Of(framvex::WM_GIF_DONE);
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(done[0].WParam, 2u);
+  EXPECT_EQ(done[0].LParam, 0);
+  EXPECT_EQ(done[1].LParam, 1);
+  const auto finish = Of(framvex::WM_GIF_FINISH);
+  ASSERT_EQ(finish.size(), 1u);
+  EXPECT_EQ(finish[0].WParam, 2u);
+  EXPECT_EQ(finish[0].LParam, 0);
+  const auto progress = Of(framvex::WM_GIF_PROGRESS);
+  ASSERT_FALSE(progress.empty());
+  for (const auto& m : progress) {
+    EXPECT_EQ(m.WParam >> 16, 2u);
+    EXPECT_LT(m.WParam & 0xFFFF, 2u);
+  }
+  EXPECT_TRUE(Of(framvex::WM_GIF_ERROR).empty());
+  EXPECT_EQ(FProj->LastRun().State, TRunState::rsSucceeded);
+  EXPECT_EQ(FProj->LastRun().Completed, 2);
+  EXPECT_EQ(FProj->RunExitStatus(), 0);
+
+  EXPECT_FALSE(fs::exists(FDir.File("out/skipped.avi")));
+  const auto videoA = testsupport::ProbeVideo(FDir.File("out/a.avi"), false);
+  EXPECT_EQ(videoA.FormatName, "avi");
+  EXPECT_EQ(videoA.Video.CodecName, a.VideoCodec);
+  EXPECT_EQ(videoA.Video.Width, 20) << "half of 40";
+  EXPECT_EQ(videoA.Video.Height, 16) << "half of 30 is 15, rounded up to 16";
+  EXPECT_EQ(videoA.FrameCount, 25) << "the 1 s duration, not the left-over replays";
+  const auto videoB = testsupport::ProbeVideo(FDir.File("out/b.avi"), false);
+  EXPECT_EQ(videoB.Video.Width, 64);
+  EXPECT_EQ(videoB.Video.Height, 48);
+  // 3 frames of 0.1 s played twice: 0.6 s at 25 fps.
+  EXPECT_NEAR(static_cast<double>(videoB.FrameCount), 15.0, 1.0);
+}
+
+TEST_F(GSProjRunTest, ImageSeriesRunWritesPrefixedPicturesIntoTheOutputFolder) {
+  TGSTask& task = AddGif("anim.gif", 24, 16, 3);
+  task.ImageFormat = framvex::gitPNG;
+  FProj->StartConversion(&FTarget, true, nullptr, nullptr);
+  EXPECT_EQ(FProj->Worker()->RunConfig().Mode, framvex::cmImageSerial);
+  WaitForEnd();
+  EXPECT_EQ(FProj->RunExitStatus(), 0);
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(FDir.File("out"))) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.rfind("anim_", 0), 0u) << name;
+    EXPECT_EQ(entry.path().extension(), ".png");
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 3);
+}
+
+TEST_F(GSProjRunTest, FailedRunIsNoSuccess) {
+  AddGif("a.gif", 16, 16, 2);
+  apptest::WriteText(FDir.File("blocker"), "a file where the output folder should be");
+  FProj->OutputFolder = FDir.File("blocker/");
+  FProj->StartConversion(&FTarget, false, nullptr, nullptr);
+  WaitForEnd();
+  ASSERT_EQ(Of(framvex::WM_GIF_ERROR).size(), 1u);
+  EXPECT_TRUE(Of(framvex::WM_GIF_FINISH).empty()) << "a failed run has no end-of-run message";
+  EXPECT_EQ(FProj->LastRun().State, TRunState::rsFailed);
+  EXPECT_NE(FProj->LastRun().ErrorText.find(FDir.File("blocker")), std::string::npos) << FProj->LastRun().ErrorText;
+  EXPECT_EQ(FProj->LastRun().FailedIndex, 0);
+  EXPECT_EQ(FProj->RunExitStatus(), 1);
+}
+
+TEST_F(GSProjRunTest, CancelledRunIsNoSuccess) {
+  AddGif("long.gif", 160, 120, 200);
+  FProj->StartConversion(&FTarget, false, nullptr, nullptr);
+  FProj->StopConversion();
+  WaitForEnd();
+  EXPECT_EQ(FProj->LastRun().State, TRunState::rsCancelled);
+  EXPECT_EQ(FProj->LastRun().ErrorText, "User Cancel");
+  EXPECT_EQ(FProj->RunExitStatus(), 1);
+  EXPECT_FALSE(fs::exists(FDir.File("out/long.avi")));
+}
+
+TEST_F(GSProjRunTest, FreeingTheWorkerServesItsOverwriteQuestion) {
+  // The worker asks on the main thread and waits; a project freeing it without serving that
+  // question would never return.
+  AddGif("a.gif", 16, 16, 2);
+  const std::string existing = FDir.File("out/a.avi");
+  apptest::WriteText(existing, "the user's own file");
+  std::thread::id askedOn;
+  std::string askedAbout;
+  FProj->StartConversion(&FTarget, false, nullptr, [&](const std::string& fileName) {
+    askedOn = std::this_thread::get_id();
+    askedAbout = fileName;
+    return framvex::owNo;
+  });
+  FProj.reset();
+  EXPECT_EQ(askedOn, std::this_thread::get_id());
+  EXPECT_EQ(askedAbout, existing);
+  EXPECT_EQ(apptest::ReadText(existing), "the user's own file");
+}
+
+TEST_F(GSProjRunTest, OutcomeFollowsTheMessagesOfTheCurrentRunOnly) {
+  EXPECT_EQ(FProj->LastRun().State, TRunState::rsNone);
+  EXPECT_EQ(FProj->RunExitStatus(), 1) << "no run is no success";
+  EXPECT_FALSE(FProj->HandleRunMessage(TMessage{framvex::WM_GIF_FINISH, 1, 0, "", 0}));
+
+  auto msg = [](uint32_t m, uint64_t w, int64_t l, const char* text = "") { return TMessage{m, w, l, text, 0}; };
+  struct TCase {
+    const char* Name;
+    std::vector<TMessage> Messages;
+    TRunState State;
+    int ExitStatus;
+  };
+  const TCase cases[] = {
+      {"task done ends a one-task command-line run", {msg(0x17EE, 0x10000, 50), msg(0x17EC, 1, 0)},
+       TRunState::rsSucceeded, 0},
+      {"end of run", {msg(0x17EF, 1, 0)}, TRunState::rsSucceeded, 0},
+      {"failure", {msg(0x17EE, 0x10000, 10), msg(0x17ED, 0, 0, "Error in InitFFVCL")}, TRunState::rsFailed, 1},
+      {"cancel, then the end of run", {msg(0x17ED, 0, 0, "User Cancel"), msg(0x17EF, 0, -1)},
+       TRunState::rsCancelled, 1},
+      {"only progress", {msg(0x17EE, 0x10000, 99)}, TRunState::rsRunning, 1},
+  };
+  // One real task per run; its own messages go nowhere, the case's messages are the run's.
+  AddGif("a.gif", 8, 8, 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FProj->StartConversion(nullptr, false, nullptr, nullptr);
+    const uint64_t runId = FProj->RunId();
+    for (TMessage m : c.Messages) {
+      m.RunId = runId;
+      EXPECT_TRUE(FProj->HandleRunMessage(m));
+    }
+    EXPECT_EQ(FProj->LastRun().State, c.State);
+    EXPECT_EQ(FProj->RunExitStatus(), c.ExitStatus);
+  }
+  // A message of an earlier run is dropped and changes nothing.
+  const uint64_t earlier = FProj->RunId();
+  FProj->StartConversion(nullptr, false, nullptr, nullptr);
+  EXPECT_NE(FProj->RunId(), earlier);
+  TMessage stale = msg(0x17ED, 0, 0, "old failure");
+  stale.RunId = earlier;
+  EXPECT_FALSE(FProj->HandleRunMessage(stale));
+  EXPECT_EQ(FProj->LastRun().State, TRunState::rsRunning);
+}
+
+}  // namespace
+}  // namespace tolbex
