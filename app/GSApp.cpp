@@ -6,7 +6,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QString>
 #include <QtNetwork/QLocalServer>

@@ -73,14 +73,12 @@ std::string TInstallTrackThread::StatusUrl(const std::string& server) {
 
 int TInstallTrackThread::ParseStatus(const std::string& body) {
   const std::string text = Trim(body);
-  int32_t value = 0;
   // Decimal only: "$10" or "0x10" are no status.
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (!((c >= '0' && c <= '9') || (i == 0 && (c == '-' || c == '+')))) return 0;
   }
-  value = StrToIntDef(text, 0);
-  return value;
+  return StrToIntDef(text, 0);
 }
 
 bool TInstallTrackThread::Download(const std::string& url, std::string& body) {

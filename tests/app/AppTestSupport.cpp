@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include <QtCore/QCoreApplication>
+#include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "graphics/Bitmap.h"
@@ -46,13 +47,32 @@ const std::string& UseTestHome() {
   return home.Path();
 }
 
-void EnsureQtCore() {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QCoreApplication> application;
-  if (!QCoreApplication::instance()) application = std::make_unique<QCoreApplication>(argc, argv);
+namespace {
+// Owns the test process's QCoreApplication. It must go before exit handlers run: Qt's own
+// static data is gone by then, so the environment's tear-down frees it.
+class TQtEnvironment : public ::testing::Environment {
+public:
+  void Create() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) FApplication = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  void TearDown() override { FApplication.reset(); }
+
+private:
+  std::unique_ptr<QCoreApplication> FApplication;
+};
+
+TQtEnvironment* QtEnvironment() {
+  // gtest owns registered environments.
+  static TQtEnvironment* environment =
+      static_cast<TQtEnvironment*>(::testing::AddGlobalTestEnvironment(std::make_unique<TQtEnvironment>().release()));
+  return environment;
 }
+}  // namespace
+
+void EnsureQtCore() { QtEnvironment()->Create(); }
 
 void TRecordingTarget::Post(const framvex::TMessage& message) {
   {
