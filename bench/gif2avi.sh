@@ -76,7 +76,8 @@ for gif in a b; do
       else
         echo "  coded frames DIFFER: ours $fu, ffmpeg $ff, floor $fo"
       fi
-      echo "  streams: ours $(codec_of "$OUT/$gif-ours.avi"); ffmpeg $(codec_of "$OUT/$gif-ffmpeg.avi")"
+      echo "  streams (codec,fourcc,w,h,rate): ours $(codec_of "$OUT/$gif-ours.avi"); ffmpeg $(codec_of "$OUT/$gif-ffmpeg.avi")"
+      echo "  file bytes: ours $(stat -c %s "$OUT/$gif-ours.avi"), ffmpeg $(stat -c %s "$OUT/$gif-ffmpeg.avi"), floor $(stat -c %s "$OUT/$gif-floor.avi")"
       report_row "$tag-ours"
     else
       if [[ $ff == "$fo" ]]; then

@@ -28,6 +28,15 @@ die() {
   exit 1
 }
 
+[[ $BENCH_RUNS =~ ^[0-9]+$ ]] && ((BENCH_RUNS >= 1 && BENCH_RUNS <= 100)) ||
+  die "BENCH_RUNS must be a whole number from 1 to 100, not '$BENCH_RUNS'"
+for _cpus in $BENCH_CPUS; do
+  [[ $_cpus == all || $_cpus =~ ^[0-9]+([,-][0-9]+)*$ ]] ||
+    die "BENCH_CPUS holds '$_cpus': give 'all' or a CPU list as taskset -c takes it (0,1)"
+done
+[[ -n ${BENCH_CPUS// /} ]] || die "BENCH_CPUS is empty"
+unset _cpus
+
 need_tool() {
   local t
   for t in "$@"; do

@@ -26,7 +26,7 @@ void TGif2Video::CreateGifObj() {
   auto gif = std::make_unique<TGIFImage>();
   gif->LoadFromFile(TaskFlag.InputFile);
   FGif = std::move(gif);
-  FCompositor = std::make_unique<TGifCompositor>(*FGif, BackgroundColor());
+  FCompositor = std::make_unique<TGifCompositor>(*FGif, BackgroundColor(), -1);
   LogOut("End CreateGifObj");
 }
 

@@ -5,8 +5,8 @@
 
 namespace framvex {
 
-TGifCompositor::TGifCompositor(const TGIFImage& gif, TColor background)
-    : FGif(gif), FBackground(background) {
+TGifCompositor::TGifCompositor(const TGIFImage& gif, TColor background, int decodeThreads)
+    : FGif(gif), FFrames(std::make_unique<TGifFrameCache>(gif, decodeThreads)), FBackground(background) {
   FPicture.SetSize(gif.Width(), gif.Height(), TPixelFormat::pf24bit);
   FMask.SetSize(gif.Width(), gif.Height(), 1);
   Reset();
@@ -76,7 +76,8 @@ void TGifCompositor::DrawFrame(int index) {
 
   const uint8_t* palette = frame.Palette().data();
   const int transparent = frame.TransparentIndex();
-  const uint8_t* src = frame.Pixels();
+  const TGifFrameCache::TPixels pixels = FFrames->Get(index);
+  const uint8_t* src = pixels->data();
   for (int y = 0; y < r.Height; ++y) {
     uint8_t* dst = FPicture.ScanLine(r.Top + y) + r.Left * 3;
     uint8_t* mask = FMask.ScanLine(r.Top + y) + r.Left;

@@ -2,6 +2,9 @@
 // Composes a GIF's frames one after another into a picture of the logical screen, with frame
 // position, transparency and the three disposal methods. Video, image series and preview all
 // compose through this class, so they show the same picture for the same frame.
+#include <memory>
+
+#include "GifFrameCache.h"
 #include "gif/GifImage.h"
 #include "graphics/Bitmap.h"
 
@@ -9,7 +12,8 @@ namespace framvex {
 
 class TGifCompositor {
 public:
-  TGifCompositor(const TGIFImage& gif, TColor background);
+  // DecodeThreads: frames decoded ahead on that many threads (-1 one per core, 0 none).
+  TGifCompositor(const TGIFImage& gif, TColor background, int decodeThreads = 0);
 
   // Whole picture to the background, all transparent; no frame drawn yet.
   void Reset();
@@ -41,6 +45,7 @@ private:
   void Touch(int top, int height);
 
   const TGIFImage& FGif;
+  std::unique_ptr<TGifFrameCache> FFrames;
   TColor FBackground;
   TBitmap FPicture;  // 24-bit, the composed picture
   TMask FMask;       // 1 = transparent

@@ -30,12 +30,15 @@ std::unique_ptr<TBitmap> MakeSubImagePreviewBmp(const TGIFImage& gif, int index,
   return std::make_unique<TBitmap>(compositor.Picture());
 }
 
-std::unique_ptr<TBitmap> MakeCopySubBitmap(const TGIFSubImage& frame) {
+std::unique_ptr<TBitmap> MakeCopySubBitmap(const TGIFImage& gif, int index) {
+  const TGIFSubImage& frame = gif.GetImage(index);
   const TGifRect& r = frame.Visible();
+  std::vector<uint8_t> pixels;
+  gif.DecodeFrame(index, pixels);
   auto bitmap = std::make_unique<TBitmap>(r.Width, r.Height, TPixelFormat::pf24bit);
   const uint8_t* palette = frame.Palette().data();
   for (int y = 0; y < r.Height; ++y) {
-    const uint8_t* src = frame.Pixels() + static_cast<size_t>(y) * r.Width;
+    const uint8_t* src = pixels.data() + static_cast<size_t>(y) * r.Width;
     uint8_t* dst = bitmap->ScanLine(y);
     for (int x = 0; x < r.Width; ++x) {
       const uint8_t* c = palette + src[x] * 4;
@@ -47,13 +50,16 @@ std::unique_ptr<TBitmap> MakeCopySubBitmap(const TGIFSubImage& frame) {
   return bitmap;
 }
 
-std::unique_ptr<TMask> MakeCopySubMask(const TGIFSubImage& frame) {
+std::unique_ptr<TMask> MakeCopySubMask(const TGIFImage& gif, int index) {
+  const TGIFSubImage& frame = gif.GetImage(index);
   if (!frame.Transparent()) return nullptr;
   const TGifRect& r = frame.Visible();
+  std::vector<uint8_t> pixels;
+  gif.DecodeFrame(index, pixels);
   auto mask = std::make_unique<TMask>(r.Width, r.Height, 0);
   const int transparent = frame.TransparentIndex();
   for (int y = 0; y < r.Height; ++y) {
-    const uint8_t* src = frame.Pixels() + static_cast<size_t>(y) * r.Width;
+    const uint8_t* src = pixels.data() + static_cast<size_t>(y) * r.Width;
     uint8_t* dst = mask->ScanLine(y);
     for (int x = 0; x < r.Width; ++x) dst[x] = src[x] == transparent ? 1 : 0;
   }

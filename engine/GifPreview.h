@@ -19,8 +19,8 @@ std::unique_ptr<TBitmap> MakeSubImagePreviewBmp(const TGIFImage& gif, int index,
 
 // The frame's visible rectangle as a 24-bit picture (transparent pixels show their palette
 // colour).
-std::unique_ptr<TBitmap> MakeCopySubBitmap(const TGIFSubImage& frame);
+std::unique_ptr<TBitmap> MakeCopySubBitmap(const TGIFImage& gif, int index);
 // The frame's mask (1 = transparent) over its visible rectangle; null without transparency.
-std::unique_ptr<TMask> MakeCopySubMask(const TGIFSubImage& frame);
+std::unique_ptr<TMask> MakeCopySubMask(const TGIFImage& gif, int index);
 
 }  // namespace framvex

@@ -3,6 +3,10 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 
 #include "util/Errors.h"
 
@@ -20,6 +24,46 @@ struct TGifCloser {
   }
 };
 using TGifHandle = std::unique_ptr<GifFileType, TGifCloser>;
+
+// giflib reads through this: an optional made-up prefix, then a span of the file's bytes,
+// then an optional suffix.
+struct TMemoryReader {
+  const uint8_t* Prefix = nullptr;
+  size_t PrefixSize = 0;
+  const uint8_t* Data = nullptr;
+  size_t DataSize = 0;
+  const uint8_t* Suffix = nullptr;
+  size_t SuffixSize = 0;
+  size_t Pos = 0;  // over prefix + data + suffix
+
+  size_t DataPos() const { return Pos < PrefixSize ? 0 : Pos - PrefixSize; }
+};
+
+int ReadMemory(GifFileType* gif, GifByteType* buffer, int length) {
+  auto* r = static_cast<TMemoryReader*>(gif->UserData);
+  int done = 0;
+  while (done < length) {
+    const uint8_t* src = nullptr;
+    size_t available = 0;
+    if (r->Pos < r->PrefixSize) {
+      src = r->Prefix + r->Pos;
+      available = r->PrefixSize - r->Pos;
+    } else if (r->Pos < r->PrefixSize + r->DataSize) {
+      src = r->Data + (r->Pos - r->PrefixSize);
+      available = r->PrefixSize + r->DataSize - r->Pos;
+    } else if (r->Pos < r->PrefixSize + r->DataSize + r->SuffixSize) {
+      src = r->Suffix + (r->Pos - r->PrefixSize - r->DataSize);
+      available = r->PrefixSize + r->DataSize + r->SuffixSize - r->Pos;
+    } else {
+      break;
+    }
+    const size_t n = std::min(available, static_cast<size_t>(length - done));
+    std::memcpy(buffer + done, src, n);
+    done += static_cast<int>(n);
+    r->Pos += n;
+  }
+  return done;
+}
 
 std::string GifErrorText(int code) {
   const char* text = GifErrorString(code);
@@ -50,13 +94,83 @@ TGifRect Intersect(const TGifRect& r, int width, int height) {
   return v;
 }
 
-// Skips an image's compressed data without decoding it (frames of zero size).
+// Reads the compressed data of the image just described, without decoding it.
 bool SkipImageData(GifFileType* gif) {
   int codeSize = 0;
   GifByteType* block = nullptr;
   if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) return false;
   while (block != nullptr) {
     if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
+  }
+  return true;
+}
+
+// Decodes the rows of the image just described into the visible rectangle's indices.
+// False when the data ended before the last row.
+bool ReadRows(GifFileType* gif, const TGifRect& vis, std::vector<uint8_t>& pixels) {
+  const GifImageDesc& desc = gif->Image;
+  pixels.assign(static_cast<size_t>(vis.Width) * vis.Height, 0);
+  std::vector<GifPixelType> line(static_cast<size_t>(std::max(desc.Width, 1)));
+  // Rows arrive in file order; interlaced files store them in four passes.
+  static const int kStart[] = {0, 4, 2, 1};
+  static const int kStep[] = {8, 8, 4, 2};
+  const int passes = desc.Interlace ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int start = desc.Interlace ? kStart[pass] : 0;
+    const int step = desc.Interlace ? kStep[pass] : 1;
+    for (int y = start; y < desc.Height; y += step) {
+      if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) {
+        // giflib reads past the last row's data to its block terminator and fails when a file
+        // lacks it; the row itself was decoded, so the frame is whole.
+        const bool lastRow = pass == passes - 1 && y + step >= desc.Height;
+        if (!lastRow || gif->Error != D_GIF_ERR_READ_FAILED) return false;
+      }
+      const int screenY = desc.Top + y;
+      if (screenY < vis.Top || screenY >= vis.Bottom() || vis.Width == 0) continue;
+      std::copy_n(line.begin() + (vis.Left - desc.Left), vis.Width,
+                  pixels.begin() + static_cast<ptrdiff_t>(screenY - vis.Top) * vis.Width);
+    }
+  }
+  return true;
+}
+
+// Decodes one frame from its stored bytes, as a GIF of its own. False when it is not whole.
+bool DecodeStored(const std::vector<uint8_t>& file, const TGIFSubImage& frame, size_t begin, size_t end,
+                  std::vector<uint8_t>& pixels) {
+  const TGifRect& b = frame.Bounds();
+  const int screenW = std::clamp(b.Right(), 1, 65535);
+  const int screenH = std::clamp(b.Bottom(), 1, 65535);
+  const std::array<uint8_t, 13> prefix = {'G', 'I', 'F', '8', '9', 'a',
+                                          static_cast<uint8_t>(screenW & 0xFF), static_cast<uint8_t>(screenW >> 8),
+                                          static_cast<uint8_t>(screenH & 0xFF), static_cast<uint8_t>(screenH >> 8),
+                                          0, 0, 0};
+  static const uint8_t kTrailer[] = {0x3B};
+  TMemoryReader reader;
+  reader.Prefix = prefix.data();
+  reader.PrefixSize = prefix.size();
+  reader.Data = file.data() + begin;
+  reader.DataSize = end - begin;
+  reader.Suffix = kTrailer;
+  reader.SuffixSize = 1;
+  int error = 0;
+  TGifHandle gif(DGifOpen(&reader, ReadMemory, &error));
+  if (!gif) return false;
+  GifRecordType record = UNDEFINED_RECORD_TYPE;
+  if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR || record != IMAGE_DESC_RECORD_TYPE) return false;
+  if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
+  return ReadRows(gif.get(), frame.Visible(), pixels);
+}
+
+bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& data, std::string& error) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    error = std::strerror(errno);
+    return false;
+  }
+  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "read error";
+    return false;
   }
   return true;
 }
@@ -73,11 +187,28 @@ int TGIFSubImage::GetBounds(int index) const {
   }
 }
 
+void TGIFImage::DecodeFrame(int index, std::vector<uint8_t>& pixels) const {
+  const TGIFSubImage& frame = GetImage(index);
+  if (frame.Visible().Empty() || frame.FDataEnd <= frame.FDataBegin) {
+    pixels.assign(static_cast<size_t>(frame.Visible().Width) * frame.Visible().Height, 0);
+    return;
+  }
+  // Frames were checked when loading; damage inside the compressed data leaves the rows it
+  // does not reach at index 0, as a browser shows them.
+  DecodeStored(FData, frame, frame.FDataBegin, frame.FDataEnd, pixels);
+}
+
 void TGIFImage::LoadFromFile(const std::string& fileName) {
   FFrames.clear();
   FTruncated = false;
+  std::string readError;
+  if (!ReadWholeFile(fileName, FData, readError)) RaiseError("Cannot open GIF \"" + fileName + "\": " + readError);
+
+  TMemoryReader reader;
+  reader.Data = FData.data();
+  reader.DataSize = FData.size();
   int error = 0;
-  TGifHandle gif(DGifOpenFileName(fileName.c_str(), &error));
+  TGifHandle gif(DGifOpen(&reader, ReadMemory, &error));
   if (!gif) RaiseError("Cannot open GIF \"" + fileName + "\": " + GifErrorText(error));
 
   FWidth = gif->SWidth;
@@ -95,8 +226,8 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
 
   GraphicsControlBlock pendingGcb{};
   bool havePendingGcb = false;
-  std::vector<GifPixelType> line;
   std::string failure;
+  std::vector<uint8_t> scratch;
 
   for (bool done = false; !done && failure.empty();) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
@@ -124,6 +255,7 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
         break;
       }
       case IMAGE_DESC_RECORD_TYPE: {
+        const size_t begin = reader.DataPos() - 1;  // the descriptor's separator byte
         if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
           failure = GifErrorText(gif->Error);
           break;
@@ -142,50 +274,19 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
         }
         havePendingGcb = false;
         pendingGcb = GraphicsControlBlock{};
-
-        if (desc.Width <= 0 || desc.Height <= 0) {
-          if (!SkipImageData(gif.get())) {
-            failure = GifErrorText(gif->Error);
-            break;
-          }
-          FFrames.push_back(std::move(frame));
-          break;
-        }
-        const TGifRect& vis = frame.FVisible;
-        frame.FPixels.assign(static_cast<size_t>(vis.Width) * vis.Height, 0);
-        line.resize(static_cast<size_t>(desc.Width));
-        // Rows arrive in file order; interlaced files store them in four passes.
-        static const int kStart[] = {0, 4, 2, 1};
-        static const int kStep[] = {8, 8, 4, 2};
-        const int passes = desc.Interlace ? 4 : 1;
-        bool whole = true;
-        bool lastRowUnterminated = false;
-        for (int pass = 0; pass < passes && whole; ++pass) {
-          const int start = desc.Interlace ? kStart[pass] : 0;
-          const int step = desc.Interlace ? kStep[pass] : 1;
-          for (int y = start; y < desc.Height; y += step) {
-            if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR) {
-              // giflib reads past the last row's data to its block terminator and fails when a
-              // file lacks it; the row itself was decoded, so the frame is whole.
-              const bool lastRow = (pass == passes - 1) && y + step >= desc.Height;
-              if (!lastRow || gif->Error != D_GIF_ERR_READ_FAILED) {
-                whole = false;
-                break;
-              }
-              lastRowUnterminated = true;
-            }
-            const int screenY = desc.Top + y;
-            if (screenY < vis.Top || screenY >= vis.Bottom() || vis.Width == 0) continue;
-            std::copy_n(line.begin() + (vis.Left - desc.Left), vis.Width,
-                        frame.FPixels.begin() + static_cast<ptrdiff_t>(screenY - vis.Top) * vis.Width);
-          }
-        }
-        if (!whole) {
+        const bool chainWhole = SkipImageData(gif.get());
+        frame.FDataBegin = begin;
+        frame.FDataEnd = reader.DataPos();
+        if (!chainWhole) {
+          // The data ran out: keep the frame only if its rows are all there.
           failure = GifErrorText(gif->Error);
+          if (!frame.FBounds.Empty() && DecodeStored(FData, frame, frame.FDataBegin, frame.FDataEnd, scratch)) {
+            FFrames.push_back(std::move(frame));
+          }
           break;
         }
+        if (frame.FBounds.Empty()) frame.FDataEnd = frame.FDataBegin;  // nothing to decode
         FFrames.push_back(std::move(frame));
-        if (lastRowUnterminated) failure = "the last frame's data is not terminated";
         break;
       }
       case TERMINATE_RECORD_TYPE:
@@ -202,10 +303,6 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
   }
   if (FFrames.empty()) RaiseError("\"" + fileName + "\" contains no picture");
 }
-
-}  // namespace framvex
-
-namespace framvex {
 
 bool GifScreenSize(const std::string& fileName, int& width, int& height) {
   int error = 0;

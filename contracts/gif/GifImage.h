@@ -1,6 +1,8 @@
 #pragma once
-// A decoded GIF over giflib: the logical screen, its palettes and every frame's palette indices.
-// The data is read-only after loading, so any thread may compose from it.
+// A GIF over giflib: the logical screen, its palettes and every frame's facts. The frames'
+// compressed data stays as it is in the file and is decoded on demand (DecodeFrame), which
+// keeps memory near the file's size and lets several threads decode frames at once. The object
+// is read-only after loading, so any thread may use it.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -33,10 +35,8 @@ public:
   const TGifRect& Bounds() const { return FBounds; }
   // Index 1 left, 2 top, 3 width, 4 height.
   int GetBounds(int index) const;
-  // The part of Bounds inside the logical screen; the only part Pixels holds.
+  // The part of Bounds inside the logical screen; the only part DecodeFrame yields.
   const TGifRect& Visible() const { return FVisible; }
-  // Row-major palette indices of Visible(), de-interlaced.
-  const uint8_t* Pixels() const { return FPixels.data(); }
   const TGifPalette& Palette() const { return *FPalette; }
 
   // As browsers and FFmpeg play it: a stored 0 or 1 counts as 10.
@@ -52,7 +52,9 @@ private:
   friend class TGIFImage;
   TGifRect FBounds;
   TGifRect FVisible;
-  std::vector<uint8_t> FPixels;
+  // The image descriptor through the end of its compressed data, within the file's bytes.
+  size_t FDataBegin = 0;
+  size_t FDataEnd = 0;
   std::shared_ptr<const TGifPalette> FPalette;
   int FDelayCs = 0;
   int FDisposal = 0;
@@ -72,6 +74,9 @@ public:
   int Height() const { return FHeight; }
   int Count() const { return static_cast<int>(FFrames.size()); }
   const TGIFSubImage& GetImage(int index) const { return FFrames.at(static_cast<size_t>(index)); }
+  // Row-major palette indices of the frame's visible rectangle, de-interlaced; rows the data
+  // does not reach are 0. Thread-safe.
+  void DecodeFrame(int index, std::vector<uint8_t>& pixels) const;
   // The background colour of the global colour table; black when there is none.
   TColor GetBackgroundColorEx() const { return FBackgroundColor; }
   bool Truncated() const { return FTruncated; }
@@ -82,6 +87,7 @@ private:
   TColor FBackgroundColor = 0;
   bool FTruncated = false;
   std::vector<TGIFSubImage> FFrames;
+  std::vector<uint8_t> FData;  // the whole file
 };
 
 }  // namespace framvex

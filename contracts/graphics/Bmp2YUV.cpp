@@ -20,6 +20,11 @@ namespace {
 constexpr int kSameSizeFlags = SWS_FAST_BILINEAR | SWS_ACCURATE_RND;
 constexpr int kScalingFlags = SWS_BILINEAR;
 
+// libswscale halves the chroma of packed RGB by reading pixel pairs, one pixel past the end of
+// a row of odd width: the next row's first pixel, and past the picture on its last row.
+// Chroma taken at full width and then filtered stays inside the row.
+int WidthFlags(int sourceWidth) { return sourceWidth % 2 != 0 ? SWS_FULL_CHR_H_INP : 0; }
+
 AVPixelFormat SourceFormat(const TBitmap& source) {
   return source.Format() == TPixelFormat::pf24bit ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGRA;
 }
@@ -47,7 +52,7 @@ void TBmp2YUV::Convert(const TBitmap& source, const TYUVPlanes& target) {
   const bool sameSize = source.Width() == target.Width && source.Height() == target.Height;
   SwsContext* context = FImpl->Whole.Get({source.Width(), source.Height(), SourceFormat(source), target.Width,
                                           target.Height, AV_PIX_FMT_YUV420P,
-                                          sameSize ? kSameSizeFlags : kScalingFlags});
+                                          (sameSize ? kSameSizeFlags : kScalingFlags) | WidthFlags(source.Width())});
   const uint8_t* const sourcePlanes[1] = {source.Data()};
   const int sourceStrides[1] = {source.Stride()};
   sws_scale(context, sourcePlanes, sourceStrides, 0, source.Height(), target.Data, target.Linesize);
@@ -81,7 +86,7 @@ void TBmp2YUV::ConvertRows(const TBitmap& source, const TYUVPlanes& target, int 
     const unsigned chunkRows = std::bit_floor(static_cast<unsigned>(end - row));
     const int chunk = static_cast<int>(chunkRows);
     SwsContext* context = FImpl->Chunks[std::countr_zero(chunkRows)].Get(
-        {target.Width, chunk, format, target.Width, chunk, AV_PIX_FMT_YUV420P, kSameSizeFlags});
+        {target.Width, chunk, format, target.Width, chunk, AV_PIX_FMT_YUV420P, kSameSizeFlags | WidthFlags(target.Width)});
     const uint8_t* const sourcePlanes[1] = {source.ScanLine(row)};
     uint8_t* const targetPlanes[3] = {target.Data[0] + static_cast<ptrdiff_t>(row) * target.Linesize[0],
                                       target.Data[1] + static_cast<ptrdiff_t>(row / 2) * target.Linesize[1],

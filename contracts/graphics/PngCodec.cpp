@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,7 +14,8 @@
 
 namespace framvex {
 
-static_assert(kPngRowFilters == PNG_FAST_FILTERS, "keep the filter choice in step with libpng's names");
+static_assert(kPngFewColourFilters == PNG_FILTER_NONE && kPngManyColourFilters == PNG_FAST_FILTERS,
+              "keep the filter choices in step with libpng's names");
 
 namespace {
 
@@ -97,12 +99,13 @@ bool ReadRowsGuarded(png_structp png, png_bytepp rows) {
   return true;
 }
 
-bool WriteHeaderGuarded(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int colorType) {
+bool WriteHeaderGuarded(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int colorType,
+                        int filters) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, kPngCompressionLevel);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngRowFilters);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
   png_write_info(png, info);
   png_set_bgr(png);
   return true;
@@ -132,6 +135,35 @@ uint32_t GetBig32(const uint8_t* p) {
 }
 
 constexpr int kRowsPerBand = 32;
+
+// At most kPngFewColours distinct pixel values? Stops counting as soon as there are more.
+bool HasFewColours(const TBitmap& image) {
+  constexpr uint32_t kSlotBits = 10;  // a table four times the limit keeps probes short
+  static_assert((1u << kSlotBits) >= 4 * kPngFewColours);
+  std::array<uint32_t, (1u << kSlotBits)> keys{};
+  std::array<bool, (1u << kSlotBits)> used{};
+  int count = 0;
+  const int bytesPerPixel = image.BytesPerPixel();
+  uint32_t previous = 0;
+  bool havePrevious = false;
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint8_t* p = image.ScanLine(y);
+    for (int x = 0; x < image.Width(); ++x, p += bytesPerPixel) {
+      uint32_t key = p[0] | (p[1] << 8) | (p[2] << 16);
+      if (bytesPerPixel == 4) key |= static_cast<uint32_t>(p[3]) << 24;
+      if (havePrevious && key == previous) continue;
+      previous = key;
+      havePrevious = true;
+      uint32_t slot = (key * 2654435761u) >> (32 - kSlotBits);
+      while (used[slot] && keys[slot] != key) slot = (slot + 1) & ((1u << kSlotBits) - 1);
+      if (used[slot]) continue;
+      if (++count > kPngFewColours) return false;
+      used[slot] = true;
+      keys[slot] = key;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -195,7 +227,8 @@ std::vector<uint8_t> EncodePng(const TBitmap& image, const TMask* mask) {
   png_set_write_fn(png.get(), &state, OnPngWrite, OnPngFlush);
 
   const int colorType = withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
-  if (!WriteHeaderGuarded(png.get(), info.get(), width, height, colorType))
+  const int filters = HasFewColours(image) ? kPngFewColourFilters : kPngManyColourFilters;
+  if (!WriteHeaderGuarded(png.get(), info.get(), width, height, colorType, filters))
     RaiseError(std::string("Cannot encode PNG: ") + state.Message);
 
   // Rows go out in bands: straight from the picture when it already has the right layout,

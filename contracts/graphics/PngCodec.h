@@ -11,10 +11,12 @@ namespace framvex {
 // Signature and the whole IHDR chunk.
 constexpr size_t kPngHeaderBytes = 33;
 
-// Tuned against other tools' PNG output in bench/: zlib level and the row filters libpng may
-// choose from (none, sub and up: most of the gain at a fraction of the search).
+// Tuned against other tools' PNG output in bench/. Pictures of few colours (every GIF frame)
+// compress best unfiltered, and fastest; others get libpng's fast choice of none, sub and up.
 constexpr int kPngCompressionLevel = 6;
-constexpr int kPngRowFilters = 0x08 | 0x10 | 0x20;
+constexpr int kPngFewColours = 256;
+constexpr int kPngFewColourFilters = 0x08;                // none
+constexpr int kPngManyColourFilters = 0x08 | 0x10 | 0x20;  // none, sub, up
 
 // Label names the picture in error texts, e.g. "\"a.png\"".
 TImageSize ReadPngSize(const uint8_t* data, size_t size, const std::string& label);

@@ -163,3 +163,24 @@ TEST(Bmp2YUV, ConvertRowsOfAnotherSizeConvertsTheWholePicture) {
   EXPECT_NEAR(buffer.At(0, 39, 19), 235, 1);
   EXPECT_NEAR(buffer.At(2, 19, 9), 128, 1);
 }
+
+TEST(Bmp2YUV, OddWidthChromaStaysInsideItsRow) {
+  // Changing the first pixel of row 4 may change chroma row 2 only, never row 1 above it.
+  for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+    SCOPED_TRACE(format == TPixelFormat::pf24bit ? "24-bit" : "32-bit");
+    TBitmap picture(33, 8, format);
+    picture.Fill(RGBColor(0, 0, 255));
+    TYUVBuffer before(33, 8), after(33, 8);
+    TBmp2YUV converter;
+    converter.Convert(picture, before.Planes());
+    uint8_t* first = picture.ScanLine(4);
+    first[0] = 0, first[1] = 0, first[2] = 255;  // blue to red
+    converter.Convert(picture, after.Planes());
+    for (int plane = 1; plane < 3; ++plane)
+      for (int x = 0; x < 17; ++x) {
+        EXPECT_EQ(after.At(plane, x, 1), before.At(plane, x, 1)) << "plane " << plane << " column " << x;
+        EXPECT_EQ(after.At(plane, x, 3), before.At(plane, x, 3)) << "plane " << plane << " column " << x;
+      }
+    EXPECT_NE(after.At(2, 0, 2), before.At(2, 0, 2));
+  }
+}

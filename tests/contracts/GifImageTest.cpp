@@ -68,7 +68,11 @@ TEST(GifImage, InterlacedAndLocalPalettesDecodeLikePlainFrames) {
     const auto& fa = a.GetImage(i);
     const auto& fb = b.GetImage(i);
     EXPECT_TRUE(fb.Interlaced());
-    EXPECT_TRUE(std::equal(fa.Pixels(), fa.Pixels() + 24 * 20, fb.Pixels())) << i;
+    std::vector<uint8_t> pa, pb;
+    a.DecodeFrame(i, pa);
+    b.DecodeFrame(i, pb);
+    EXPECT_EQ(pa.size(), 24u * 20u);
+    EXPECT_EQ(pa, pb) << i;
     EXPECT_EQ(fa.Palette(), fb.Palette()) << i;
   }
   EXPECT_TRUE(b.GetImage(1).HasLocalPalette());

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 
-#include "Gif2Video.h"
 #include "GifCompositor.h"
 #include "GifPreview.h"
 #include "ImageTestSupport.h"
@@ -29,21 +28,7 @@ std::string FrameName(int index, int count) {
 
 // Writes the GIF's PNG series into Folder; "" or the error text.
 std::string WriteSeries(const std::string& gifFile, const std::string& folder) {
-  TConvertFlagV task = SeriesTask(gifFile, folder, gitPNG, "f_");
-  try {
-    TGif2Video conv(task, TConfigFlagV{});
-    conv.ConvertToImageSerial();
-    return "";
-  } catch (const EFramvexError& e) {
-    return e.what();
-  }
-}
-
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+  return RunGifSeries(SeriesTask(gifFile, folder, gitPNG, "f_"));
 }
 
 // "" when every pixel opaque in Reference is opaque in Ours with the same RGB; else how many
@@ -80,11 +65,11 @@ TEST(CoalesceReference, PreviewSeriesAndCompositorShowTheSamePicture) {
     TGIFImage gif;
     try {
       gif.LoadFromFile(file);
-    } catch (const EFramvexError& e) {
+    } catch (const EFramvexError&) {
       // A file the decoder refuses fails the series with a text naming it, and writes nothing.
       const std::string error = WriteSeries(file, out.File("series/"));
       EXPECT_NE(error.find(BaseName(file)), std::string::npos) << error;
-      EXPECT_TRUE(Names(out.File("series")).empty());
+      EXPECT_TRUE(FolderNames(out.File("series")).empty());
       continue;
     }
     ASSERT_EQ(WriteSeries(file, out.File("series/")), "");
@@ -106,7 +91,7 @@ TEST(CoalesceReference, PreviewSeriesAndCompositorShowTheSamePicture) {
           ASSERT_EQ(png.ScanLine(y)[x * 4 + 3], comp.Mask().ScanLine(y)[x] ? 0 : 255) << x << "," << y;
     }
     std::sort(expectedNames.begin(), expectedNames.end());
-    EXPECT_EQ(Names(out.File("series")), expectedNames);
+    EXPECT_EQ(FolderNames(out.File("series")), expectedNames);
   }
 }
 
@@ -121,9 +106,8 @@ void CompareWithImageMagick(const std::string& file) {
   std::filesystem::create_directories(out.File("im"));
   std::string log;
   ASSERT_EQ(RunCommand("convert '" + file + "' -coalesce 'PNG32:" + out.File("im/%04d.png") + "'", &log), 0) << log;
-  const std::vector<std::string> reference = Names(out.File("im"));
+  const std::vector<std::string> reference = FolderNames(out.File("im"));
   // ImageMagick may or may not emit a frame for a frame of zero size.
-  long opaque = 0, total = 0;
   std::vector<int> frameOf;  // GIF frame index of each ImageMagick frame
   for (int i = 0; i < gif.Count(); ++i)
     if (reference.size() == static_cast<size_t>(gif.Count()) || !gif.GetImage(i).Bounds().Empty()) frameOf.push_back(i);
@@ -135,10 +119,7 @@ void CompareWithImageMagick(const std::string& file) {
     const TBitmap theirs = LoadGPImage(out.File("im/" + reference[k]));
     const TBitmap ours = LoadGPImage(out.File("ours/" + FrameName(index, gif.Count())));
     EXPECT_EQ(OpaqueDifference(ours, theirs), "");
-    long op = 0; for (int y = 0; y < theirs.Height(); ++y) for (int x = 0; x < theirs.Width(); ++x) op += theirs.ScanLine(y)[x*4+3] == 255;
-    opaque += op; total += (long)theirs.Width() * theirs.Height();
   }
-  std::cerr << "DBG " << file.substr(file.rfind('/') + 1) << " frames " << reference.size() << "/" << gif.Count() << " opaque " << opaque << "/" << total << "\n";
 }
 }  // namespace
 

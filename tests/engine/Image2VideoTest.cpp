@@ -118,22 +118,31 @@ TEST(Image2Video, StillPicturesBecomeVideosOfThemselves) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"alpha.bmp", "alpha.png", "palette.bmp", "photo.jpg", "plain.bmp"}));
 }
 
-TEST(Image2Video, OddSizeIsRoundedUpAndThePictureStretched) {
+TEST(Image2Video, SidesAreRoundedUpToFourAndThePictureStretched) {
   TTempDir dir;
   SaveGPImage(Gradient(101, 75, false), dir.File("odd.png"), gitPNG, 0);
-  TConvertFlagV task = VideoTask(dir.File("odd.png"), dir.File("odd.avi"));
-  TConfigFlagV config;
-  config.TempDir = dir.Path();
-  TImage2Video conv(task, config);
-  ASSERT_EQ(Convert(conv, cmVideo), "");
-  EXPECT_EQ(conv.ImageWidth, 101);
-  EXPECT_EQ(conv.ImageHeight, 75);
-  const TProbedVideo video = ProbeVideo(dir.File("odd.avi"), true);
-  EXPECT_EQ(video.Video.Width, 104);
-  EXPECT_EQ(video.Video.Height, 76);
-  ASSERT_EQ(video.Frames.size(), 1u);
-  // The same ramps over the larger frame: what the stretched picture shows.
-  EXPECT_GT(Psnr(video.Frames[0], ToRgb24(Gradient(104, 76, false))), kMinPsnr);
+  struct Case { const char* name; bool keep; int width, height; int outWidth, outHeight; } cases[] = {
+      {"own size 101 x 75", true, 320, 240, 104, 76},
+      {"requested 63 x 33", false, 63, 33, 64, 36},
+      {"requested 200 x 100", false, 200, 100, 200, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TConvertFlagV task = VideoTask(dir.File("odd.png"), dir.File("odd.avi"));
+    task.KeepOriginalSize = c.keep;
+    task.VideoConfig.Width = c.width;
+    task.VideoConfig.Height = c.height;
+    TConfigFlagV config;
+    config.TempDir = dir.Path();
+    TImage2Video conv(task, config);
+    ASSERT_EQ(Convert(conv, cmVideo), "");
+    const TProbedVideo video = ProbeVideo(dir.File("odd.avi"), true);
+    EXPECT_EQ(video.Video.Width, c.outWidth);
+    EXPECT_EQ(video.Video.Height, c.outHeight);
+    ASSERT_EQ(video.Frames.size(), 1u);
+    // The same ramps over the whole frame: what the stretched picture shows.
+    EXPECT_GT(Psnr(video.Frames[0], ToRgb24(Gradient(c.outWidth, c.outHeight, false))), kMinPsnr);
+  }
 }
 
 // Every frame is drawn on the same fresh background, so half-transparent pixels look the same
@@ -197,9 +206,7 @@ TEST(Image2Video, ImageSeriesWritesOneImage) {
       TImage2Video conv(SeriesTask(source.File, out.File("photos/"), format, "photo_"), config);
       ASSERT_EQ(Convert(conv, cmImageSerial), "");
       const std::string name = format == gitPNG ? "photo_1.png" : format == gitBMP ? "photo_1.bmp" : "photo_1.jpg";
-      std::vector<std::string> names;
-      for (const auto& e : std::filesystem::directory_iterator(out.File("photos"))) names.push_back(e.path().filename().string());
-      EXPECT_EQ(names, std::vector<std::string>{name});
+      EXPECT_EQ(FolderNames(out.File("photos")), std::vector<std::string>{name});
       const TBitmap image = LoadGPImage(out.File("photos/" + name));
       ASSERT_EQ(image.Width(), 20);
       ASSERT_EQ(image.Height(), 12);

@@ -5,13 +5,11 @@
 
 #include "ConvertThread.h"
 #include "EngineTestSupport.h"
-#include "Gif2Video.h"
 #include "GifCompositor.h"
 #include "ImageTestSupport.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
 #include "graphics/ImageIO.h"
-#include "util/Errors.h"
 #include "util/MainThreadDispatcher.h"
 
 using namespace framvex;
@@ -22,17 +20,6 @@ using namespace enginetest;
 namespace {
 
 using TPairs = std::vector<std::pair<uint64_t, int64_t>>;
-
-// Runs the series in the caller's thread; "" on success, else the exception's text.
-std::string RunSeries(const TConvertFlagV& task, const TConfigFlagV& config = {}) {
-  try {
-    TGif2Video conv(task, config);
-    conv.ConvertToImageSerial();
-    return "";
-  } catch (const EFramvexError& e) {
-    return e.what();
-  }
-}
 
 TGifSpec Solids(int count, int width = 2, int height = 2) {
   TGifSpec spec;
@@ -46,22 +33,6 @@ TGifSpec Solids(int count, int width = 2, int height = 2) {
 std::string Padded(int number, int digits) {
   std::string s = std::to_string(number);
   return std::string(static_cast<size_t>(std::max(0, digits - static_cast<int>(s.size()))), '0') + s;
-}
-
-// One letter per pixel of a decoded 32-bit picture: '.' alpha 0, '#' any other alpha below
-// 255; else k black, w white, r red, g green, b blue.
-std::string AlphaLetters(const TBitmap& picture) {
-  std::string s;
-  for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) {
-      const uint8_t* p = picture.ScanLine(y) + x * 4;
-      const TColor c = RGBColor(p[2], p[1], p[0]);
-      s += p[3] == 0 ? '.' : p[3] != 255 ? '#' : c == RGBColor(0, 0, 0) ? 'k' : c == RGBColor(255, 255, 255) ? 'w'
-         : c == RGBColor(255, 0, 0) ? 'r' : c == RGBColor(0, 200, 0) ? 'g' : c == RGBColor(0, 0, 255) ? 'b' : '?';
-    }
-    if (y + 1 < picture.Height()) s += '|';
-  }
-  return s;
 }
 
 std::string Ext(TGPImageType format) { return format == gitBMP ? ".bmp" : format == gitPNG ? ".png" : ".jpg"; }
@@ -96,45 +67,60 @@ TEST(ImageSeries, NamesCarryTheDigitsOfTheFrameCount) {
     SCOPED_TRACE(c.first);
     TTempDir dir;
     MakeGif(dir.File("anim.gif"), Solids(c.frames));
-    ASSERT_EQ(RunSeries(SeriesTask(dir.File("anim.gif"), dir.File("out/"), c.format, c.prefix)), "");
+    ASSERT_EQ(RunGifSeries(SeriesTask(dir.File("anim.gif"), dir.File("out/"), c.format, c.prefix)), "");
     const std::string ext = c.first.substr(c.first.find('.'));
     const int digits = static_cast<int>(std::to_string(c.frames).size());
     std::vector<std::string> expected;
     for (int i = 1; i <= c.frames; ++i) expected.push_back(c.prefix + Padded(i, digits) + ext);
     std::sort(expected.begin(), expected.end());
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.File("out"))) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = FolderNames(dir.File("out"));
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(names.front(), std::min(c.first, c.last));
-    EXPECT_NE(std::find(names.begin(), names.end(), c.last), names.end());
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), c.first));
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), c.last));
   }
 }
 
 TEST(ImageSeries, ZeroSizeFramesLeaveGapsAndProgressFollowsPositions) {
-  TTempDir dir;
-  TGifSpec spec = Solids(5, 4, 4);
-  spec.Frames[2] = SolidFrame(0, 0, 0, 0, 1);
-  spec.Frames[3] = SolidFrame(1, 1, 2, 2, 4);  // drawn over frame 1, across the gap
-  MakeGifWithEmptyFrames(dir.File("g.gif"), spec);
-  TRecordingTarget target;
-  TConfigFlagV config;
-  config.Handle = &target;
-  ASSERT_EQ(RunSeries(SeriesTask(dir.File("g.gif"), dir.File("out/"), gitPNG, "g_"), config), "");
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"g.gif", "out"}));
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.File("out"))) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"g_1.png", "g_2.png", "g_4.png", "g_5.png"}));
-  EXPECT_EQ(AlphaLetters(LoadGPImage(dir.File("out/g_4.png"))), "wwww|wbbw|wbbw|wwww");
+  struct Case {
+    const char* name;
+    int frames;
+    std::vector<int> empty;
+    std::vector<std::string> files;
+    std::vector<int64_t> progress;
+  } cases[] = {
+      {"third of five empty", 5, {2}, {"g_1.png", "g_2.png", "g_4.png", "g_5.png"}, {20, 40, 80, 100}},
+      {"halves round to even", 8, {},
+       {"g_1.png", "g_2.png", "g_3.png", "g_4.png", "g_5.png", "g_6.png", "g_7.png", "g_8.png"},
+       {12, 25, 38, 50, 62, 75, 88, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    TGifSpec spec = Solids(c.frames, 4, 4);
+    for (int i : c.empty) spec.Frames[static_cast<size_t>(i)] = SolidFrame(0, 0, 0, 0, 1);
+    if (c.frames == 5) spec.Frames[3] = SolidFrame(1, 1, 2, 2, 4);  // drawn over frame 1, across the gap
+    MakeGifWithEmptyFrames(dir.File("g.gif"), spec);
+    TRecordingTarget target;
+    TConfigFlagV config;
+    config.Handle = &target;
+    ASSERT_EQ(RunGifSeries(SeriesTask(dir.File("g.gif"), dir.File("out/"), gitPNG, "g_"), config), "");
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"g.gif", "out"}));
+    const std::vector<std::string> names = FolderNames(dir.File("out"));
+    EXPECT_EQ(names, c.files);
+    if (c.frames == 5) {
+      EXPECT_EQ(AlphaLetters(LoadGPImage(dir.File("out/g_4.png"))), "wwww|wbbw|wbbw|wwww");
+    }
 
-  std::vector<std::pair<uint32_t, int64_t>> sequence;
-  for (const TMessage& m : target.Messages()) sequence.emplace_back(m.Msg, m.LParam);
-  EXPECT_EQ(sequence, (std::vector<std::pair<uint32_t, int64_t>>{{WM_GIF_PROGRESS, 20}, {WM_GIF_PROGRESS, 40},
-                                                                 {WM_GIF_PROGRESS, 80}, {WM_GIF_PROGRESS, 100},
-                                                                 {WM_GIF_DONE, 0}}));
-  for (const auto& [w, l] : target.Of(WM_GIF_PROGRESS)) EXPECT_EQ(w, 0x10000u);
-  EXPECT_EQ(target.Of(WM_GIF_DONE), (TPairs{{1, 0}}));
+    // Progress per written image, then the task-done message, nothing else.
+    std::vector<std::pair<uint32_t, int64_t>> expected;
+    for (int64_t p : c.progress) expected.emplace_back(WM_GIF_PROGRESS, p);
+    expected.emplace_back(WM_GIF_DONE, 0);
+    std::vector<std::pair<uint32_t, int64_t>> sequence;
+    for (const TMessage& m : target.Messages()) sequence.emplace_back(m.Msg, m.LParam);
+    EXPECT_EQ(sequence, expected);
+    for (const auto& [w, l] : target.Of(WM_GIF_PROGRESS)) EXPECT_EQ(w, 0x10000u);
+    EXPECT_EQ(target.Of(WM_GIF_DONE), (TPairs{{1, 0}}));
+  }
 }
 
 // Alpha is 0 exactly where the composed picture is transparent, 255 elsewhere.
@@ -162,6 +148,12 @@ TEST(ImageSeries, PngAlphaIsTheComposedTransparency) {
        {frame(0, 0, 2, 2, {kRed, kClear, kClear, kRed}, 0, true), frame(0, 0, 4, 4, std::vector<uint8_t>(16, kWhite), 3, false),
         frame(3, 0, 1, 1, {kGreen}, 0, true)},
        {"r...|.r..|....|....", "wwww|wwww|wwww|wwww", "r..g|.r..|....|...."}},
+      // The opaque frame makes the whole picture opaque while it shows; restoring what was
+      // there before it brings the transparency outside its rectangle back too.
+      {"restore to previous after an opaque frame smaller than the picture",
+       {frame(0, 0, 2, 2, {kRed, kRed, kRed, kRed}, 0, true), frame(2, 2, 2, 2, {kWhite, kWhite, kWhite, kWhite}, 3, false),
+        frame(0, 0, 1, 1, {kGreen}, 0, true)},
+       {"rr..|rr..|....|....", "rrbb|rrbb|bbww|bbww", "gr..|rr..|....|...."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,7 +165,7 @@ TEST(ImageSeries, PngAlphaIsTheComposedTransparency) {
     spec.GlobalPalette = TestPalette(8);
     spec.Frames = c.frames;
     MakeGif(dir.File("t.gif"), spec);
-    ASSERT_EQ(RunSeries(SeriesTask(dir.File("t.gif"), dir.Path(), gitPNG, "t_")), "");
+    ASSERT_EQ(RunGifSeries(SeriesTask(dir.File("t.gif"), dir.Path(), gitPNG, "t_")), "");
     TGIFImage gif;
     gif.LoadFromFile(dir.File("t.gif"));
     TGifCompositor comp(gif, gif.GetBackgroundColorEx());
@@ -207,8 +199,8 @@ TEST(ImageSeries, JpegQualityTakesEffect) {
   low.ImageQuality = 30;
   TConvertFlagV high = SeriesTask(dir.File("q.gif"), dir.File("high/"), gitJPEG, "q_");
   high.ImageQuality = 95;
-  ASSERT_EQ(RunSeries(low), "");
-  ASSERT_EQ(RunSeries(high), "");
+  ASSERT_EQ(RunGifSeries(low), "");
+  ASSERT_EQ(RunGifSeries(high), "");
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const std::string name = "q_" + std::to_string(i + 1) + ".jpg";
@@ -254,7 +246,7 @@ TEST(ImageSeries, PainterDrawsOnEveryFormat) {
       g.FillRect(0, 0, 16, 16, yellow);
     };
     const std::string folder = dir.File("out" + std::to_string(format) + "/");
-    ASSERT_EQ(RunSeries(SeriesTask(dir.File("p.gif"), folder, format, "p_"), config), "");
+    ASSERT_EQ(RunGifSeries(SeriesTask(dir.File("p.gif"), folder, format, "p_"), config), "");
     EXPECT_EQ(calls, (std::vector<Call>{{32, 32, 0, 4, 32, 32}, {32, 32, 1, 4, 32, 32}, {32, 32, 3, 4, 32, 32}}));
 
     TBitmap painted(32, 32, TPixelFormat::pf24bit);
@@ -307,7 +299,7 @@ TEST(ImageSeries, OutputFolderThatCannotBeMadeFailsClearly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string error = RunSeries(SeriesTask(dir.File("a.gif"), c.folder, gitPNG, "a_"));
+    const std::string error = RunGifSeries(SeriesTask(dir.File("a.gif"), c.folder, gitPNG, "a_"));
     EXPECT_NE(error.find("Cannot create folder"), std::string::npos) << error;
     EXPECT_NE(error.find(c.named), std::string::npos) << error;
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.gif", "afile"}));
@@ -321,7 +313,7 @@ TEST(ImageSeries, UnwritableImageFailsAndKeepsWhatWasWritten) {
   MakeGif(dir.File("a.gif"), Solids(5, 8, 8));
   std::filesystem::create_directories(dir.File("out/a_3.png"));  // a folder where the image should go
   testsupport::WriteFileBytes(dir.File("out/notes.txt"), {'n'});
-  const std::string error = RunSeries(SeriesTask(dir.File("a.gif"), dir.File("out/"), gitPNG, "a_"));
+  const std::string error = RunGifSeries(SeriesTask(dir.File("a.gif"), dir.File("out/"), gitPNG, "a_"));
   EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
   EXPECT_NE(error.find("a_3.png"), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("out/a_3.png")));
@@ -396,9 +388,7 @@ TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
   TGIFImage gif;
   gif.LoadFromFile(dir.File("c.gif"));
   TGifCompositor comp(gif, gif.GetBackgroundColorEx());
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.File("out"))) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
+  const std::vector<std::string> names = FolderNames(dir.File("out"));
   EXPECT_LT(names.size(), static_cast<size_t>(kFrames)) << "the cancel did not stop the series";
   for (int i = 0; i < kCancelAt; ++i) {
     const std::string name = "c_" + Padded(i + 1, 3) + ".png";
@@ -411,5 +401,29 @@ TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
     TBitmap image;
     ASSERT_NO_THROW(image = LoadGPImage(dir.File("out/" + name)));
     EXPECT_EQ(RgbDifference(image, comp.Picture()), "");
+  }
+}
+
+// BMP and JPEG have no alpha: where the composed picture is transparent they show the
+// background colour, the GIF's own or the chosen one.
+TEST(ImageSeries, OpaqueFormatsShowTheBackgroundColour) {
+  TTempDir dir;
+  TGifSpec spec = Solids(1, 4, 4);
+  spec.BackgroundIndex = 3;  // green
+  spec.Frames[0] = SolidFrame(1, 1, 2, 2, 2);
+  spec.Frames[0].TransparentIndex = 7;
+  spec.Frames[0].Pixels[3] = 7;
+  MakeGif(dir.File("b.gif"), spec);
+  struct Case { const char* name; bool autoBack; TColor back; std::string picture; } cases[] = {
+      {"the GIF's background", true, RGBColor(0, 0, 255), "gggg|grrg|grgg|gggg"},
+      {"the chosen background", false, RGBColor(0, 0, 255), "bbbb|brrb|brbb|bbbb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TConvertFlagV task = SeriesTask(dir.File("b.gif"), dir.File(std::string("out") + (c.autoBack ? "1/" : "2/")), gitBMP, "b_");
+    task.AutoBackColor = c.autoBack;
+    task.BackColor = c.back;
+    ASSERT_EQ(RunGifSeries(task), "");
+    EXPECT_EQ(AlphaLetters(LoadGPImage(task.OutputPath + "b_1.bmp")), c.picture);
   }
 }

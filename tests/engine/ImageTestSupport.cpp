@@ -1,7 +1,11 @@
 #include "ImageTestSupport.h"
 
+#include "Gif2Video.h"
+#include "util/Errors.h"
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 using namespace framvex;
@@ -202,6 +206,37 @@ TConvertFlagV SeriesTask(const std::string& input, const std::string& folder, TG
   task.ImageQuality = 90;
   task.ImagePrefix = prefix;
   return task;
+}
+
+std::string RunGifSeries(const TConvertFlagV& task, const TConfigFlagV& config) {
+  try {
+    TGif2Video conv(task, config);
+    conv.ConvertToImageSerial();
+    return "";
+  } catch (const EFramvexError& e) {
+    return e.what();
+  }
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string AlphaLetters(const TBitmap& picture) {
+  std::string s;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const uint8_t* p = picture.ScanLine(y) + x * 4;
+      const TColor c = RGBColor(p[2], p[1], p[0]);
+      s += p[3] == 0 ? '.' : p[3] != 255 ? '#' : c == RGBColor(0, 0, 0) ? 'k' : c == RGBColor(255, 255, 255) ? 'w'
+         : c == RGBColor(255, 0, 0) ? 'r' : c == RGBColor(0, 200, 0) ? 'g' : c == RGBColor(0, 0, 255) ? 'b' : '?';
+    }
+    if (y + 1 < picture.Height()) s += '|';
+  }
+  return s;
 }
 
 }  // namespace imagetest

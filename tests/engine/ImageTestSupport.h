@@ -38,8 +38,16 @@ std::vector<uint8_t> ToRgb24(const framvex::TBitmap& picture);
 // Source drawn over a plain colour (straight alpha).
 framvex::TBitmap OverBackground(const framvex::TBitmap& source, framvex::TColor background);
 
+// Names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder);
+// One letter per pixel of a 32-bit picture: '.' alpha 0, '#' any other alpha below 255; else
+// k black, w white, r red, g green (0, 200, 0), b blue, '?' anything else; rows split by '|'.
+std::string AlphaLetters(const framvex::TBitmap& picture);
+
 // An image-series task: OutputPath is the folder, ending in "/".
 framvex::TConvertFlagV SeriesTask(const std::string& input, const std::string& folder,
                                   framvex::TGPImageType format, const std::string& prefix);
+// Runs a GIF's image series in the caller's thread; "" on success, else the exception's text.
+std::string RunGifSeries(const framvex::TConvertFlagV& task, const framvex::TConfigFlagV& config = {});
 
 }  // namespace imagetest

@@ -152,13 +152,13 @@ TEST(GifPreview, FrameCopiesHoldTheVisiblePartOfTheFrame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
     const TGIFSubImage& frame = gif.GetImage(c.index);
-    const auto bitmap = MakeCopySubBitmap(frame);
+    const auto bitmap = MakeCopySubBitmap(gif, c.index);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->Format(), TPixelFormat::pf24bit);
     EXPECT_EQ(bitmap->Width(), frame.Visible().Width);
     EXPECT_EQ(bitmap->Height(), frame.Visible().Height);
     EXPECT_EQ(Letters(*bitmap), c.picture);
-    const auto mask = MakeCopySubMask(frame);
+    const auto mask = MakeCopySubMask(gif, c.index);
     ASSERT_EQ(mask != nullptr, c.hasMask);
     if (!mask) continue;
     ASSERT_EQ(mask->Width(), bitmap->Width());
@@ -168,7 +168,7 @@ TEST(GifPreview, FrameCopiesHoldTheVisiblePartOfTheFrame) {
     EXPECT_EQ(bits, c.mask);
   }
   // The transparent pixel keeps its palette colour in the picture copy.
-  const auto own0 = MakeCopySubBitmap(gif.GetImage(0));
+  const auto own0 = MakeCopySubBitmap(gif, 0);
   const uint8_t* hole = own0->ScanLine(0) + 3;
   EXPECT_EQ(RGBColor(hole[2], hole[1], hole[0]), RGBColor(1, 2, 3));
 }
