@@ -55,10 +55,31 @@ void TGifCompositor::Dispose(int index) {
     // Restore what the frame covered before it was drawn.
     for (int y = 0; y < r.Height; ++y) {
       std::memcpy(FPicture.ScanLine(r.Top + y) + r.Left * 3, FSavedPicture.ScanLine(y), static_cast<size_t>(r.Width) * 3);
-      std::memcpy(FMask.ScanLine(r.Top + y) + r.Left, FSavedMask.ScanLine(y), static_cast<size_t>(r.Width));
     }
+    RestoreMask(r);
     Touch(r.Top, r.Height);
   }
+}
+
+// An opaque frame turns the whole mask opaque, so restoring what it covered needs all of it.
+void TGifCompositor::SaveMask(const TGifRect& r, bool frameTransparent) {
+  FSavedMaskWhole = !frameTransparent;
+  if (FSavedMaskWhole) {
+    FSavedMask = FMask;
+    return;
+  }
+  FSavedMask.SetSize(r.Width, r.Height, 1);
+  for (int y = 0; y < r.Height; ++y)
+    std::memcpy(FSavedMask.ScanLine(y), FMask.ScanLine(r.Top + y) + r.Left, static_cast<size_t>(r.Width));
+}
+
+void TGifCompositor::RestoreMask(const TGifRect& r) {
+  if (FSavedMaskWhole) {
+    FMask = FSavedMask;
+    return;
+  }
+  for (int y = 0; y < r.Height; ++y)
+    std::memcpy(FMask.ScanLine(r.Top + y) + r.Left, FSavedMask.ScanLine(y), static_cast<size_t>(r.Width));
 }
 
 void TGifCompositor::DrawFrame(int index) {
@@ -66,11 +87,10 @@ void TGifCompositor::DrawFrame(int index) {
   const TGifRect& r = frame.Visible();
   if (frame.DisposalEx() == 3 && !r.Empty()) {
     FSavedPicture.SetSize(r.Width, r.Height, TPixelFormat::pf24bit);
-    FSavedMask.SetSize(r.Width, r.Height, 1);
     for (int y = 0; y < r.Height; ++y) {
       std::memcpy(FSavedPicture.ScanLine(y), FPicture.ScanLine(r.Top + y) + r.Left * 3, static_cast<size_t>(r.Width) * 3);
-      std::memcpy(FSavedMask.ScanLine(y), FMask.ScanLine(r.Top + y) + r.Left, static_cast<size_t>(r.Width));
     }
+    SaveMask(r, frame.Transparent());
   }
   if (frame.Bounds().Empty()) return;
 

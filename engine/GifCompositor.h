@@ -43,6 +43,8 @@ private:
   void DrawFrame(int index);
   void ClearRect(const TGifRect& r);
   void Touch(int top, int height);
+  void SaveMask(const TGifRect& r, bool frameTransparent);
+  void RestoreMask(const TGifRect& r);
 
   const TGIFImage& FGif;
   std::unique_ptr<TGifFrameCache> FFrames;
@@ -54,6 +56,7 @@ private:
   // What a restore-to-previous frame covered before it was drawn.
   TBitmap FSavedPicture;
   TMask FSavedMask;
+  bool FSavedMaskWhole = false;
   int FDirtyTop = 0;
   int FDirtyBottom = 0;
 };

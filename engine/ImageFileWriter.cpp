@@ -25,7 +25,9 @@ TImageFileWriter::~TImageFileWriter() {
   {
     std::lock_guard guard(FLock);
     FStopping = true;
-    FQueue.clear();
+    // After a failure nothing more is written; otherwise (a cancel) the frames composed so far
+    // are still written, whole.
+    if (FFailure) FQueue.clear();
   }
   FChanged.notify_all();
   for (std::thread& t : FThreads) t.join();

@@ -18,7 +18,7 @@ class TImageFileWriter {
 public:
   // Threads 0 = one per core.
   explicit TImageFileWriter(int threads = 0);
-  // Drops what has not started, waits for what has: files written stay whole.
+  // Writes what is queued (after a failure: only what has started); files stay whole.
   ~TImageFileWriter();
   TImageFileWriter(const TImageFileWriter&) = delete;
   TImageFileWriter& operator=(const TImageFileWriter&) = delete;
