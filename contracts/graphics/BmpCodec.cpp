@@ -187,13 +187,19 @@ void DecodeIndexedRow(const uint8_t* row, int width, int bits, const TPalette& p
   }
 }
 
-void DecodeUncompressed(const TBmpHeader& h, const uint8_t* data, size_t size, const TPalette& palette,
-                        TBitmap& image, const std::string& label) {
-  const uint64_t rowBits = static_cast<uint64_t>(h.Width) * h.BitCount;
-  const uint64_t stride = (rowBits + 31) / 32 * 4;
+uint64_t StrideOf(const TBmpHeader& h) { return (static_cast<uint64_t>(h.Width) * h.BitCount + 31) / 32 * 4; }
+
+// Checked before the picture is allocated: a cut file may claim any size.
+void CheckPixelDataPresent(const TBmpHeader& h, size_t size, const std::string& label) {
+  if (h.PixelOffset >= size) RaiseBroken(label, "the pixel data ends early");
+  if (h.Compression == bcRLE8 || h.Compression == bcRLE4) return;  // known only while decoding
   // The last row's padding may be missing; its pixels may not.
-  const uint64_t needed = stride * (h.Height - 1) + (rowBits + 7) / 8;
-  if (h.PixelOffset >= size || size - h.PixelOffset < needed) RaiseBroken(label, "the pixel data ends early");
+  const uint64_t needed = StrideOf(h) * (h.Height - 1) + (static_cast<uint64_t>(h.Width) * h.BitCount + 7) / 8;
+  if (size - h.PixelOffset < needed) RaiseBroken(label, "the pixel data ends early");
+}
+
+void DecodeUncompressed(const TBmpHeader& h, const uint8_t* data, const TPalette& palette, TBitmap& image) {
+  const uint64_t stride = StrideOf(h);
 
   const TChannel red(h.Masks[0]), green(h.Masks[1]), blue(h.Masks[2]), alpha(h.Masks[3]);
   const bool plain32 = h.BitCount == 32 && h.Compression == bcRGB;
@@ -236,7 +242,6 @@ void DecodeUncompressed(const TBmpHeader& h, const uint8_t* data, size_t size, c
 // RLE8 and RLE4. Pixels the data skips (delta and early line ends) stay transparent.
 void DecodeRle(const TBmpHeader& h, const uint8_t* data, size_t size, const TPalette& palette,
                TBitmap& image, const std::string& label) {
-  if (h.PixelOffset >= size) RaiseBroken(label, "the pixel data ends early");
   const bool four = h.Compression == bcRLE4;
   const uint8_t* p = data + h.PixelOffset;
   const uint8_t* end = data + size;
@@ -285,11 +290,12 @@ TImageSize ReadBmpSize(const uint8_t* data, size_t size, const std::string& labe
 TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::string& label) {
   const TBmpHeader h = ParseHeader(data, size, label);
   const TPalette palette = ReadPalette(h, data, size, label);
+  CheckPixelDataPresent(h, size, label);
   TBitmap image(h.Width, h.Height, TPixelFormat::pf32bit);
   if (h.Compression == bcRLE8 || h.Compression == bcRLE4)
     DecodeRle(h, data, size, palette, image, label);
   else
-    DecodeUncompressed(h, data, size, palette, image, label);
+    DecodeUncompressed(h, data, palette, image);
   return image;
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "BmpCodec.h"
+#include "ImageLimits.h"
 #include "JpegCodec.h"
 #include "PngCodec.h"
 #include "SystemErrorText.h"
@@ -77,6 +78,8 @@ int64_t OpenForReading(const std::string& fileName, const TFileDescriptor& file)
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
   const TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
   const int64_t fileBytes = OpenForReading(fileName, file);
+  if (fileBytes > kMaxImageFileBytes)
+    RaiseError(Quoted(fileName) + " is too large to load: " + std::to_string(fileBytes) + " bytes");
   std::vector<uint8_t> data(static_cast<size_t>(fileBytes), 0);
   size_t done = 0;
   while (done < data.size()) {

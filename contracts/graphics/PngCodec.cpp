@@ -39,7 +39,7 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 void OnPngRead(png_structp png, png_bytep out, size_t length) {
   auto* state = static_cast<TPngState*>(png_get_io_ptr(png));
-  if (state->Size - state->Position < length) png_error(png, "the file ends early");
+  if (state->Size - state->Position < length) png_error(png, "the data ends early");
   std::memcpy(out, state->Data + state->Position, length);
   state->Position += length;
 }

@@ -1,6 +1,7 @@
 // BMP files of every kind the reader knows, built byte by byte here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -14,7 +15,7 @@ namespace {
 
 using TBgra = std::array<uint8_t, 4>;
 
-struct TBmpSpec {
+struct TBmpLayout {
   uint32_t HeaderBytes = 40;
   int32_t Width = 0;
   int32_t Height = 0;  // negative: top row first
@@ -30,12 +31,13 @@ void Put(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-std::vector<uint8_t> BuildBmp(const TBmpSpec& s) {
+std::vector<uint8_t> BuildBmp(const TBmpLayout& s) {
   const bool masksOutside = s.HeaderBytes == 40 && !s.Masks.empty();
   const size_t entryBytes = s.HeaderBytes == 12 ? 3 : 4;
   const size_t paletteAt = 14 + s.HeaderBytes + (masksOutside ? 4 * s.Masks.size() : 0);
   const size_t pixelsAt = paletteAt + entryBytes * s.Palette.size();
-  std::vector<uint8_t> out(pixelsAt, 0);
+  // Room for every field of the 40-byte header even when the header is shorter; cut after.
+  std::vector<uint8_t> out(std::max<size_t>(pixelsAt, 14 + 40 + 16), 0);
   out[0] = 'B';
   out[1] = 'M';
   Put(out, 10, static_cast<uint32_t>(pixelsAt), 4);
@@ -56,6 +58,7 @@ std::vector<uint8_t> BuildBmp(const TBmpSpec& s) {
   }
   for (size_t i = 0; i < s.Palette.size(); ++i)
     std::memcpy(out.data() + paletteAt + entryBytes * i, s.Palette[i].data(), entryBytes);
+  out.resize(pixelsAt);
   out.insert(out.end(), s.Pixels.begin(), s.Pixels.end());
   Put(out, 2, static_cast<uint32_t>(out.size()), 4);
   return out;
@@ -87,7 +90,7 @@ const TBgra kRed{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kBlue{255, 0, 0, 255},
 
 struct TReadCase {
   const char* Name;
-  TBmpSpec Spec;
+  TBmpLayout Layout;
   std::vector<TBgra> Expected;  // top row first
 };
 
@@ -138,24 +141,24 @@ TEST(ImageIOBmpRead, DecodesEveryKindIntoBgra) {
   for (const auto& c : ReadCases()) {
     SCOPED_TRACE(c.Name);
     const std::string file = dir.File("case.bmp");
-    testsupport::WriteFileBytes(file, BuildBmp(c.Spec));
+    testsupport::WriteFileBytes(file, BuildBmp(c.Layout));
     TBitmap image;
     ASSERT_NO_THROW(image = LoadGPImage(file));
     EXPECT_EQ(image.Format(), TPixelFormat::pf32bit);
-    EXPECT_EQ(image.Width(), c.Spec.Width);
-    EXPECT_EQ(image.Height(), std::abs(c.Spec.Height));
+    EXPECT_EQ(image.Width(), c.Layout.Width);
+    EXPECT_EQ(image.Height(), std::abs(c.Layout.Height));
     EXPECT_EQ(PixelsOf(image), c.Expected);
     int width = 0, height = 0;
     GPImageSize(file, width, height);
-    EXPECT_EQ(width, c.Spec.Width);
-    EXPECT_EQ(height, std::abs(c.Spec.Height));
+    EXPECT_EQ(width, c.Layout.Width);
+    EXPECT_EQ(height, std::abs(c.Layout.Height));
   }
 }
 
 TEST(ImageIOBmpRead, RefusesDamagedOrUnknownBmp) {
   struct TBadCase {
     const char* Name;
-    TBmpSpec Spec;
+    TBmpLayout Layout;
     size_t KeepBytes;  // 0 = whole file
     const char* Expected;
   } cases[] = {
@@ -174,7 +177,7 @@ TEST(ImageIOBmpRead, RefusesDamagedOrUnknownBmp) {
   testsupport::TTempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::vector<uint8_t> bytes = BuildBmp(c.Spec);
+    std::vector<uint8_t> bytes = BuildBmp(c.Layout);
     if (c.KeepBytes != 0) bytes.resize(c.KeepBytes);
     const std::string file = dir.File("bad.bmp");
     testsupport::WriteFileBytes(file, bytes);

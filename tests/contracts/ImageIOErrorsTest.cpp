@@ -128,6 +128,14 @@ TEST(ImageIOErrors, SizesBeyondMemoryAreRefusedBeforeDecoding) {
   }
 }
 
+TEST(ImageIOErrors, HugeFilesAreRefusedBeforeReading) {
+  testsupport::TTempDir dir;
+  const std::string file = dir.File("huge.bmp");
+  testsupport::WriteFileBytes(file, {'B', 'M'});
+  std::filesystem::resize_file(file, uint64_t{3} << 30);  // sparse: takes no disk space
+  EXPECT_EQ(ErrorOf([&] { LoadGPImage(file); }), Quoted(file) + " is too large to load: 3221225472 bytes");
+}
+
 TEST(ImageIOErrors, SizeComesFromTheHeaderAlone) {
   testsupport::TTempDir dir;
   const TBitmap picture = Gradient(40, 30);

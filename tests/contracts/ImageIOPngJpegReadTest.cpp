@@ -18,7 +18,7 @@ using TBgra = std::array<uint8_t, 4>;
 
 enum TPngColour { pcGray = 0, pcRGB = 2, pcPalette = 3, pcGrayAlpha = 4, pcRGBA = 6 };
 
-struct TPngSpec {
+struct TPngLayout {
   int Width = 0;
   int Height = 0;
   int ColourType = pcRGB;
@@ -42,7 +42,7 @@ void AddChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
 }
 
 // One scan line (filter type 0) of the pixels at X0, X0 + DX, ... of row Y.
-void AddScanLine(const TPngSpec& s, int y, int x0, int dx, std::vector<uint8_t>& raw) {
+void AddScanLine(const TPngLayout& s, int y, int x0, int dx, std::vector<uint8_t>& raw) {
   raw.push_back(0);
   unsigned bits = 0;
   int bitCount = 0;
@@ -65,7 +65,7 @@ void AddScanLine(const TPngSpec& s, int y, int x0, int dx, std::vector<uint8_t>&
   if (bitCount > 0) raw.push_back(static_cast<uint8_t>(bits << (8 - bitCount)));
 }
 
-std::vector<uint8_t> BuildPng(const TPngSpec& s) {
+std::vector<uint8_t> BuildPng(const TPngLayout& s) {
   std::vector<uint8_t> raw;
   if (!s.Interlaced) {
     for (int y = 0; y < s.Height; ++y) AddScanLine(s, y, 0, 1, raw);
@@ -113,7 +113,7 @@ TBgra Grey(uint8_t v, uint8_t a = 255) { return {v, v, v, a}; }
 TEST(ImageIOPngRead, EveryColourTypeAndDepthBecomesStraightBgra) {
   struct TCase {
     const char* Name;
-    TPngSpec Spec;
+    TPngLayout Layout;
     std::vector<TBgra> Expected;
   } cases[] = {
       {"grey 1-bit", {2, 2, pcGray, 1, false, {{0}, {1}, {1}, {0}}, {}, {}}, {Grey(0), Grey(255), Grey(255), Grey(0)}},
@@ -138,7 +138,7 @@ TEST(ImageIOPngRead, EveryColourTypeAndDepthBecomesStraightBgra) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TBitmap image;
-    ASSERT_NO_THROW(image = LoadGPImageFromMemory(BuildPng(c.Spec)));
+    ASSERT_NO_THROW(image = LoadGPImageFromMemory(BuildPng(c.Layout)));
     EXPECT_EQ(image.Format(), TPixelFormat::pf32bit);
     EXPECT_EQ(PixelsOf(image), c.Expected);
   }
@@ -157,12 +157,12 @@ TEST(ImageIOPngRead, InterlacedEqualsProgressive) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    TPngSpec spec{9, 7, c.ColourType, c.BitDepth, false, {}, {}, {}};
+    TPngLayout layout{9, 7, c.ColourType, c.BitDepth, false, {}, {}, {}};
     for (int y = 0; y < 7; ++y)
-      for (int x = 0; x < 9; ++x) spec.Samples.push_back(c.Sample(x, y));
-    const TBitmap progressive = LoadGPImageFromMemory(BuildPng(spec));
-    spec.Interlaced = true;
-    const TBitmap interlaced = LoadGPImageFromMemory(BuildPng(spec));
+      for (int x = 0; x < 9; ++x) layout.Samples.push_back(c.Sample(x, y));
+    const TBitmap progressive = LoadGPImageFromMemory(BuildPng(layout));
+    layout.Interlaced = true;
+    const TBitmap interlaced = LoadGPImageFromMemory(BuildPng(layout));
     EXPECT_EQ(PixelsOf(interlaced), PixelsOf(progressive));
     const std::vector<int> corner = c.Sample(8, 6);
     const uint8_t* last = progressive.ScanLine(6) + 8 * 4;

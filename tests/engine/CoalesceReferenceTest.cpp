@@ -54,50 +54,44 @@ std::string OpaqueDifference(const TBitmap& ours, const TBitmap& reference) {
   return differing == 0 ? "" : std::to_string(differing) + " pixels, first at " + first;
 }
 
-}  // namespace
-
-TEST(CoalesceReference, PreviewSeriesAndCompositorShowTheSamePicture) {
-  const std::vector<std::string> files = CorpusGifs();
-  if (files.empty()) GTEST_SKIP() << "GIF corpus folder absent: " << TOLBEX_CORPUS_DIR;
-  for (const std::string& file : files) {
-    SCOPED_TRACE(BaseName(file));
-    TTempDir out;
-    TGIFImage gif;
-    try {
-      gif.LoadFromFile(file);
-    } catch (const EFramvexError&) {
-      // A file the decoder refuses fails the series with a text naming it, and writes nothing.
-      const std::string error = WriteSeries(file, out.File("series/"));
-      EXPECT_NE(error.find(BaseName(file)), std::string::npos) << error;
-      EXPECT_TRUE(FolderNames(out.File("series")).empty());
-      continue;
-    }
-    ASSERT_EQ(WriteSeries(file, out.File("series/")), "");
-    const TColor background = gif.GetBackgroundColorEx();
-    TGifCompositor comp(gif, background);
-    std::vector<std::string> expectedNames;
-    for (int i = 0; i < gif.Count(); ++i) {
-      SCOPED_TRACE("frame " + std::to_string(i));
-      comp.ComposeTo(i);
-      const auto preview = MakeSubImagePreviewBmp(gif, i, background);
-      ASSERT_NE(preview, nullptr);
-      ASSERT_EQ(RgbDifference(*preview, comp.Picture()), "");
-      if (gif.GetImage(i).Bounds().Empty()) continue;  // such frames write no file
-      expectedNames.push_back(FrameName(i, gif.Count()));
-      const TBitmap png = LoadGPImage(out.File("series/" + expectedNames.back()));
-      ASSERT_EQ(RgbDifference(png, comp.Picture(), &comp.Mask()), "");
-      for (int y = 0; y < png.Height(); ++y)
-        for (int x = 0; x < png.Width(); ++x)
-          ASSERT_EQ(png.ScanLine(y)[x * 4 + 3], comp.Mask().ScanLine(y)[x] ? 0 : 255) << x << "," << y;
-    }
-    std::sort(expectedNames.begin(), expectedNames.end());
-    EXPECT_EQ(FolderNames(out.File("series")), expectedNames);
+// Every frame: the preview, the PNG of the series and the compositor's picture.
+void CheckOneTruth(const std::string& file) {
+  TTempDir out;
+  const std::string folder = out.File("series/");
+  TGIFImage gif;
+  try {
+    gif.LoadFromFile(file);
+  } catch (const EFramvexError&) {
+    // A file the decoder refuses fails the series with a text naming it, and writes nothing.
+    const std::string error = WriteSeries(file, folder);
+    EXPECT_NE(error.find(BaseName(file)), std::string::npos) << error;
+    EXPECT_TRUE(!std::filesystem::exists(folder) || FolderNames(folder).empty());
+    return;
   }
+  ASSERT_EQ(WriteSeries(file, folder), "");
+  const TColor background = gif.GetBackgroundColorEx();
+  TGifCompositor comp(gif, background);
+  std::vector<std::string> expectedNames;
+  for (int i = 0; i < gif.Count(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    comp.ComposeTo(i);
+    const auto preview = MakeSubImagePreviewBmp(gif, i, background);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(RgbDifference(*preview, comp.Picture()), "");
+    if (gif.GetImage(i).Bounds().Empty()) continue;  // such frames write no file
+    expectedNames.push_back(FrameName(i, gif.Count()));
+    const TBitmap png = LoadGPImage(folder + expectedNames.back());
+    ASSERT_EQ(RgbDifference(png, comp.Picture(), &comp.Mask()), "");
+    for (int y = 0; y < png.Height(); ++y)
+      for (int x = 0; x < png.Width(); ++x)
+        ASSERT_EQ(png.ScanLine(y)[x * 4 + 3], comp.Mask().ScanLine(y)[x] ? 0 : 255) << x << "," << y;
+  }
+  std::sort(expectedNames.begin(), expectedNames.end());
+  EXPECT_EQ(FolderNames(folder), expectedNames);
 }
 
 // ImageMagick composes independently of our code. Where its pixel is opaque, ours must be opaque
 // with the same colour; where it leaves a pixel transparent we may show the background colour.
-namespace {
 void CompareWithImageMagick(const std::string& file) {
   TGIFImage gif;
   gif.LoadFromFile(file);
@@ -121,7 +115,17 @@ void CompareWithImageMagick(const std::string& file) {
     EXPECT_EQ(OpaqueDifference(ours, theirs), "");
   }
 }
+
 }  // namespace
+
+TEST(CoalesceReference, PreviewSeriesAndCompositorShowTheSamePicture) {
+  const std::vector<std::string> files = CorpusGifs();
+  if (files.empty()) GTEST_SKIP() << "GIF corpus folder absent: " << TOLBEX_CORPUS_DIR;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(BaseName(file));
+    CheckOneTruth(file);
+  }
+}
 
 TEST(CoalesceReference, SeriesMatchesImageMagickCoalesce) {
   const std::vector<std::string> files = CorpusGifs();

@@ -141,13 +141,15 @@ TEST(GifPreview, FrameCopiesHoldTheVisiblePartOfTheFrame) {
   TGifFrameSpec interlaced = SolidFrame(0, 0, 1, 4, kWhite);
   interlaced.Pixels = {kRed, kGreen, kBlue, kWhite};
   interlaced.Interlace = true;
-  spec.Frames = {own, clipped, interlaced};
+  // The frame with its own palette goes last: giflib's writer loses a local palette that a
+  // frame without one follows.
+  spec.Frames = {clipped, interlaced, own};
   const TGIFImage gif = MakeAndLoadGif(dir, "t.gif", spec);
 
   struct Case { int index; std::string picture; bool hasMask; std::vector<uint8_t> mask; } cases[] = {
-      {0, "w?r|gbw", true, {0, 1, 0, 0, 0, 0}},
-      {1, "rb", false, {}},
-      {2, "r|g|b|w", false, {}},
+      {0, "rb", false, {}},
+      {1, "r|g|b|w", false, {}},
+      {2, "w?r|gbw", true, {0, 1, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
@@ -168,7 +170,7 @@ TEST(GifPreview, FrameCopiesHoldTheVisiblePartOfTheFrame) {
     EXPECT_EQ(bits, c.mask);
   }
   // The transparent pixel keeps its palette colour in the picture copy.
-  const auto own0 = MakeCopySubBitmap(gif, 0);
-  const uint8_t* hole = own0->ScanLine(0) + 3;
+  const auto ownCopy = MakeCopySubBitmap(gif, 2);
+  const uint8_t* hole = ownCopy->ScanLine(0) + 3;
   EXPECT_EQ(RGBColor(hole[2], hole[1], hole[0]), RGBColor(1, 2, 3));
 }

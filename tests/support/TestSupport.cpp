@@ -63,6 +63,10 @@ std::string BinDir() { return TOLBEX_BIN_DIR; }
 namespace {
 struct TGifWriterCloser {
   void operator()(GifFileType* gif) const {
+    if (gif->Image.ColorMap != nullptr) {
+      GifFreeMapObject(gif->Image.ColorMap);
+      gif->Image.ColorMap = nullptr;
+    }
     int error = 0;
     EGifCloseFile(gif, &error);
   }
@@ -163,6 +167,11 @@ void WriteGif(const std::string& fileName, const TGifSpec& spec) {
       EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(len), ext);
     }
     auto local = MakeMap(f.LocalPalette);
+    // giflib's encoder drops its copy of the previous local colour map without freeing it.
+    if (gif->Image.ColorMap != nullptr) {
+      GifFreeMapObject(gif->Image.ColorMap);
+      gif->Image.ColorMap = nullptr;
+    }
     if (EGifPutImageDesc(gif.get(), f.Left, f.Top, f.Width, f.Height, f.Interlace, local.get()) == GIF_ERROR)
       throw std::runtime_error("EGifPutImageDesc failed");
     std::vector<GifPixelType> row(static_cast<size_t>(std::max(f.Width, 1)));
