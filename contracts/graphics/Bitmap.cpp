@@ -44,7 +44,7 @@ void TBitmap::SetSize(int width, int height, TPixelFormat format) {
   FWidth = width;
   FHeight = height;
   // A new 32-bit picture is fully transparent, a 24-bit one black.
-  FData.assign(static_cast<size_t>(height) * static_cast<size_t>(Stride()), 0);
+  FData.assign(static_cast<size_t>(height) * static_cast<size_t>(Stride()) + kTrailingBytes, 0);
 }
 
 void TBitmap::Fill(TColor color) { FillRect(0, 0, FWidth, FHeight, color); }

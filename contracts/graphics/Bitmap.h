@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,8 @@ enum class TPixelFormat : uint8_t {
   pf32bit,  // B, G, R, A (straight alpha)
 };
 
-// A picture in memory, top row first, rows packed without padding.
+// A picture in memory, top row first, rows packed without padding. A few spare bytes follow
+// the last row: vector code (libswscale) reads and writes whole registers past a row's end.
 class TBitmap {
 public:
   TBitmap() = default;
@@ -42,6 +44,8 @@ public:
   void Fill(TColor color);
   // Fills a rectangle clipped to the picture.
   void FillRect(int left, int top, int width, int height, TColor color);
+
+  static constexpr size_t kTrailingBytes = 64;
 
 private:
   int FWidth = 0;

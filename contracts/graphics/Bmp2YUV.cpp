@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <string>
 
 #include "ImageLimits.h"
 #include "SwsContextSlot.h"
@@ -33,6 +34,16 @@ void CheckPictures(const TBitmap& source, const TYUVPlanes& target) {
   if (source.Empty()) RaiseError("Cannot convert an empty picture to YUV");
   if (target.Width <= 0 || target.Height <= 0 || !target.Data[0] || !target.Data[1] || !target.Data[2])
     RaiseError("Cannot convert a picture into a YUV buffer of " + SizeText(target.Width, target.Height));
+  // libswscale writes whole vectors, past a line's width and past the last line.
+  constexpr int kVectorBytes = 16;
+  const int planeWidths[3] = {target.Width, (target.Width + 1) / 2, (target.Width + 1) / 2};
+  for (int plane = 0; plane < 3; ++plane) {
+    const int64_t needed = (int64_t{planeWidths[plane]} + kVectorBytes - 1) / kVectorBytes * kVectorBytes;
+    if (target.Linesize[plane] < needed)
+      RaiseError("The YUV buffer's lines of plane " + std::to_string(plane) + " are " +
+                 std::to_string(target.Linesize[plane]) + " bytes, too short for " +
+                 std::to_string(planeWidths[plane]) + " pixels");
+  }
 }
 
 }  // namespace

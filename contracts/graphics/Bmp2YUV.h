@@ -8,6 +8,8 @@ namespace framvex {
 
 // Converts 24/32-bit pictures into the encoder's YUV 4:2:0 buffer with libswscale, BT.601
 // limited range (what AVI players assume). Keeps its swscale context between frames.
+// Each line of the buffer must hold its plane's width rounded up to 16 bytes, as FFmpeg's
+// frame buffers do (libswscale writes whole vectors); a shorter one raises.
 class TBmp2YUV {
 public:
   TBmp2YUV();

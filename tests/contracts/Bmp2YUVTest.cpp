@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graphics/Bmp2YUV.h"
+#include "util/Errors.h"
 
 using namespace framvex;
 
@@ -183,4 +184,17 @@ TEST(Bmp2YUV, OddWidthChromaStaysInsideItsRow) {
       }
     EXPECT_NE(after.At(2, 0, 2), before.At(2, 0, 2));
   }
+}
+
+TEST(Bmp2YUV, RefusesBuffersTooNarrowForVectorWrites) {
+  // libswscale writes whole vectors: a buffer packed to the exact width would be overrun.
+  TBitmap picture(6, 4, TPixelFormat::pf24bit);
+  std::vector<uint8_t> y(6 * 4), u(3 * 2), v(3 * 2);
+  TYUVPlanes tight;
+  tight.Data[0] = y.data(), tight.Data[1] = u.data(), tight.Data[2] = v.data();
+  tight.Linesize[0] = 6, tight.Linesize[1] = 3, tight.Linesize[2] = 3;
+  tight.Width = 6, tight.Height = 4;
+  TBmp2YUV converter;
+  EXPECT_THROW(converter.Convert(picture, tight), EFramvexError);
+  EXPECT_THROW(converter.ConvertRows(picture, tight, 0, 2), EFramvexError);
 }

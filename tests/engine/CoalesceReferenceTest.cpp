@@ -101,7 +101,8 @@ void CompareWithImageMagick(const std::string& file) {
   std::string log;
   ASSERT_EQ(RunCommand("convert '" + file + "' -coalesce 'PNG32:" + out.File("im/%04d.png") + "'", &log), 0) << log;
   const std::vector<std::string> reference = FolderNames(out.File("im"));
-  // ImageMagick may or may not emit a frame for a frame of zero size.
+  // A frame of zero size: ImageMagick 6 refuses the whole file ("negative or zero image size");
+  // other versions may emit a frame for it or leave it out, so both numberings are accepted.
   std::vector<int> frameOf;  // GIF frame index of each ImageMagick frame
   for (int i = 0; i < gif.Count(); ++i)
     if (reference.size() == static_cast<size_t>(gif.Count()) || !gif.GetImage(i).Bounds().Empty()) frameOf.push_back(i);
