@@ -69,7 +69,8 @@ int TGif2Video::DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) {
   const TGifCompositor::TRowRange dirty = FCompositor->TakeDirtyRows();
   if (picture.Width() == OutWidth() && picture.Height() == OutHeight()) {
     // The encoder's buffer still holds the previous frame: convert only the rows that changed.
-    if (!FBufferFilled) {
+    // Most of the picture changed: the whole-picture path is quicker than a band.
+    if (!FBufferFilled || dirty.Count * 2 > picture.Height()) {
       YUVConverter.Convert(picture, buffer);
     } else if (dirty.Count > 0) {
       YUVConverter.ConvertRows(picture, buffer, dirty.First, dirty.Count);

@@ -24,6 +24,8 @@ public:
   void ConvertRows(const TBitmap& source, const TYUVPlanes& target, int firstRow, int rowCount);
 
 private:
+  // Fast allows the quicker, less exact whole-picture path.
+  void ConvertWhole(const TBitmap& source, const TYUVPlanes& target, bool fast);
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
