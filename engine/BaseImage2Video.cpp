@@ -106,14 +106,14 @@ bool TBaseImage2Video::InitFFVCL() {
 
 bool TBaseImage2Video::SetInputOutput(const std::string& target) {
   const TVideoOutputConfig& vc = TaskFlag.VideoConfig;
-  char spec[160] = {};
-  std::snprintf(spec, sizeof spec, "a=%d;r=%d/%d;s=%d*%d;bpp=%d;t=%s;pf=yuv420p", Adapter->Id(), vc.FPS, 1, FOutWidth,
+  char description[160] = {};
+  std::snprintf(description, sizeof description, "a=%d;r=%d/%d;s=%d*%d;bpp=%d;t=%s;pf=yuv420p", Adapter->Id(), vc.FPS, 1, FOutWidth,
                 FOutHeight, 24, "yuv");
   Encoder->ClearTasks();
   TInputOptions input = Encoder->InitInputOptions();
   input.FileFormat = "frameinput";
   LogOut("FFVCL.AddTask");
-  const int task = Encoder->AddTask(spec, input);
+  const int task = Encoder->AddTask(description, input);
   if (task < 0) {
     const std::string text = "FFVCL.AddTask Error:" + Encoder->LastErrorMessage();
     SetErrorText(text);

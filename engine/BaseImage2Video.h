@@ -1,5 +1,5 @@
 #pragma once
-// The part both converters share: the encoder, the frame source, the music merge, progress
+// What both converters share: the encoder, the frame source, the music merge, progress
 // messages and the log.
 #include <atomic>
 #include <memory>

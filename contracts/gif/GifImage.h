@@ -35,7 +35,7 @@ public:
   const TGifRect& Bounds() const { return FBounds; }
   // Index 1 left, 2 top, 3 width, 4 height.
   int GetBounds(int index) const;
-  // The part of Bounds inside the logical screen; the only part DecodeFrame yields.
+  // Bounds clipped to the logical screen; DecodeFrame yields only this rectangle.
   const TGifRect& Visible() const { return FVisible; }
   const TGifPalette& Palette() const { return *FPalette; }
 

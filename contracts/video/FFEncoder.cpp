@@ -111,9 +111,9 @@ void TFFEncoder::ClearTasks() {
   FImpl->Tasks.clear();
 }
 
-int TFFEncoder::AddTask(const std::string& spec, const TInputOptions& options) {
-  auto fail = [this, &spec](const std::string& why) {
-    FImpl->Fail("Input description \"" + spec + "\": " + why);
+int TFFEncoder::AddTask(const std::string& description, const TInputOptions& options) {
+  auto fail = [this, &description](const std::string& why) {
+    FImpl->Fail("Input description \"" + description + "\": " + why);
     return -1;
   };
   if (options.FileFormat != kFrameInputFormat)
@@ -122,7 +122,7 @@ int TFFEncoder::AddTask(const std::string& spec, const TInputOptions& options) {
     return fail(std::string("input format '") + kFrameInputFormat + "' is not registered (register_frameinput)");
 
   std::map<std::string, std::string, std::less<>> fields;
-  std::string_view rest(spec);
+  std::string_view rest(description);
   while (!rest.empty()) {
     const auto semicolon = rest.find(';');
     const std::string_view item = rest.substr(0, semicolon);

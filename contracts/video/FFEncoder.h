@@ -70,9 +70,9 @@ public:
   void ClearTasks();
   TInputOptions InitInputOptions() const { return {}; }
   TOutputOptions InitOutputOptions() const { return {}; }
-  // Spec: "a=<id>;r=<num>/<den>;s=<w>*<h>;bpp=24;t=yuv;pf=yuv420p". Task index, or -1 with
+  // Description: "a=<id>;r=<num>/<den>;s=<w>*<h>;bpp=24;t=yuv;pf=yuv420p". Task index, or -1 with
   // LastErrorMessage set.
-  int AddTask(const std::string& spec, const TInputOptions& options);
+  int AddTask(const std::string& description, const TInputOptions& options);
   void RemoveTask(int task);
   // Opens the encoder and the output file (created here). False with LastErrorMessage set;
   // then no file is left. VideoCodec may also be a codec name ("h264"): FFmpeg's preferred

@@ -107,15 +107,15 @@ void WriteStillPicture(const std::string& fileName, int width, int height, int k
 
 void WriteAnimatedGif(const std::string& fileName, int width, int height, int frames, int delayCs, uint8_t r,
                       uint8_t g, uint8_t b) {
-  testsupport::TGifSpec spec;
-  spec.Width = width;
-  spec.Height = height;
-  spec.GlobalPalette = testsupport::TestPalette(16);
-  spec.GlobalPalette[3] = testsupport::TGifColor{r, g, b};
-  spec.BackgroundIndex = 3;
+  testsupport::TGifSpec design;
+  design.Width = width;
+  design.Height = height;
+  design.GlobalPalette = testsupport::TestPalette(16);
+  design.GlobalPalette[3] = testsupport::TGifColor{r, g, b};
+  design.BackgroundIndex = 3;
   for (int i = 0; i < frames; ++i)
-    spec.Frames.push_back(testsupport::SolidFrame(0, 0, width, height, static_cast<uint8_t>(i % 16), delayCs));
-  testsupport::MakeGif(fileName, spec);
+    design.Frames.push_back(testsupport::SolidFrame(0, 0, width, height, static_cast<uint8_t>(i % 16), delayCs));
+  testsupport::MakeGif(fileName, design);
 }
 
 std::string ReadText(const std::string& fileName) {

@@ -16,27 +16,27 @@ TGifFrameSpec Gradient(int w, int h, int delay) {
 }
 
 TGifSpec ThreeFrames() {
-  TGifSpec spec;
-  spec.Width = 24;
-  spec.Height = 20;
-  spec.BackgroundIndex = 2;
-  spec.GlobalPalette = TestPalette(16);
-  spec.Frames = {Gradient(24, 20, 0), Gradient(24, 20, 1), Gradient(24, 20, 7)};
-  spec.Frames[1].Disposal = 2;
-  spec.Frames[2].TransparentIndex = 5;
-  spec.Frames[2].Disposal = 3;
-  return spec;
+  TGifSpec design;
+  design.Width = 24;
+  design.Height = 20;
+  design.BackgroundIndex = 2;
+  design.GlobalPalette = TestPalette(16);
+  design.Frames = {Gradient(24, 20, 0), Gradient(24, 20, 1), Gradient(24, 20, 7)};
+  design.Frames[1].Disposal = 2;
+  design.Frames[2].TransparentIndex = 5;
+  design.Frames[2].Disposal = 3;
+  return design;
 }
 
 }  // namespace
 
 TEST(GifImage, ReadsFramesDelaysAndDisposal) {
   TTempDir dir;
-  TGifSpec spec = ThreeFrames();
+  TGifSpec design = ThreeFrames();
   TGifFrameSpec noGce = Gradient(24, 20, 50);
   noGce.WriteGce = false;
-  spec.Frames.push_back(noGce);
-  MakeGif(dir.File("a.gif"), spec);
+  design.Frames.push_back(noGce);
+  MakeGif(dir.File("a.gif"), design);
   TGIFImage gif;
   gif.LoadFromFile(dir.File("a.gif"));
   ASSERT_EQ(gif.Count(), 4);

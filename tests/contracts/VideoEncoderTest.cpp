@@ -156,12 +156,12 @@ void ReadBack(const std::string& fileName, TReadBack& result) {
   drain();
 }
 
-std::string Spec(int adapterId, int width = kWidth, int height = kHeight, int fps = kFPS) {
+std::string InputDescription(int adapterId, int width = kWidth, int height = kHeight, int fps = kFPS) {
   return "a=" + std::to_string(adapterId) + ";r=" + std::to_string(fps) + "/1;s=" + std::to_string(width) + "*" +
          std::to_string(height) + ";bpp=24;t=yuv;pf=yuv420p";
 }
 
-// One encoding set up the way the engine does it (Part 1.2), with its events recorded.
+// One encoding set up the way the engine does it, with its events recorded.
 struct TEncodeRun {
   TFrameInputAdapter Adapter;
   TFFEncoder Encoder;
@@ -199,7 +199,7 @@ struct TEncodeRun {
     Encoder.ClearTasks();
     TInputOptions input = Encoder.InitInputOptions();
     input.FileFormat = "frameinput";
-    const int task = Encoder.AddTask(Spec(Adapter.Id(), Width, Height, fps), input);
+    const int task = Encoder.AddTask(InputDescription(Adapter.Id(), Width, Height, fps), input);
     bool ok = task >= 0;
     if (ok) {
       if (options.FrameSize.empty()) options.FrameSize = std::to_string(Width) + "x" + std::to_string(Height);
@@ -461,7 +461,7 @@ TEST(FFEncoder, AddTaskRefusesBadDescriptions) {
   TInputOptions input;
   input.FileFormat = "frameinput";
   struct Case {
-    std::string spec;
+    std::string design;
     std::string text;
   } cases[] = {
       {"a=999999999;r=25/1;s=320*240;bpp=24;t=yuv;pf=yuv420p", "no frame input adapter has id 999999999"},
@@ -481,19 +481,19 @@ TEST(FFEncoder, AddTaskRefusesBadDescriptions) {
       {"garbage", "item 'garbage' is not key=value"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(run.Encoder.AddTask(c.spec, input), -1) << c.spec;
+    EXPECT_EQ(run.Encoder.AddTask(c.design, input), -1) << c.design;
     EXPECT_TRUE(Contains(run.Encoder.LastErrorMessage(), c.text)) << run.Encoder.LastErrorMessage();
-    EXPECT_TRUE(Contains(run.Encoder.LastErrorMessage(), c.spec)) << run.Encoder.LastErrorMessage();
+    EXPECT_TRUE(Contains(run.Encoder.LastErrorMessage(), c.design)) << run.Encoder.LastErrorMessage();
   }
   TInputOptions other;
   other.FileFormat = "rawvideo";
-  EXPECT_EQ(run.Encoder.AddTask(Spec(run.Adapter.Id()), other), -1);
+  EXPECT_EQ(run.Encoder.AddTask(InputDescription(run.Adapter.Id()), other), -1);
   EXPECT_TRUE(Contains(run.Encoder.LastErrorMessage(), "input format 'rawvideo' is not available"));
 
-  EXPECT_EQ(run.Encoder.AddTask(Spec(run.Adapter.Id()), input), 0);
+  EXPECT_EQ(run.Encoder.AddTask(InputDescription(run.Adapter.Id()), input), 0);
   EXPECT_EQ(run.Encoder.AddTask("a=" + id + ";r=30000/1001;s=64*48", input), 1);  // the rest defaults
   run.Encoder.RemoveTask(0);
-  EXPECT_EQ(run.Encoder.AddTask(Spec(run.Adapter.Id()), input), 2);  // indices are not reused
+  EXPECT_EQ(run.Encoder.AddTask(InputDescription(run.Adapter.Id()), input), 2);  // indices are not reused
   EXPECT_FALSE(run.Encoder.SetOutputFile(0, "/tmp/x.avi", AviOptions("mpeg4", 0)));
   EXPECT_TRUE(Contains(run.Encoder.LastErrorMessage(), "no encoding task 0"));
 }
@@ -528,7 +528,7 @@ TEST(FrameInputAdapter, RegistryFindsLiveAdaptersAndNeverReusesIds) {
   // A description that names a freed adapter is refused.
   register_frameinput();
   TFFEncoder encoder;
-  EXPECT_EQ(encoder.AddTask(Spec(oldId), TInputOptions{"frameinput"}), -1);
+  EXPECT_EQ(encoder.AddTask(InputDescription(oldId), TInputOptions{"frameinput"}), -1);
 }
 
 TEST(FFEncoder, ExceptionFromTheFrameSourcePropagatesAndClosesTheOutput) {

@@ -41,12 +41,12 @@ void RunWorker(const std::vector<TConvertFlagV>& tasks, TConfigFlagV config, TRu
 }
 
 TGifSpec Animation() {
-  TGifSpec spec;
-  spec.Width = 16;
-  spec.Height = 16;
-  spec.GlobalPalette = TestPalette(8);
-  for (int i = 0; i < 5; ++i) spec.Frames.push_back(SolidFrame(0, 0, 16, 16, static_cast<uint8_t>(i + 1), 8));
-  return spec;
+  TGifSpec design;
+  design.Width = 16;
+  design.Height = 16;
+  design.GlobalPalette = TestPalette(8);
+  for (int i = 0; i < 5; ++i) design.Frames.push_back(SolidFrame(0, 0, 16, 16, static_cast<uint8_t>(i + 1), 8));
+  return design;
 }
 
 }  // namespace
@@ -180,8 +180,8 @@ TEST(ConvertThread, FailureStopsTheRunWithoutFinish) {
 TEST(ConvertThread, StillPicturesAndBadInputsGoThroughTheRun) {
   TTempDir dir;
   testsupport::WriteFileBytes(dir.File("notes.gif"), std::vector<uint8_t>(64, 'n'));
-  TGifSpec spec = Animation();
-  MakeGif(dir.File("a.gif"), spec);
+  TGifSpec design = Animation();
+  MakeGif(dir.File("a.gif"), design);
   TRun run;
   TConfigFlagV config;
   config.Handle = &run.Target;

@@ -13,16 +13,16 @@ using namespace enginetest;
 namespace {
 
 TGifSpec SmallAnimation() {
-  TGifSpec spec;
-  spec.Width = 32;
-  spec.Height = 24;
-  spec.GlobalPalette = TestPalette(8);
+  TGifSpec design;
+  design.Width = 32;
+  design.Height = 24;
+  design.GlobalPalette = TestPalette(8);
   for (int i = 0; i < 4; ++i) {
     TGifFrameSpec f = SolidFrame(0, 0, 32, 24, static_cast<uint8_t>(i + 1), 10);
     for (size_t p = 0; p < f.Pixels.size(); p += 7) f.Pixels[p] = 5;
-    spec.Frames.push_back(f);
+    design.Frames.push_back(f);
   }
-  return spec;
+  return design;
 }
 
 // What a failed conversion left: its error text (exception or ErrorText).

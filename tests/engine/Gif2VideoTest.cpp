@@ -96,12 +96,12 @@ TEST(Gif2Video, CorpusGifsBecomeTheirComposedFrames) {
 
 TEST(Gif2Video, TimingAndSizeOfSyntheticGif) {
   TTempDir dir;
-  TGifSpec spec;
-  spec.Width = 101;
-  spec.Height = 50;
-  spec.GlobalPalette = TestPalette(8);
-  spec.Frames = {SolidFrame(0, 0, 101, 50, 2, 10), SolidFrame(0, 0, 101, 50, 3, 10), SolidFrame(0, 0, 101, 50, 4, 20)};
-  MakeGif(dir.File("a.gif"), spec);
+  TGifSpec design;
+  design.Width = 101;
+  design.Height = 50;
+  design.GlobalPalette = TestPalette(8);
+  design.Frames = {SolidFrame(0, 0, 101, 50, 2, 10), SolidFrame(0, 0, 101, 50, 3, 10), SolidFrame(0, 0, 101, 50, 4, 20)};
+  MakeGif(dir.File("a.gif"), design);
   struct Case { const char* name; double speed; int32_t times; int64_t duration; bool keep; int w, h; int64_t frames; int outW, outH; } cases[] = {
       {"own size rounded up", 0, 0, 0, true, 0, 0, 10, 104, 52},
       {"requested size ignored when keeping", 0, 0, 0, true, 320, 240, 10, 104, 52},
@@ -133,12 +133,12 @@ TEST(Gif2Video, TimingAndSizeOfSyntheticGif) {
 
 TEST(Gif2Video, ProgressRunsToHundredAndTaskDoneIsPosted) {
   TTempDir dir;
-  TGifSpec spec;
-  spec.Width = 16;
-  spec.Height = 16;
-  spec.GlobalPalette = TestPalette(8);
-  for (int i = 0; i < 8; ++i) spec.Frames.push_back(SolidFrame(0, 0, 16, 16, static_cast<uint8_t>(i), 4));
-  MakeGif(dir.File("a.gif"), spec);
+  TGifSpec design;
+  design.Width = 16;
+  design.Height = 16;
+  design.GlobalPalette = TestPalette(8);
+  for (int i = 0; i < 8; ++i) design.Frames.push_back(SolidFrame(0, 0, 16, 16, static_cast<uint8_t>(i), 4));
+  MakeGif(dir.File("a.gif"), design);
   TRecordingTarget target;
   TConfigFlagV config;
   config.Handle = &target;

@@ -10,11 +10,11 @@ using namespace testsupport;
 namespace {
 
 // 4x4 screen; palette 0 black, 1 white, 2 red, 3 green, 4 blue; background index 0.
-TGIFImage Load(const TTempDir& dir, TGifSpec spec) {
-  spec.Width = spec.Width ? spec.Width : 4;
-  spec.Height = spec.Height ? spec.Height : 4;
-  if (spec.GlobalPalette.empty()) spec.GlobalPalette = TestPalette(8);
-  MakeGif(dir.File("t.gif"), spec);
+TGIFImage Load(const TTempDir& dir, TGifSpec design) {
+  design.Width = design.Width ? design.Width : 4;
+  design.Height = design.Height ? design.Height : 4;
+  if (design.GlobalPalette.empty()) design.GlobalPalette = TestPalette(8);
+  MakeGif(dir.File("t.gif"), design);
   TGIFImage gif;
   gif.LoadFromFile(dir.File("t.gif"));
   return gif;
@@ -65,10 +65,10 @@ TEST(GifCompositor, DisposalMethods) {
       {"previous", 3, ".www|wwww|wwww|wwww"},
   };
   for (const auto& c : cases) {
-    TGifSpec spec;
-    spec.Frames = {frame0, WithDisposal(WithTransparency(SolidFrame(1, 1, 2, 2, 2), 7), c.disposal),
+    TGifSpec design;
+    design.Frames = {frame0, WithDisposal(WithTransparency(SolidFrame(1, 1, 2, 2, 2), 7), c.disposal),
                    WithTransparency(SolidFrame(3, 3, 1, 1, 7), 7)};
-    const TGIFImage gif = Load(dir, spec);
+    const TGIFImage gif = Load(dir, design);
     TGifCompositor comp(gif, RGBColor(0, 0, 0));
     comp.ComposeTo(1);
     EXPECT_EQ(Picture(comp), ".www|wrrw|wrrw|wwww") << c.name;
@@ -82,13 +82,13 @@ TEST(GifCompositor, DisposalMethods) {
 
 TEST(GifCompositor, RestorePreviousChainsAndKeepsMask) {
   TTempDir dir;
-  TGifSpec spec;
+  TGifSpec design;
   // A transparent first frame, then two restore-to-previous frames in a row.
-  spec.Frames = {WithTransparency(SolidFrame(0, 0, 4, 4, 7), 7),
+  design.Frames = {WithTransparency(SolidFrame(0, 0, 4, 4, 7), 7),
                  WithDisposal(WithTransparency(SolidFrame(0, 0, 2, 2, 2), 7), 3),
                  WithDisposal(WithTransparency(SolidFrame(2, 2, 2, 2, 4), 7), 3),
                  WithTransparency(SolidFrame(0, 0, 1, 1, 7), 7)};
-  const TGIFImage gif = Load(dir, spec);
+  const TGIFImage gif = Load(dir, design);
   TGifCompositor comp(gif, RGBColor(0, 0, 0));
   comp.ComposeTo(1);
   EXPECT_EQ(Picture(comp), "rr..|rr..|....|....");
@@ -100,9 +100,9 @@ TEST(GifCompositor, RestorePreviousChainsAndKeepsMask) {
 
 TEST(GifCompositor, OpaqueFrameMakesWholeMaskOpaque) {
   TTempDir dir;
-  TGifSpec spec;
-  spec.Frames = {SolidFrame(1, 1, 2, 2, 2)};
-  const TGIFImage gif = Load(dir, spec);
+  TGifSpec design;
+  design.Frames = {SolidFrame(1, 1, 2, 2, 2)};
+  const TGIFImage gif = Load(dir, design);
   TGifCompositor comp(gif, RGBColor(0, 0, 255));
   comp.ComposeTo(0);
   EXPECT_EQ(Picture(comp), "bbbb|brrb|brrb|bbbb");
@@ -110,12 +110,12 @@ TEST(GifCompositor, OpaqueFrameMakesWholeMaskOpaque) {
 
 TEST(GifCompositor, FramesReachingOutsideTheScreenAreClipped) {
   TTempDir dir;
-  TGifSpec spec;
+  TGifSpec design;
   auto wide = SolidFrame(2, 3, 5, 4, 4);
   wide.Pixels[0] = 2;  // top-left of the frame is red
-  spec.Frames = {WithTransparency(SolidFrame(0, 0, 4, 4, 7), 7), WithTransparency(wide, 7),
+  design.Frames = {WithTransparency(SolidFrame(0, 0, 4, 4, 7), 7), WithTransparency(wide, 7),
                  WithTransparency(SolidFrame(60000, 60000, 3, 3, 3), 7)};
-  const TGIFImage gif = Load(dir, spec);
+  const TGIFImage gif = Load(dir, design);
   EXPECT_EQ(gif.GetImage(1).Visible().Width, 2);
   EXPECT_EQ(gif.GetImage(1).Visible().Height, 1);
   EXPECT_TRUE(gif.GetImage(2).Visible().Empty());
@@ -126,11 +126,11 @@ TEST(GifCompositor, FramesReachingOutsideTheScreenAreClipped) {
 
 TEST(GifCompositor, DirtyRowsCoverEveryChange) {
   TTempDir dir;
-  TGifSpec spec;
-  spec.Width = 4;
-  spec.Height = 8;
-  spec.Frames = {SolidFrame(0, 0, 4, 8, 1), WithDisposal(SolidFrame(0, 2, 2, 2, 2), 2), SolidFrame(0, 6, 1, 1, 3)};
-  const TGIFImage gif = Load(dir, spec);
+  TGifSpec design;
+  design.Width = 4;
+  design.Height = 8;
+  design.Frames = {SolidFrame(0, 0, 4, 8, 1), WithDisposal(SolidFrame(0, 2, 2, 2, 2), 2), SolidFrame(0, 6, 1, 1, 3)};
+  const TGIFImage gif = Load(dir, design);
   TGifCompositor comp(gif, 0);
   comp.ComposeTo(0);
   auto r = comp.TakeDirtyRows();

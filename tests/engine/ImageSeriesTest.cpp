@@ -22,12 +22,12 @@ namespace {
 using TPairs = std::vector<std::pair<uint64_t, int64_t>>;
 
 TGifSpec Solids(int count, int width = 2, int height = 2) {
-  TGifSpec spec;
-  spec.Width = width;
-  spec.Height = height;
-  spec.GlobalPalette = TestPalette(8);
-  for (int i = 0; i < count; ++i) spec.Frames.push_back(SolidFrame(0, 0, width, height, static_cast<uint8_t>(i % 8)));
-  return spec;
+  TGifSpec design;
+  design.Width = width;
+  design.Height = height;
+  design.GlobalPalette = TestPalette(8);
+  for (int i = 0; i < count; ++i) design.Frames.push_back(SolidFrame(0, 0, width, height, static_cast<uint8_t>(i % 8)));
+  return design;
 }
 
 std::string Padded(int number, int digits) {
@@ -96,10 +96,10 @@ TEST(ImageSeries, ZeroSizeFramesLeaveGapsAndProgressFollowsPositions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TTempDir dir;
-    TGifSpec spec = Solids(c.frames, 4, 4);
-    for (int i : c.empty) spec.Frames[static_cast<size_t>(i)] = SolidFrame(0, 0, 0, 0, 1);
-    if (c.frames == 5) spec.Frames[3] = SolidFrame(1, 1, 2, 2, 4);  // drawn over frame 1, across the gap
-    MakeGifWithEmptyFrames(dir.File("g.gif"), spec);
+    TGifSpec design = Solids(c.frames, 4, 4);
+    for (int i : c.empty) design.Frames[static_cast<size_t>(i)] = SolidFrame(0, 0, 0, 0, 1);
+    if (c.frames == 5) design.Frames[3] = SolidFrame(1, 1, 2, 2, 4);  // drawn over frame 1, across the gap
+    MakeGifWithEmptyFrames(dir.File("g.gif"), design);
     TRecordingTarget target;
     TConfigFlagV config;
     config.Handle = &target;
@@ -158,13 +158,13 @@ TEST(ImageSeries, PngAlphaIsTheComposedTransparency) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TTempDir dir;
-    TGifSpec spec;
-    spec.Width = 4;
-    spec.Height = 4;
-    spec.BackgroundIndex = kBlue;
-    spec.GlobalPalette = TestPalette(8);
-    spec.Frames = c.frames;
-    MakeGif(dir.File("t.gif"), spec);
+    TGifSpec design;
+    design.Width = 4;
+    design.Height = 4;
+    design.BackgroundIndex = kBlue;
+    design.GlobalPalette = TestPalette(8);
+    design.Frames = c.frames;
+    MakeGif(dir.File("t.gif"), design);
     ASSERT_EQ(RunGifSeries(SeriesTask(dir.File("t.gif"), dir.Path(), gitPNG, "t_")), "");
     TGIFImage gif;
     gif.LoadFromFile(dir.File("t.gif"));
@@ -180,18 +180,18 @@ TEST(ImageSeries, PngAlphaIsTheComposedTransparency) {
 
 TEST(ImageSeries, JpegQualityTakesEffect) {
   TTempDir dir;
-  TGifSpec spec;
-  spec.Width = 64;
-  spec.Height = 48;
+  TGifSpec design;
+  design.Width = 64;
+  design.Height = 48;
   // Greys with fine detail: the quality, not the halved chroma, decides how close JPEG gets.
-  for (int i = 0; i < 64; ++i) spec.GlobalPalette.push_back({static_cast<uint8_t>(i * 4), static_cast<uint8_t>(i * 4), static_cast<uint8_t>(i * 4)});
+  for (int i = 0; i < 64; ++i) design.GlobalPalette.push_back({static_cast<uint8_t>(i * 4), static_cast<uint8_t>(i * 4), static_cast<uint8_t>(i * 4)});
   for (int f = 0; f < 3; ++f) {
     TGifFrameSpec frame = SolidFrame(0, 0, 64, 48, 0);
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 64; ++x) frame.Pixels[static_cast<size_t>(y) * 64 + x] = static_cast<uint8_t>((x * x / 8 + y * 3 + f * 7) % 64);
-    spec.Frames.push_back(frame);
+    design.Frames.push_back(frame);
   }
-  MakeGif(dir.File("q.gif"), spec);
+  MakeGif(dir.File("q.gif"), design);
   TGIFImage gif;
   gif.LoadFromFile(dir.File("q.gif"));
   TGifCompositor comp(gif, gif.GetBackgroundColorEx());
@@ -219,20 +219,20 @@ TEST(ImageSeries, PainterDrawsOnEveryFormat) {
   constexpr uint8_t kRed = 2, kGreen = 3, kBlue = 4, kClear = 7;
   const TColor yellow = RGBColor(255, 255, 0);
   // 16 x 16 quarters, one JPEG block each: painted, background (transparent), green, red.
-  TGifSpec spec;
-  spec.Width = 32;
-  spec.Height = 32;
-  spec.BackgroundIndex = kBlue;
-  spec.GlobalPalette = TestPalette(8);
+  TGifSpec design;
+  design.Width = 32;
+  design.Height = 32;
+  design.BackgroundIndex = kBlue;
+  design.GlobalPalette = TestPalette(8);
   TGifFrameSpec first = SolidFrame(0, 0, 32, 32, kClear);
   first.TransparentIndex = kClear;
   for (int y = 16; y < 32; ++y)
     for (int x = 16; x < 32; ++x) first.Pixels[static_cast<size_t>(y) * 32 + x] = kRed;
   TGifFrameSpec second = SolidFrame(0, 16, 16, 16, kGreen);
   second.TransparentIndex = kClear;
-  spec.Frames = {first, second, SolidFrame(0, 0, 0, 0, kRed), second};
+  design.Frames = {first, second, SolidFrame(0, 0, 0, 0, kRed), second};
   TTempDir dir;
-  MakeGifWithEmptyFrames(dir.File("p.gif"), spec);
+  MakeGifWithEmptyFrames(dir.File("p.gif"), design);
   TGIFImage gif;
   gif.LoadFromFile(dir.File("p.gif"));
 
@@ -338,10 +338,10 @@ TEST(ImageSeries, UnwritableImageFailsAndKeepsWhatWasWritten) {
 TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
   constexpr int kFrames = 150, kCancelAt = 40, kSide = 240;
   TTempDir dir;
-  TGifSpec spec;
-  spec.Width = kSide;
-  spec.Height = kSide;
-  spec.GlobalPalette = TestPalette(128);
+  TGifSpec design;
+  design.Width = kSide;
+  design.Height = kSide;
+  design.GlobalPalette = TestPalette(128);
   uint32_t seed = 12345;
   TGifFrameSpec noise = SolidFrame(0, 0, kSide, kSide, 0);
   for (uint8_t& p : noise.Pixels) {
@@ -350,9 +350,9 @@ TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
   }
   for (int i = 0; i < kFrames; ++i) {
     noise.Pixels[static_cast<size_t>(i)] = static_cast<uint8_t>(i % 128);  // each frame its own
-    spec.Frames.push_back(noise);
+    design.Frames.push_back(noise);
   }
-  MakeGif(dir.File("c.gif"), spec);
+  MakeGif(dir.File("c.gif"), design);
 
   TRecordingTarget target;
   TConfigFlagV config;
@@ -408,12 +408,12 @@ TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
 // background colour, the GIF's own or the chosen one.
 TEST(ImageSeries, OpaqueFormatsShowTheBackgroundColour) {
   TTempDir dir;
-  TGifSpec spec = Solids(1, 4, 4);
-  spec.BackgroundIndex = 3;  // green
-  spec.Frames[0] = SolidFrame(1, 1, 2, 2, 2);
-  spec.Frames[0].TransparentIndex = 7;
-  spec.Frames[0].Pixels[3] = 7;
-  MakeGif(dir.File("b.gif"), spec);
+  TGifSpec design = Solids(1, 4, 4);
+  design.BackgroundIndex = 3;  // green
+  design.Frames[0] = SolidFrame(1, 1, 2, 2, 2);
+  design.Frames[0].TransparentIndex = 7;
+  design.Frames[0].Pixels[3] = 7;
+  MakeGif(dir.File("b.gif"), design);
   struct Case { const char* name; bool autoBack; TColor back; std::string picture; } cases[] = {
       {"the GIF's background", true, RGBColor(0, 0, 255), "gggg|grrg|grgg|gggg"},
       {"the chosen background", false, RGBColor(0, 0, 255), "bbbb|brrb|brbb|bbbb"},

@@ -45,8 +45,8 @@ std::vector<uint8_t> BmpStart(int width, int height, uint32_t infoBytes, uint32_
 
 }  // namespace
 
-void MakeGifWithEmptyFrames(const std::string& fileName, const testsupport::TGifSpec& spec) {
-  testsupport::TGifSpec written = spec;
+void MakeGifWithEmptyFrames(const std::string& fileName, const testsupport::TGifSpec& design) {
+  testsupport::TGifSpec written = design;
   std::vector<std::pair<int, int>> sizes;
   for (testsupport::TGifFrameSpec& f : written.Frames) {
     sizes.emplace_back(f.Width, f.Height);
@@ -84,8 +84,8 @@ void MakeGifWithEmptyFrames(const std::string& fileName, const testsupport::TGif
   testsupport::WriteFileBytes(fileName, bytes);
 }
 
-TGIFImage MakeAndLoadGif(const testsupport::TTempDir& dir, const std::string& name, const testsupport::TGifSpec& spec) {
-  MakeGifWithEmptyFrames(dir.File(name), spec);
+TGIFImage MakeAndLoadGif(const testsupport::TTempDir& dir, const std::string& name, const testsupport::TGifSpec& design) {
+  MakeGifWithEmptyFrames(dir.File(name), design);
   TGIFImage gif;
   gif.LoadFromFile(dir.File(name));
   return gif;

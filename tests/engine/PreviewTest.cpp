@@ -15,28 +15,28 @@ constexpr uint8_t kWhite = 1, kRed = 2, kGreen = 3, kBlue = 4, kClear = 7;
 
 // A frame of one colour; with a transparent index it may hold holes.
 struct TFrame {
-  TGifFrameSpec Spec;
-  TFrame(int l, int t, int w, int h, uint8_t colour) : Spec(SolidFrame(l, t, w, h, colour)) {}
+  TGifFrameSpec Design;
+  TFrame(int l, int t, int w, int h, uint8_t colour) : Design(SolidFrame(l, t, w, h, colour)) {}
   TFrame& Dispose(int method) {
-    Spec.Disposal = method;
+    Design.Disposal = method;
     return *this;
   }
   // Transparent everywhere but at (X, Y) of the frame, which gets Colour.
   TFrame& OnlyAt(int x, int y, uint8_t colour) {
-    Spec.TransparentIndex = kClear;
-    std::fill(Spec.Pixels.begin(), Spec.Pixels.end(), kClear);
-    Spec.Pixels[static_cast<size_t>(y) * Spec.Width + x] = colour;
+    Design.TransparentIndex = kClear;
+    std::fill(Design.Pixels.begin(), Design.Pixels.end(), kClear);
+    Design.Pixels[static_cast<size_t>(y) * Design.Width + x] = colour;
     return *this;
   }
 };
 
 TGifSpec Screen(const std::vector<TFrame>& frames) {
-  TGifSpec spec;
-  spec.Width = 4;
-  spec.Height = 4;
-  spec.GlobalPalette = TestPalette(8);
-  for (const TFrame& f : frames) spec.Frames.push_back(f.Spec);
-  return spec;
+  TGifSpec design;
+  design.Width = 4;
+  design.Height = 4;
+  design.GlobalPalette = TestPalette(8);
+  for (const TFrame& f : frames) design.Frames.push_back(f.Design);
+  return design;
 }
 
 // One letter per pixel: k black, w white, r red, g green, b blue.
@@ -128,7 +128,7 @@ TEST(GifPreview, StartFrameAndPictureMatchCompositionFromTheBeginning) {
 
 TEST(GifPreview, FrameCopiesHoldTheVisiblePartOfTheFrame) {
   TTempDir dir;
-  TGifSpec spec = Screen({});
+  TGifSpec design = Screen({});
   // Offset, with transparency and its own palette: white, transparent, red / green, blue, white.
   TGifFrameSpec own = SolidFrame(1, 2, 3, 2, 0);
   own.LocalPalette = {{255, 255, 255}, {1, 2, 3}, {255, 0, 0}, {0, 200, 0}, {0, 0, 255}};
@@ -143,8 +143,8 @@ TEST(GifPreview, FrameCopiesHoldTheVisiblePartOfTheFrame) {
   interlaced.Interlace = true;
   // The frame with its own palette goes last: giflib's writer loses a local palette that a
   // frame without one follows.
-  spec.Frames = {clipped, interlaced, own};
-  const TGIFImage gif = MakeAndLoadGif(dir, "t.gif", spec);
+  design.Frames = {clipped, interlaced, own};
+  const TGIFImage gif = MakeAndLoadGif(dir, "t.gif", design);
 
   struct Case { int index; std::string picture; bool hasMask; std::vector<uint8_t> mask; } cases[] = {
       {0, "rb", false, {}},

@@ -89,7 +89,7 @@ std::unique_ptr<ColorMapObject, TMapFree> MakeMap(const std::vector<TGifColor>& 
 }  // namespace
 
 namespace {
-void WriteGif(const std::string& fileName, const TGifSpec& spec);
+void WriteGif(const std::string& fileName, const TGifSpec& design);
 
 // Sets the size of the given frames' image descriptors to 0 x 0, walking the file's blocks.
 void ZeroFrameSizes(const std::string& fileName, const std::vector<bool>& zero) {
@@ -123,8 +123,8 @@ void ZeroFrameSizes(const std::string& fileName, const std::vector<bool>& zero) 
 }
 }  // namespace
 
-void MakeGif(const std::string& fileName, const TGifSpec& spec) {
-  TGifSpec written = spec;
+void MakeGif(const std::string& fileName, const TGifSpec& design) {
+  TGifSpec written = design;
   std::vector<bool> zero;
   bool any = false;
   for (TGifFrameSpec& f : written.Frames) {
@@ -140,13 +140,13 @@ void MakeGif(const std::string& fileName, const TGifSpec& spec) {
 }
 
 namespace {
-void WriteGif(const std::string& fileName, const TGifSpec& spec) {
+void WriteGif(const std::string& fileName, const TGifSpec& design) {
   int error = 0;
   std::unique_ptr<GifFileType, TGifWriterCloser> gif(EGifOpenFileName(fileName.c_str(), false, &error));
   if (!gif) throw std::runtime_error("EGifOpenFileName failed");
   EGifSetGifVersion(gif.get(), true);
-  auto global = MakeMap(spec.GlobalPalette);
-  if (EGifPutScreenDesc(gif.get(), spec.Width, spec.Height, 8, spec.BackgroundIndex, global.get()) == GIF_ERROR)
+  auto global = MakeMap(design.GlobalPalette);
+  if (EGifPutScreenDesc(gif.get(), design.Width, design.Height, 8, design.BackgroundIndex, global.get()) == GIF_ERROR)
     throw std::runtime_error("EGifPutScreenDesc failed");
   // Loop forever, as web GIFs do.
   const unsigned char netscape[] = "NETSCAPE2.0";
@@ -155,7 +155,7 @@ void WriteGif(const std::string& fileName, const TGifSpec& spec) {
   EGifPutExtensionBlock(gif.get(), 11, netscape);
   EGifPutExtensionBlock(gif.get(), 3, loop);
   EGifPutExtensionTrailer(gif.get());
-  for (const TGifFrameSpec& f : spec.Frames) {
+  for (const TGifFrameSpec& f : design.Frames) {
     if (f.WriteGce) {
       GraphicsControlBlock gcb{};
       gcb.DisposalMode = f.Disposal;

@@ -54,7 +54,7 @@ struct TGifSpec {
 };
 
 // Writes the GIF with giflib's encoder.
-void MakeGif(const std::string& fileName, const TGifSpec& spec);
+void MakeGif(const std::string& fileName, const TGifSpec& design);
 // A palette of up to 256 distinct colours.
 std::vector<TGifColor> TestPalette(int count);
 // A frame of one palette index.
