@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "util/Cores.h"
+
 namespace framvex {
 
 TGifFrameCache::TGifFrameCache(const TGIFImage& gif, int threads) : FGif(gif) {
   // Beyond a few threads decoding outruns any encoder and only adds contention.
-  if (threads < 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  if (threads < 0) threads = std::clamp(UsableCores(), 1, 4);
   threads = std::min(threads, std::max(0, gif.Count() - 1));
   FAhead = threads * 2;
   for (int i = 0; i < threads; ++i) FThreads.emplace_back([this] { Run(); });

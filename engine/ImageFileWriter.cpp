@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ImageSeries.h"
+#include "util/Cores.h"
 
 namespace framvex {
 
@@ -16,7 +17,7 @@ struct TImageFileWriter::TJob {
 };
 
 TImageFileWriter::TImageFileWriter(int threads) {
-  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (threads <= 0) threads = UsableCores();
   FMaxQueued = static_cast<size_t>(threads) * 2;
   for (int i = 0; i < threads; ++i) FThreads.emplace_back([this] { Run(); });
 }

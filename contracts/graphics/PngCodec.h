@@ -11,9 +11,10 @@ namespace framvex {
 // Signature and the whole IHDR chunk.
 constexpr size_t kPngHeaderBytes = 33;
 
-// Tuned against other tools' PNG output in bench/. Pictures of few colours (every GIF frame)
+// zlib level 3: measured in bench/, still smaller than ImageMagick's PNG32 files of the same
+// frames and about twice as quick as level 6. Pictures of few colours (every GIF frame)
 // compress best unfiltered, and fastest; others get libpng's fast choice of none, sub and up.
-constexpr int kPngCompressionLevel = 6;
+constexpr int kPngCompressionLevel = 3;
 constexpr int kPngFewColours = 256;
 constexpr int kPngFewColourFilters = 0x08;                // none
 constexpr int kPngManyColourFilters = 0x08 | 0x10 | 0x20;  // none, sub, up
