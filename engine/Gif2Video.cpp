@@ -61,15 +61,25 @@ int TGif2Video::FFDrawFrame(TBitmap& frame, int64_t frameNo) {
 }
 
 int TGif2Video::DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) {
-  // A painter draws on every frame, so each frame is converted whole.
+  const int64_t count = VideoFrameCount();
+  if (frameNo > count) return -1;
+  // The painter is called on the worker thread, in step with the frames the encoder takes.
   if (RunConfig.CustomDraw) return TBaseImage2Video::DrawFrameYUV(buffer, frameNo);
-  if (frameNo > VideoFrameCount()) return -1;
+  if (!FPipeline) {
+    FPipeline = std::make_unique<TFramePipeline>(OutWidth(), OutHeight(), count,
+                                                 [this](const TYUVPlanes& target, int64_t n) { ProduceFrame(target, n); });
+  }
+  FPipeline->Take(frameNo, buffer);
+  return 0;
+}
+
+void TGif2Video::ProduceFrame(const TYUVPlanes& buffer, int64_t frameNo) {
   ComposeFor(frameNo);
   const TBitmap& picture = FCompositor->Picture();
   const TGifCompositor::TRowRange dirty = FCompositor->TakeDirtyRows();
   if (picture.Width() == OutWidth() && picture.Height() == OutHeight()) {
-    // The encoder's buffer still holds the previous frame: convert only the rows that changed.
-    // Most of the picture changed: the whole-picture path is quicker than a band.
+    // The buffer still holds the previous frame: convert only the rows that changed, unless
+    // most of the picture did, where the whole-picture path is quicker.
     if (!FBufferFilled || dirty.Count * 2 > picture.Height()) {
       YUVConverter.Convert(picture, buffer);
     } else if (dirty.Count > 0) {
@@ -79,7 +89,6 @@ int TGif2Video::DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) {
     YUVConverter.Convert(picture, buffer);  // scaled straight into the buffer
   }
   FBufferFilled = true;
-  return 0;
 }
 
 void TGif2Video::ConvertToVideo() {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "BaseImage2Video.h"
+#include "FramePipeline.h"
 #include "GifCompositor.h"
 #include "GifTimeline.h"
 #include "gif/GifImage.h"
@@ -32,11 +33,15 @@ protected:
 private:
   // Brings the composed picture to the GIF frame of output frame FrameNo.
   void ComposeFor(int64_t frameNo);
+  // Draws output frame FrameNo into the pipeline's YUV frame (on the pipeline's thread).
+  void ProduceFrame(const TYUVPlanes& target, int64_t frameNo);
 
   std::unique_ptr<TGIFImage> FGif;
   std::unique_ptr<TGifCompositor> FCompositor;
   TGifTimeline FTimeline;
   bool FBufferFilled = false;
+  // Last, so that its thread stops before what it draws with goes.
+  std::unique_ptr<TFramePipeline> FPipeline;
 };
 
 }  // namespace framvex

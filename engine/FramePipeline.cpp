@@ -1,0 +1,115 @@
+#include "FramePipeline.h"
+
+#include <cstring>
+
+#include "util/Errors.h"
+
+namespace framvex {
+
+namespace {
+// libswscale writes whole vector blocks: lines are padded and a spare block follows.
+constexpr int kAlign = 64;
+int Aligned(int bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
+}  // namespace
+
+TFramePipeline::TFramePipeline(int width, int height, int64_t frameCount, TProduce produce, int depth)
+    : FWidth(width), FHeight(height), FFrameCount(frameCount), FProduce(std::move(produce)) {
+  AllocateFrame(FWorking);
+  FSlots.resize(static_cast<size_t>(depth));
+  for (size_t i = 0; i < FSlots.size(); ++i) {
+    AllocateFrame(FSlots[i]);
+    FFree.push_back(i);
+  }
+  FThread = std::thread([this] { Run(); });
+}
+
+TFramePipeline::~TFramePipeline() {
+  {
+    std::lock_guard guard(FLock);
+    FStopping = true;
+  }
+  FChanged.notify_all();
+  FThread.join();
+}
+
+void TFramePipeline::AllocateFrame(TFrame& frame) const {
+  const int chromaWidth = (FWidth + 1) / 2;
+  const int chromaHeight = (FHeight + 1) / 2;
+  const int lumaLine = Aligned(FWidth) + kAlign;
+  const int chromaLine = Aligned(chromaWidth) + kAlign;
+  const size_t lumaBytes = static_cast<size_t>(lumaLine) * FHeight;
+  const size_t chromaBytes = static_cast<size_t>(chromaLine) * chromaHeight;
+  frame.Data.assign(lumaBytes + 2 * chromaBytes + 2 * kAlign, 0);
+  uint8_t* base = frame.Data.data();
+  frame.Planes.Data[0] = base;
+  frame.Planes.Data[1] = base + lumaBytes;
+  frame.Planes.Data[2] = base + lumaBytes + chromaBytes;
+  frame.Planes.Linesize[0] = lumaLine;
+  frame.Planes.Linesize[1] = chromaLine;
+  frame.Planes.Linesize[2] = chromaLine;
+  frame.Planes.Width = FWidth;
+  frame.Planes.Height = FHeight;
+}
+
+void TFramePipeline::Run() {
+  try {
+    for (int64_t n = 1; n <= FFrameCount; ++n) {
+      size_t slot = 0;
+      {
+        std::unique_lock lock(FLock);
+        FChanged.wait(lock, [&] { return FStopping || !FFree.empty(); });
+        if (FStopping) break;
+        slot = FFree.front();
+        FFree.pop_front();
+      }
+      FProduce(FWorking.Planes, n);
+      TFrame& out = FSlots[slot];
+      std::memcpy(out.Data.data(), FWorking.Data.data(), out.Data.size());
+      out.FrameNo = n;
+      {
+        std::lock_guard guard(FLock);
+        FReady.push_back(slot);
+      }
+      FChanged.notify_all();
+    }
+  } catch (...) {
+    std::lock_guard guard(FLock);
+    FFailure = std::current_exception();
+  }
+  {
+    std::lock_guard guard(FLock);
+    FProducerDone = true;
+  }
+  FChanged.notify_all();
+}
+
+void TFramePipeline::Take(int64_t frameNo, const TYUVPlanes& target) {
+  size_t slot = 0;
+  {
+    std::unique_lock lock(FLock);
+    FChanged.wait(lock, [&] { return !FReady.empty() || FProducerDone; });
+    if (FReady.empty()) {
+      if (FFailure) std::rethrow_exception(FFailure);
+      RaiseError("Frame " + std::to_string(frameNo) + " was asked for after the last one");
+    }
+    slot = FReady.front();
+    FReady.pop_front();
+  }
+  const TFrame& frame = FSlots[slot];
+  if (frame.FrameNo != frameNo) RaiseError("Frames were asked for out of order");
+  const int heights[3] = {FHeight, (FHeight + 1) / 2, (FHeight + 1) / 2};
+  const int widths[3] = {FWidth, (FWidth + 1) / 2, (FWidth + 1) / 2};
+  for (int p = 0; p < 3; ++p) {
+    for (int y = 0; y < heights[p]; ++y) {
+      std::memcpy(target.Data[p] + static_cast<ptrdiff_t>(y) * target.Linesize[p],
+                  frame.Planes.Data[p] + static_cast<ptrdiff_t>(y) * frame.Planes.Linesize[p], static_cast<size_t>(widths[p]));
+    }
+  }
+  {
+    std::lock_guard guard(FLock);
+    FFree.push_back(slot);
+  }
+  FChanged.notify_all();
+}
+
+}  // namespace framvex

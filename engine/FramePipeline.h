@@ -1,0 +1,57 @@
+#pragma once
+// Makes a video's frames on a thread of its own, a few frames ahead of the encoder, so that
+// composing and colour conversion overlap with encoding.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "video/VideoTypes.h"
+
+namespace framvex {
+
+class TFramePipeline {
+public:
+  // Fills Target with frame FrameNo; Target keeps the previous frame's content, so only what
+  // changed needs drawing.
+  using TProduce = std::function<void(const TYUVPlanes& target, int64_t frameNo)>;
+
+  TFramePipeline(int width, int height, int64_t frameCount, TProduce produce, int depth = 3);
+  ~TFramePipeline();
+  TFramePipeline(const TFramePipeline&) = delete;
+  TFramePipeline& operator=(const TFramePipeline&) = delete;
+
+  // Copies frame FrameNo (asked for in order, from 1) into Target. Rethrows a failure of the
+  // producer.
+  void Take(int64_t frameNo, const TYUVPlanes& target);
+
+private:
+  struct TFrame {
+    std::vector<uint8_t> Data;
+    TYUVPlanes Planes;
+    int64_t FrameNo = 0;
+  };
+  void AllocateFrame(TFrame& frame) const;
+  void Run();
+
+  int FWidth = 0;
+  int FHeight = 0;
+  int64_t FFrameCount = 0;
+  TProduce FProduce;
+  TFrame FWorking;                 // the producer's own, updated frame after frame
+  std::vector<TFrame> FSlots;      // copies handed to the encoder
+  std::deque<size_t> FFree;        // slots the producer may fill
+  std::deque<size_t> FReady;       // filled slots, in frame order
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  bool FStopping = false;
+  bool FProducerDone = false;
+  std::exception_ptr FFailure;
+  std::thread FThread;
+};
+
+}  // namespace framvex
