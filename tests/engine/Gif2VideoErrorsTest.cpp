@@ -50,8 +50,7 @@ TEST(Gif2VideoErrors, BadInputEndsWithClearTextAndLeavesNothing) {
   empty.Width = 8;
   empty.Height = 8;
   empty.GlobalPalette = TestPalette(4);
-  empty.Frames = {SolidFrame(0, 0, 1, 1, 1), SolidFrame(0, 0, 1, 1, 1)};
-  for (auto& f : empty.Frames) f.ZeroSize = true;
+  empty.Frames = {SolidFrame(0, 0, 0, 0, 1), SolidFrame(0, 0, 5, 0, 1)};
   MakeGif(dir.File("empty.gif"), empty);
 
   struct Case {

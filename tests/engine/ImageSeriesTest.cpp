@@ -99,7 +99,7 @@ TEST(ImageSeries, ZeroSizeFramesLeaveGapsAndProgressFollowsPositions) {
     TGifSpec design = Solids(c.frames, 4, 4);
     for (int i : c.empty) design.Frames[static_cast<size_t>(i)] = SolidFrame(0, 0, 0, 0, 1);
     if (c.frames == 5) design.Frames[3] = SolidFrame(1, 1, 2, 2, 4);  // drawn over frame 1, across the gap
-    MakeGifWithEmptyFrames(dir.File("g.gif"), design);
+    MakeGif(dir.File("g.gif"), design);
     TRecordingTarget target;
     TConfigFlagV config;
     config.Handle = &target;
@@ -232,7 +232,7 @@ TEST(ImageSeries, PainterDrawsOnEveryFormat) {
   second.TransparentIndex = kClear;
   design.Frames = {first, second, SolidFrame(0, 0, 0, 0, kRed), second};
   TTempDir dir;
-  MakeGifWithEmptyFrames(dir.File("p.gif"), design);
+  MakeGif(dir.File("p.gif"), design);
   TGIFImage gif;
   gif.LoadFromFile(dir.File("p.gif"));
 

@@ -45,47 +45,8 @@ std::vector<uint8_t> BmpStart(int width, int height, uint32_t infoBytes, uint32_
 
 }  // namespace
 
-void MakeGifWithEmptyFrames(const std::string& fileName, const testsupport::TGifSpec& design) {
-  testsupport::TGifSpec written = design;
-  std::vector<std::pair<int, int>> sizes;
-  for (testsupport::TGifFrameSpec& f : written.Frames) {
-    sizes.emplace_back(f.Width, f.Height);
-    if (f.Width > 0 && f.Height > 0) continue;
-    f.Width = f.Height = 1;
-    f.Pixels.assign(1, 0);
-  }
-  testsupport::MakeGif(fileName, written);
-  std::vector<uint8_t> bytes = testsupport::ReadFileBytes(fileName);
-  // Walk the blocks: header, screen descriptor and global colour table, then extensions and
-  // images up to the trailer.
-  auto tableBytes = [](uint8_t packed) { return (packed & 0x80) ? size_t{3} << ((packed & 7) + 1) : size_t{0}; };
-  size_t at = 13 + tableBytes(bytes.at(10));
-  auto skipSubBlocks = [&] {
-    while (bytes.at(at) != 0) at += size_t{bytes.at(at)} + 1;
-    ++at;
-  };
-  size_t image = 0;
-  while (bytes.at(at) != 0x3B) {
-    if (bytes.at(at) == 0x21) {
-      at += 2;
-      skipSubBlocks();
-      continue;
-    }
-    const auto [w, h] = sizes.at(image++);
-    if (w <= 0 || h <= 0) {
-      bytes.at(at + 5) = static_cast<uint8_t>(w);
-      bytes.at(at + 6) = static_cast<uint8_t>(w >> 8);
-      bytes.at(at + 7) = static_cast<uint8_t>(h);
-      bytes.at(at + 8) = static_cast<uint8_t>(h >> 8);
-    }
-    at += 10 + tableBytes(bytes.at(at + 9)) + 1;  // descriptor, local table, LZW code size
-    skipSubBlocks();
-  }
-  testsupport::WriteFileBytes(fileName, bytes);
-}
-
 TGIFImage MakeAndLoadGif(const testsupport::TTempDir& dir, const std::string& name, const testsupport::TGifSpec& design) {
-  MakeGifWithEmptyFrames(dir.File(name), design);
+  testsupport::MakeGif(dir.File(name), design);
   TGIFImage gif;
   gif.LoadFromFile(dir.File(name));
   return gif;

@@ -12,9 +12,6 @@
 
 namespace imagetest {
 
-// MakeGif, also for frames of zero width or height (giflib cannot write those): such a frame is
-// written as one pixel, then its image descriptor gets the zero size.
-void MakeGifWithEmptyFrames(const std::string& fileName, const testsupport::TGifSpec& design);
 framvex::TGIFImage MakeAndLoadGif(const testsupport::TTempDir& dir, const std::string& name,
                                   const testsupport::TGifSpec& design);
 

@@ -91,8 +91,9 @@ std::unique_ptr<ColorMapObject, TMapFree> MakeMap(const std::vector<TGifColor>& 
 namespace {
 void WriteGif(const std::string& fileName, const TGifSpec& design);
 
-// Sets the size of the given frames' image descriptors to 0 x 0, walking the file's blocks.
-void ZeroFrameSizes(const std::string& fileName, const std::vector<bool>& zero) {
+// Puts the given sizes into the frames' image descriptors, walking the file's blocks; a size of
+// -1 keeps what was written.
+void PatchFrameSizes(const std::string& fileName, const std::vector<std::pair<int, int>>& sizes) {
   std::vector<uint8_t> b = ReadFileBytes(fileName);
   size_t p = 13;
   if (b[10] & 0x80) p += 3u << ((b[10] & 7) + 1);
@@ -106,8 +107,12 @@ void ZeroFrameSizes(const std::string& fileName, const std::vector<bool>& zero) 
       p += 2;
       skipBlocks();
     } else if (b[p] == 0x2C) {
-      if (frame < zero.size() && zero[frame]) {
-        b[p + 5] = b[p + 6] = b[p + 7] = b[p + 8] = 0;
+      if (frame < sizes.size() && sizes[frame].first >= 0) {
+        const auto [w, h] = sizes[frame];
+        b[p + 5] = static_cast<uint8_t>(w);
+        b[p + 6] = static_cast<uint8_t>(w >> 8);
+        b[p + 7] = static_cast<uint8_t>(h);
+        b[p + 8] = static_cast<uint8_t>(h >> 8);
       }
       const uint8_t flags = b[p + 9];
       p += 10;
@@ -125,18 +130,19 @@ void ZeroFrameSizes(const std::string& fileName, const std::vector<bool>& zero) 
 
 void MakeGif(const std::string& fileName, const TGifSpec& design) {
   TGifSpec written = design;
-  std::vector<bool> zero;
+  std::vector<std::pair<int, int>> sizes;
   bool any = false;
   for (TGifFrameSpec& f : written.Frames) {
-    zero.push_back(f.ZeroSize);
-    if (f.ZeroSize) {
+    const bool empty = f.Width <= 0 || f.Height <= 0;
+    sizes.emplace_back(empty ? std::max(f.Width, 0) : -1, std::max(f.Height, 0));
+    if (empty) {
       any = true;
       f.Width = f.Height = 1;
       f.Pixels.assign(1, 0);
     }
   }
   WriteGif(fileName, written);
-  if (any) ZeroFrameSizes(fileName, zero);
+  if (any) PatchFrameSizes(fileName, sizes);
 }
 
 namespace {

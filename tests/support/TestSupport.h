@@ -41,9 +41,6 @@ struct TGifFrameSpec {
   std::vector<TGifColor> LocalPalette;  // empty = use the global one
   std::vector<uint8_t> Pixels;          // Width * Height palette indices
   bool WriteGce = true;
-  // Stored with width and height 0 (written as 1x1, then the descriptor is patched): giflib's
-  // encoder cannot write an empty frame itself.
-  bool ZeroSize = false;
 };
 
 struct TGifSpec {
@@ -53,7 +50,8 @@ struct TGifSpec {
   std::vector<TGifFrameSpec> Frames;
 };
 
-// Writes the GIF with giflib's encoder.
+// Writes the GIF with giflib's encoder. Frames of zero width or height are written as 1 x 1 and
+// their descriptors patched afterwards: giflib's encoder cannot write an empty frame itself.
 void MakeGif(const std::string& fileName, const TGifSpec& design);
 // A palette of up to 256 distinct colours.
 std::vector<TGifColor> TestPalette(int count);
