@@ -94,17 +94,24 @@ TBitmap DecodeJpeg(const uint8_t* data, size_t size, const std::string& label) {
   if (width <= 0 || height <= 0) RaiseBroken(label, "the frame header is missing");
   if (!ImageSizeFits(width, height)) RaiseError(label + " is too large to load: " + SizeText(width, height));
 
-  // Any warning (data ends early, damaged entropy data) means pixels were made up: refuse.
-  constexpr int kFlags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+  constexpr int kFlags = TJFLAG_LIMITSCANS;
+  // A file that ends early decodes with made-up grey rows: refuse it. Other warnings (stray
+  // bytes between markers, common in camera files) leave the picture whole.
+  auto failed = [&](int result) {
+    if (result == 0) return false;
+    if (tjGetErrorCode(tj.get()) != TJERR_WARNING) return true;
+    const std::string text = TurboJpegError(tj.get());
+    return text.find("Premature end") != std::string::npos || text.find("ends prematurely") != std::string::npos;
+  };
   TBitmap image(width, height, TPixelFormat::pf32bit);
   if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
     std::vector<uint8_t> cmyk(static_cast<size_t>(width) * height * 4, 0);
-    if (tjDecompress2(tj.get(), data, static_cast<unsigned long>(size), cmyk.data(), width, width * 4, height,
-                      TJPF_CMYK, kFlags) != 0)
+    if (failed(tjDecompress2(tj.get(), data, static_cast<unsigned long>(size), cmyk.data(), width, width * 4, height,
+                             TJPF_CMYK, kFlags)))
       RaiseBroken(label, TurboJpegError(tj.get()));
     CmykToBgra(cmyk.data(), static_cast<size_t>(width) * height, image.Data());
-  } else if (tjDecompress2(tj.get(), data, static_cast<unsigned long>(size), image.Data(), width, image.Stride(),
-                           height, TJPF_BGRA, kFlags) != 0) {
+  } else if (failed(tjDecompress2(tj.get(), data, static_cast<unsigned long>(size), image.Data(), width,
+                                  image.Stride(), height, TJPF_BGRA, kFlags))) {
     RaiseBroken(label, TurboJpegError(tj.get()));
   }
   return image;

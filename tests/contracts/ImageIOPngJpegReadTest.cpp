@@ -227,3 +227,20 @@ TEST(ImageIOJpegRead, GreyAndCmykBecomeBgra) {
     EXPECT_EQ(g[3], 255);
   }
 }
+
+// Camera files often carry stray bytes before a marker; the picture is still whole and loads.
+// A file that ends early is refused (its missing rows would be made up).
+TEST(ImageIOJpegRead, StrayBytesLoadButAnEarlyEndIsRefused) {
+  TBitmap picture(32, 24, TPixelFormat::pf24bit);
+  picture.Fill(RGBColor(200, 40, 90));
+  const std::vector<uint8_t> whole = EncodeJpeg(picture, 90);
+  ASSERT_GE(whole.size(), 4u);
+  std::vector<uint8_t> stray(whole.begin(), whole.end() - 2);
+  stray.insert(stray.end(), {0x12, 0x34, 0x56});
+  stray.insert(stray.end(), whole.end() - 2, whole.end());  // the end marker after junk
+  const TBitmap loaded = LoadGPImageFromMemory(stray);
+  EXPECT_EQ(loaded.Width(), 32);
+  EXPECT_EQ(loaded.Height(), 24);
+  const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(whole.size() * 2 / 3));
+  EXPECT_THROW(LoadGPImageFromMemory(cut), std::exception);
+}
