@@ -6,6 +6,7 @@
 #           encoding alone costs, which no converter can beat
 # Runs are interleaved (ours, ffmpeg, floor, ours, ...) so that drift of a shared machine
 # falls on all three alike; ratios are taken run by run, then their median.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 need_tool ffmpeg ffprobe taskset awk
@@ -54,6 +55,7 @@ for gif in a b; do
   for cpus in $BENCH_CPUS; do
     tag=$gif-${cpus//,/_}
     for ((run = 0; run <= BENCH_RUNS; run++)); do
+      # shellcheck disable=SC2034  # read by bench_round
       WARMUP=$((run == 0 ? 1 : 0))
       if ((HAVE_OURS)); then
         bench_round "$tag-ours" - "$cpus" "$FRAMVEX_CONVERT" --overwrite --encoder mpeg4 --bitrate 2000000 \

@@ -11,6 +11,7 @@
 #
 # IM_SKIP=1 leaves ImageMagick out of the timed runs (it is by far the slowest); it still
 # makes one PNG series, untimed, for the checks.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 need_tool ffmpeg ffprobe taskset awk md5sum
@@ -87,6 +88,7 @@ for gif in a b; do
   for cpus in $BENCH_CPUS; do
     tag=$gif-${cpus//,/_}
     for ((run = 0; run <= BENCH_RUNS; run++)); do
+      # shellcheck disable=SC2034  # read by bench_round
       WARMUP=$((run == 0 ? 1 : 0))
       for fmt in png jpeg bmp; do
         bench_round "$tag-ours-$fmt" "$d/ours-$fmt" "$cpus" "$FRAMVEX_CONVERT" --overwrite "$in" "$d/ours-$fmt/" "$fmt" 90

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared helpers for the bench scripts; sourced, not run.
 #
 # Environment:
@@ -28,8 +29,9 @@ die() {
   exit 1
 }
 
-[[ $BENCH_RUNS =~ ^[0-9]+$ ]] && ((BENCH_RUNS >= 1 && BENCH_RUNS <= 100)) ||
+if ! [[ $BENCH_RUNS =~ ^[0-9]+$ ]] || ((BENCH_RUNS < 1 || BENCH_RUNS > 100)); then
   die "BENCH_RUNS must be a whole number from 1 to 100, not '$BENCH_RUNS'"
+fi
 for _cpus in $BENCH_CPUS; do
   [[ $_cpus == all || $_cpus =~ ^[0-9]+([,-][0-9]+)*$ ]] ||
     die "BENCH_CPUS holds '$_cpus': give 'all' or a CPU list as taskset -c takes it (0,1)"

@@ -2,6 +2,7 @@
 # Makes the bench inputs in the work folder with public tools; skips those already there.
 #   a.gif  640x480, 300 frames, 4-hundredths delays (testsrc2 at 25 fps)
 #   b.gif  320x240, 1500 frames, 5-hundredths delays (testsrc2 at 20 fps), gifsicle -O3
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 need_tool ffmpeg ffprobe gifsicle
