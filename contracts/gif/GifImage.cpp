@@ -162,13 +162,19 @@ bool DecodeStored(const std::vector<uint8_t>& file, const TGIFSubImage& frame, s
 }
 
 bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& data, std::string& error) {
-  std::ifstream in(fileName, std::ios::binary);
+  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
   if (!in) {
     error = std::strerror(errno);
     return false;
   }
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  const std::streamoff size = in.tellg();
+  if (size < 0) {
+    error = "cannot tell its size";
+    return false;
+  }
+  data.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(data.data()), size)) {
     error = "read error";
     return false;
   }
