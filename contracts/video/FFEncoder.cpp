@@ -241,8 +241,12 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   encoder->color_range = AVCOL_RANGE_MPEG;
   encoder->colorspace = AVCOL_SPC_SMPTE170M;
   if (options.VideoBitrate > 0) encoder->bit_rate = options.VideoBitrate;
-  // Automatic, as the ffmpeg tool sets "threads auto": slice or frame threads on every core.
-  encoder->thread_count = 0;
+  // Encoders that can only split a frame into slices (mpeg4, msmpeg4v2, mjpeg) run faster on one
+  // thread (measured in bench/: their per-frame hand-offs cost more than they save, and the
+  // frame source already keeps other cores busy); the rest choose their threads themselves.
+  const bool slicesOnly = (codec->capabilities & AV_CODEC_CAP_SLICE_THREADS) &&
+                          !(codec->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_OTHER_THREADS));
+  encoder->thread_count = slicesOnly ? 1 : 0;
   if (format->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   // Limited-range JPEG is outside the JPEG standard; FFmpeg marks it "CS=ITU601" and its
   // decoder reads it back as limited range.
