@@ -185,6 +185,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
 
   // Several inputs, or an output that names a folder: one video per input in that folder.
   const bool toFolder = inputs.size() > 1 || output.back() == '/' || DirectoryExists(output);
+  if (!toFolder && Lower(ExtractFileExt(output)) != ALL_VFS[vfAVI].Ext)
+    RaiseError("The output must be an AVI file (name ending in .avi): " + output);
   for (const std::string& input : inputs) {
     TConvertFlagV task = base;
     task.InputFile = input;
