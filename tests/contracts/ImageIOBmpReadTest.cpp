@@ -13,7 +13,8 @@ using namespace framvex;
 
 namespace {
 
-using TBgra = std::array<uint8_t, 4>;
+using testsupport::PixelsOf;
+using testsupport::TBgra;
 
 struct TBmpLayout {
   uint32_t HeaderBytes = 40;
@@ -74,16 +75,6 @@ std::vector<uint8_t> Rows(std::initializer_list<std::vector<uint8_t>> rows) {
   return out;
 }
 
-std::vector<TBgra> PixelsOf(const TBitmap& image) {
-  std::vector<TBgra> out;
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) {
-      TBgra p{};
-      std::memcpy(p.data(), image.ScanLine(y) + 4 * x, 4);
-      out.push_back(p);
-    }
-  return out;
-}
 
 const TBgra kRed{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kBlue{255, 0, 0, 255}, kWhite{255, 255, 255, 255},
     kBlack{0, 0, 0, 255}, kNone{0, 0, 0, 0};

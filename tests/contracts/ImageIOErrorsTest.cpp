@@ -10,6 +10,7 @@
 #include "util/Errors.h"
 
 using namespace framvex;
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -23,17 +24,6 @@ TBitmap Gradient(int width, int height) {
       p[2] = static_cast<uint8_t>((x ^ y) * 3);
     }
   return image;
-}
-
-// The error text of Action, or "" when it did not raise.
-template <typename TAction>
-std::string ErrorOf(TAction action) {
-  try {
-    action();
-  } catch (const EFramvexError& e) {
-    return e.what();
-  }
-  return "";
 }
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }

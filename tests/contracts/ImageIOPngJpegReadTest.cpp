@@ -8,13 +8,15 @@
 #include <cstring>
 #include <functional>
 
+#include "TestSupport.h"
 #include "graphics/ImageIO.h"
 
 using namespace framvex;
 
 namespace {
 
-using TBgra = std::array<uint8_t, 4>;
+using testsupport::PixelsOf;
+using testsupport::TBgra;
 
 enum TPngColour { pcGray = 0, pcRGB = 2, pcPalette = 3, pcGrayAlpha = 4, pcRGBA = 6 };
 
@@ -95,16 +97,6 @@ std::vector<uint8_t> BuildPng(const TPngLayout& s) {
   return out;
 }
 
-std::vector<TBgra> PixelsOf(const TBitmap& image) {
-  std::vector<TBgra> out;
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) {
-      TBgra p{};
-      std::memcpy(p.data(), image.ScanLine(y) + 4 * x, 4);
-      out.push_back(p);
-    }
-  return out;
-}
 
 TBgra Grey(uint8_t v, uint8_t a = 255) { return {v, v, v, a}; }
 

@@ -13,6 +13,7 @@
 #include "util/FileUtils.h"
 
 using namespace framvex;
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -27,16 +28,6 @@ TBitmap Picture(int width, int height) {
       p[3] = static_cast<uint8_t>(x * 2);
     }
   return image;
-}
-
-template <typename TAction>
-std::string ErrorOf(TAction action) {
-  try {
-    action();
-  } catch (const EFramvexError& e) {
-    return e.what();
-  }
-  return "";
 }
 
 // Limits the size of files this process may write, for the life of the object.

@@ -277,3 +277,20 @@ void MakeWav(const std::string& fileName, double seconds, int sampleRate, int ch
 }
 
 }  // namespace testsupport
+
+#include <cstring>
+
+namespace testsupport {
+
+std::vector<TBgra> PixelsOf(const framvex::TBitmap& image) {
+  std::vector<TBgra> out;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      TBgra p{};
+      std::memcpy(p.data(), image.ScanLine(y) + 4 * x, 4);
+      out.push_back(p);
+    }
+  return out;
+}
+
+}  // namespace testsupport

@@ -69,3 +69,27 @@ namespace testsupport {
 // A 16-bit PCM WAV file of a sine tone.
 void MakeWav(const std::string& fileName, double seconds, int sampleRate = 22050, int channels = 1);
 }  // namespace testsupport
+
+#include <array>
+#include <exception>
+
+#include "graphics/Bitmap.h"
+
+namespace testsupport {
+
+// The message of what Action raised, or "" when it did not raise.
+template <typename TAction>
+std::string ErrorOf(TAction action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+using TBgra = std::array<uint8_t, 4>;
+// The pixels of a 32-bit picture, row by row.
+std::vector<TBgra> PixelsOf(const framvex::TBitmap& image);
+
+}  // namespace testsupport
