@@ -107,9 +107,14 @@ bool SkipImageData(GifFileType* gif) {
 
 // Decodes the rows of the image just described into the visible rectangle's indices.
 // False when the data ended before the last row.
-bool ReadRows(GifFileType* gif, const TGifRect& vis, std::vector<uint8_t>& pixels) {
+bool ReadRows(GifFileType* gif, const TGifRect& vis, std::vector<uint8_t>& pixels, bool knownWhole) {
   const GifImageDesc& desc = gif->Image;
   pixels.assign(static_cast<size_t>(vis.Width) * vis.Height, 0);
+  // A plain frame inside the screen decodes in one call, straight into place.
+  if (knownWhole && !desc.Interlace && vis.Left == desc.Left && vis.Top == desc.Top && vis.Width == desc.Width &&
+      vis.Height == desc.Height) {
+    return DGifGetLine(gif, pixels.data(), desc.Width * desc.Height) != GIF_ERROR;
+  }
   std::vector<GifPixelType> line(static_cast<size_t>(std::max(desc.Width, 1)));
   // Rows arrive in file order; interlaced files store them in four passes.
   static const int kStart[] = {0, 4, 2, 1};
@@ -135,8 +140,9 @@ bool ReadRows(GifFileType* gif, const TGifRect& vis, std::vector<uint8_t>& pixel
 }
 
 // Decodes one frame from its stored bytes, as a GIF of its own. False when it is not whole.
+// KnownWhole: the frame's data was checked complete when loading.
 bool DecodeStored(const std::vector<uint8_t>& file, const TGIFSubImage& frame, size_t begin, size_t end,
-                  std::vector<uint8_t>& pixels) {
+                  std::vector<uint8_t>& pixels, bool knownWhole) {
   const TGifRect& b = frame.Bounds();
   const int screenW = std::clamp(b.Right(), 1, 65535);
   const int screenH = std::clamp(b.Bottom(), 1, 65535);
@@ -158,7 +164,7 @@ bool DecodeStored(const std::vector<uint8_t>& file, const TGIFSubImage& frame, s
   GifRecordType record = UNDEFINED_RECORD_TYPE;
   if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR || record != IMAGE_DESC_RECORD_TYPE) return false;
   if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
-  return ReadRows(gif.get(), frame.Visible(), pixels);
+  return ReadRows(gif.get(), frame.Visible(), pixels, knownWhole);
 }
 
 bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& data, std::string& error) {
@@ -201,7 +207,7 @@ void TGIFImage::DecodeFrame(int index, std::vector<uint8_t>& pixels) const {
   }
   // Frames were checked when loading; damage inside the compressed data leaves the rows it
   // does not reach at index 0, as a browser shows them.
-  DecodeStored(FData, frame, frame.FDataBegin, frame.FDataEnd, pixels);
+  DecodeStored(FData, frame, frame.FDataBegin, frame.FDataEnd, pixels, !frame.FLastDataUnterminated);
 }
 
 void TGIFImage::LoadFromFile(const std::string& fileName) {
@@ -286,7 +292,8 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
         if (!chainWhole) {
           // The data ran out: keep the frame only if its rows are all there.
           failure = GifErrorText(gif->Error);
-          if (!frame.FBounds.Empty() && DecodeStored(FData, frame, frame.FDataBegin, frame.FDataEnd, scratch)) {
+          if (!frame.FBounds.Empty() && DecodeStored(FData, frame, frame.FDataBegin, frame.FDataEnd, scratch, false)) {
+            frame.FLastDataUnterminated = true;
             FFrames.push_back(std::move(frame));
           }
           break;

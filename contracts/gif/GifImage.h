@@ -55,6 +55,7 @@ private:
   // The image descriptor through the end of its compressed data, within the file's bytes.
   size_t FDataBegin = 0;
   size_t FDataEnd = 0;
+  bool FLastDataUnterminated = false;  // the file ended inside this frame's data
   std::shared_ptr<const TGifPalette> FPalette;
   int FDelayCs = 0;
   int FDisposal = 0;
