@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "util/Errors.h"
+#include "util/SystemErrorText.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
 
 namespace {
 [[noreturn]] void Fail(const std::string& fileName, int error) {
-  framvex::RaiseError("Cannot write \"" + fileName + "\": " + std::strerror(error));
+  framvex::RaiseError("Cannot write \"" + fileName + "\": " + framvex::SystemErrorText(error));
 }
 
 class TTempFile {

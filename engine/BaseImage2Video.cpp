@@ -8,6 +8,7 @@
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/Rounding.h"
+#include "util/SystemErrorText.h"
 #include "video/AudioVideoMerge.h"
 #include "video/FFEncoder.h"
 #include "video/VideoOutputInfo.h"
@@ -196,7 +197,7 @@ void TBaseImage2Video::EncodeVideo() {
   }
   if (!ErrorText().empty()) return;
   if (std::rename(workFile.c_str(), outputPath.c_str()) != 0) {
-    SetErrorText("Cannot write \"" + outputPath + "\": " + std::strerror(errno));
+    SetErrorText("Cannot write \"" + outputPath + "\": " + SystemErrorText(errno));
   }
 }
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "util/Errors.h"
+#include "util/FileUtils.h"
 
 namespace framvex {
 
@@ -16,6 +16,8 @@ namespace {
 
 // Logical screens beyond this many pixels are refused instead of allocating gigabytes.
 constexpr int64_t kMaxScreenPixels = int64_t{1} << 28;
+// The file is held in memory while converting.
+constexpr int64_t kMaxFileBytes = int64_t{2} << 30;
 
 struct TGifCloser {
   void operator()(GifFileType* gif) const {
@@ -167,26 +169,6 @@ bool DecodeStored(const std::vector<uint8_t>& file, const TGIFSubImage& frame, s
   return ReadRows(gif.get(), frame.Visible(), pixels, knownWhole);
 }
 
-bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& data, std::string& error) {
-  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const std::streamoff size = in.tellg();
-  if (size < 0) {
-    error = "cannot tell its size";
-    return false;
-  }
-  data.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(data.data()), size)) {
-    error = "read error";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int TGIFSubImage::GetBounds(int index) const {
@@ -213,8 +195,11 @@ void TGIFImage::DecodeFrame(int index, std::vector<uint8_t>& pixels) const {
 void TGIFImage::LoadFromFile(const std::string& fileName) {
   FFrames.clear();
   FTruncated = false;
-  std::string readError;
-  if (!ReadWholeFile(fileName, FData, readError)) RaiseError("Cannot open GIF \"" + fileName + "\": " + readError);
+  try {
+    FData = ReadWholeFile(fileName, kMaxFileBytes);
+  } catch (const EFramvexError& e) {
+    RaiseError("Cannot open GIF: " + std::string(e.what()));
+  }
 
   TMemoryReader reader;
   reader.Data = FData.data();

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "ImageIO.h"
-#include "SystemErrorText.h"
+#include "util/SystemErrorText.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 

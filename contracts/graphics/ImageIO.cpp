@@ -1,8 +1,5 @@
 #include "ImageIO.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +9,7 @@
 #include "ImageLimits.h"
 #include "JpegCodec.h"
 #include "PngCodec.h"
-#include "SystemErrorText.h"
+#include "util/SystemErrorText.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 
@@ -38,6 +35,10 @@ int KindOfBytes(const uint8_t* data, size_t size) {
   RaiseError(label + " is not a BMP, JPEG or PNG picture");
 }
 
+[[noreturn]] void RaiseReadError(const std::string& fileName, int error) {
+  RaiseError("Cannot read " + Quoted(fileName) + ": " + SystemErrorText(error));
+}
+
 TBitmap DecodeAny(const uint8_t* data, size_t size, const std::string& label) {
   const int kind = KindOfBytes(data, size);
   switch (kind) {
@@ -48,57 +49,10 @@ TBitmap DecodeAny(const uint8_t* data, size_t size, const std::string& label) {
   }
 }
 
-class TFileDescriptor {
-public:
-  explicit TFileDescriptor(int fd) : FFd(fd) {}
-  ~TFileDescriptor() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int Get() const { return FFd; }
-
-private:
-  int FFd = -1;
-};
-
-[[noreturn]] void RaiseReadError(const std::string& fileName, int error) {
-  RaiseError("Cannot read " + Quoted(fileName) + ": " + SystemErrorText(error));
-}
-
-// Opens a file (not a folder) for reading and gives its size; raises with the system's text.
-int64_t OpenForReading(const std::string& fileName, const TFileDescriptor& file) {
-  if (file.Get() < 0) RaiseReadError(fileName, errno);
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) RaiseReadError(fileName, errno);
-  if (S_ISDIR(info.st_mode)) RaiseReadError(fileName, EISDIR);
-  return static_cast<int64_t>(info.st_size);
-}
-
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-  const TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-  const int64_t fileBytes = OpenForReading(fileName, file);
-  if (fileBytes > kMaxImageFileBytes)
-    RaiseError(Quoted(fileName) + " is too large to load: " + std::to_string(fileBytes) + " bytes");
-  std::vector<uint8_t> data(static_cast<size_t>(fileBytes), 0);
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t result = ::read(file.Get(), data.data() + done, data.size() - done);
-    if (result < 0) {
-      if (errno == EINTR) continue;
-      RaiseReadError(fileName, errno);
-    }
-    if (result == 0) break;  // shrank while we read
-    done += static_cast<size_t>(result);
-  }
-  data.resize(done);
-  return data;
-}
-
 }  // namespace
 
 TBitmap LoadGPImage(const std::string& fileName) {
-  const std::vector<uint8_t> data = ReadWholeFile(fileName);
+  const std::vector<uint8_t> data = ReadWholeFile(fileName, kMaxImageFileBytes);
   return DecodeAny(data.data(), data.size(), Quoted(fileName));
 }
 
@@ -107,12 +61,11 @@ TBitmap LoadGPImageFromMemory(const std::vector<uint8_t>& data) {
 }
 
 void GPImageSize(const std::string& fileName, int& width, int& height) {
-  {
-    const TFileDescriptor probe(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    OpenForReading(fileName, probe);  // the system's reason when it cannot be read
-  }
+  // The system's reason when it cannot be read.
+  if (DirectoryExists(fileName)) RaiseReadError(fileName, EISDIR);
+  errno = 0;
   std::ifstream in(fileName, std::ios::binary);
-  if (!in) RaiseReadError(fileName, EIO);
+  if (!in) RaiseReadError(fileName, errno != 0 ? errno : EIO);
   const std::string label = Quoted(fileName);
   uint8_t head[kBmpLongestHeaderBytes] = {};
   in.read(reinterpret_cast<char*>(head), sizeof head);

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Errors.h"
 #include "Rounding.h"
+#include "SystemErrorText.h"
 
 namespace framvex {
 
@@ -93,7 +95,7 @@ void ForceDirectories(const std::string& path) {
   const std::string parent = ExtractFilePath(dir);
   if (!parent.empty() && parent != dir) ForceDirectories(parent);
   if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-    RaiseError("Cannot create folder \"" + dir + "\": " + std::strerror(errno));
+    RaiseError("Cannot create folder \"" + dir + "\": " + SystemErrorText(errno));
   }
   if (!DirectoryExists(dir)) RaiseError("Cannot create folder \"" + dir + "\": a file has that name");
 }
@@ -102,6 +104,50 @@ int64_t GetFileSize(const std::string& fileName) {
   struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
+}
+
+namespace {
+class TFileDescriptor {
+public:
+  explicit TFileDescriptor(int fd) : FFd(fd) {}
+  ~TFileDescriptor() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  int Get() const { return FFd; }
+
+private:
+  int FFd = -1;
+};
+
+[[noreturn]] void RaiseReadError(const std::string& fileName, int error) {
+  RaiseError("Cannot read \"" + fileName + "\": " + SystemErrorText(error));
+}
+}  // namespace
+
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName, int64_t maxBytes) {
+  const TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) RaiseReadError(fileName, errno);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) RaiseReadError(fileName, errno);
+  if (S_ISDIR(info.st_mode)) RaiseReadError(fileName, EISDIR);
+  const int64_t fileBytes = static_cast<int64_t>(info.st_size);
+  if (fileBytes > maxBytes)
+    RaiseError("\"" + fileName + "\" is too large to load: " + std::to_string(fileBytes) + " bytes");
+  std::vector<uint8_t> data(static_cast<size_t>(fileBytes), 0);
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t result = ::read(file.Get(), data.data() + done, data.size() - done);
+    if (result < 0) {
+      if (errno == EINTR) continue;
+      RaiseReadError(fileName, errno);
+    }
+    if (result == 0) break;  // shrank while we read
+    done += static_cast<size_t>(result);
+  }
+  data.resize(done);
+  return data;
 }
 
 void DeleteFileIfExists(const std::string& fileName) noexcept {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace framvex {
 
@@ -25,6 +26,9 @@ bool DirectoryExists(const std::string& path);
 // Creates the folder and its missing parents; raises with a clear text when it cannot.
 void ForceDirectories(const std::string& path);
 int64_t GetFileSize(const std::string& fileName);  // -1 when missing
+// The whole file (not a folder); raises "Cannot read "<name>": <system text>", or "... is too
+// large to load" past MaxBytes.
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName, int64_t maxBytes);
 void DeleteFileIfExists(const std::string& fileName) noexcept;
 
 }  // namespace framvex
