@@ -21,12 +21,12 @@ TColor TGif2Video::BackgroundColor() const {
   return TaskFlag.AutoBackColor && FGif ? FGif->GetBackgroundColorEx() : TaskFlag.BackColor;
 }
 
-void TGif2Video::CreateGifObj() {
+void TGif2Video::CreateGifObj(TMaskUse maskUse) {
   LogOut("Begin CreateGifObj...");
   auto gif = std::make_unique<TGIFImage>();
   gif->LoadFromFile(TaskFlag.InputFile);
   FGif = std::move(gif);
-  FCompositor = std::make_unique<TGifCompositor>(*FGif, BackgroundColor(), -1);
+  FCompositor = std::make_unique<TGifCompositor>(*FGif, BackgroundColor(), -1, maskUse);
   LogOut("End CreateGifObj");
 }
 
@@ -95,7 +95,7 @@ void TGif2Video::ConvertToVideo() {
   LogOut("");
   LogOut("Start convert file to video: " + TaskFlag.InputFile);
   ForceDirectories(ExtractFilePath(TaskFlag.OutputPath));
-  CreateGifObj();
+  CreateGifObj(TMaskUse::muIgnore);  // video frames have no transparency
   CalSubFrameNums();
   if (FTimeline.TotalSubFrames() <= 0) {
     RaiseError("\"" + TaskFlag.InputFile + "\" has no frame to show: every frame is empty");
@@ -114,10 +114,11 @@ void TGif2Video::ConvertToImageSerial() {
   LogOut("Start extract image serial: " + TaskFlag.InputFile);
   ForceDirectories(TaskFlag.OutputPath);
   const std::string ext = ImageSeriesExt(TaskFlag.ImageFormat);
-  CreateGifObj();
+  // Only PNG images carry the composed transparency.
+  const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
+  CreateGifObj(withAlpha ? TMaskUse::muKeep : TMaskUse::muIgnore);
   const int count = FGif->Count();
   const int digits = static_cast<int>(std::to_string(count).size());
-  const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
 
   // Frames are composed here, in order; encoding and writing run on the other cores.
   TImageFileWriter writer;

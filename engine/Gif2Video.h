@@ -21,7 +21,7 @@ public:
   void ConvertToVideo() override;
 
   // Loading and the timeline, public so that a caller can ask before converting.
-  void CreateGifObj();
+  void CreateGifObj(TMaskUse maskUse);
   void CalSubFrameNums();
   const TGifTimeline& Timeline() const { return FTimeline; }
   const TGIFImage* Gif() const { return FGif.get(); }

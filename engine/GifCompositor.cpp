@@ -5,10 +5,13 @@
 
 namespace framvex {
 
-TGifCompositor::TGifCompositor(const TGIFImage& gif, TColor background, int decodeThreads)
-    : FGif(gif), FFrames(std::make_unique<TGifFrameCache>(gif, decodeThreads)), FBackground(background) {
+TGifCompositor::TGifCompositor(const TGIFImage& gif, TColor background, int decodeThreads, TMaskUse maskUse)
+    : FGif(gif),
+      FFrames(std::make_unique<TGifFrameCache>(gif, decodeThreads)),
+      FKeepMask(maskUse == TMaskUse::muKeep),
+      FBackground(background) {
   FPicture.SetSize(gif.Width(), gif.Height(), TPixelFormat::pf24bit);
-  FMask.SetSize(gif.Width(), gif.Height(), 1);
+  if (FKeepMask) FMask.SetSize(gif.Width(), gif.Height(), 1);
   Reset();
 }
 
@@ -63,6 +66,7 @@ void TGifCompositor::Dispose(int index) {
 
 // An opaque frame turns the whole mask opaque, so restoring what it covered needs all of it.
 void TGifCompositor::SaveMask(const TGifRect& r, bool frameTransparent) {
+  if (!FKeepMask) return;
   FSavedMaskWhole = !frameTransparent;
   if (FSavedMaskWhole) {
     FSavedMask = FMask;
@@ -74,6 +78,7 @@ void TGifCompositor::SaveMask(const TGifRect& r, bool frameTransparent) {
 }
 
 void TGifCompositor::RestoreMask(const TGifRect& r) {
+  if (!FKeepMask) return;
   if (FSavedMaskWhole) {
     FMask = FSavedMask;
     return;
@@ -100,7 +105,7 @@ void TGifCompositor::DrawFrame(int index) {
   const uint8_t* src = pixels->data();
   for (int y = 0; y < r.Height; ++y) {
     uint8_t* dst = FPicture.ScanLine(r.Top + y) + r.Left * 3;
-    uint8_t* mask = FMask.ScanLine(r.Top + y) + r.Left;
+    uint8_t* mask = FKeepMask ? FMask.ScanLine(r.Top + y) + r.Left : nullptr;
     const uint8_t* row = src + static_cast<size_t>(y) * r.Width;
     if (transparent < 0) {
       for (int x = 0; x < r.Width; ++x) {
@@ -109,7 +114,7 @@ void TGifCompositor::DrawFrame(int index) {
         dst[x * 3 + 1] = c[1];
         dst[x * 3 + 2] = c[2];
       }
-      std::memset(mask, 0, static_cast<size_t>(r.Width));
+      if (mask) std::memset(mask, 0, static_cast<size_t>(r.Width));
     } else {
       for (int x = 0; x < r.Width; ++x) {
         const uint8_t i = row[x];
@@ -118,13 +123,13 @@ void TGifCompositor::DrawFrame(int index) {
         dst[x * 3 + 0] = c[0];
         dst[x * 3 + 1] = c[1];
         dst[x * 3 + 2] = c[2];
-        mask[x] = 0;
+        if (mask) mask[x] = 0;
       }
     }
   }
   // A frame without transparency makes the whole picture opaque, not only its rectangle:
   // the uncovered rest shows the background colour.
-  if (transparent < 0) FMask.Fill(0);
+  if (transparent < 0 && FKeepMask) FMask.Fill(0);
   Touch(r.Top, r.Height);
 }
 

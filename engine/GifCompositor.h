@@ -10,10 +10,13 @@
 
 namespace framvex {
 
+// Whether the transparency mask is kept; only pictures written with alpha need it.
+enum class TMaskUse : uint8_t { muKeep, muIgnore };
+
 class TGifCompositor {
 public:
   // DecodeThreads: frames decoded ahead on that many threads (-1 one per core, 0 none).
-  TGifCompositor(const TGIFImage& gif, TColor background, int decodeThreads = 0);
+  TGifCompositor(const TGIFImage& gif, TColor background, int decodeThreads = 0, TMaskUse maskUse = TMaskUse::muKeep);
 
   // Whole picture to the background, all transparent; no frame drawn yet.
   void Reset();
@@ -28,6 +31,7 @@ public:
   int Current() const { return FCurrent; }
 
   const TBitmap& Picture() const { return FPicture; }
+  // Empty when the mask is ignored.
   const TMask& Mask() const { return FMask; }
   TColor Background() const { return FBackground; }
 
@@ -48,6 +52,7 @@ private:
 
   const TGIFImage& FGif;
   std::unique_ptr<TGifFrameCache> FFrames;
+  bool FKeepMask = true;
   TColor FBackground;
   TBitmap FPicture;  // 24-bit, the composed picture
   TMask FMask;       // 1 = transparent

@@ -24,7 +24,7 @@ int FindPriorFullImage(const TGIFImage& gif, int index) {
 }
 
 std::unique_ptr<TBitmap> MakeSubImagePreviewBmp(const TGIFImage& gif, int index, TColor backColor) {
-  TGifCompositor compositor(gif, backColor);
+  TGifCompositor compositor(gif, backColor, 0, TMaskUse::muIgnore);  // the preview has no transparency
   compositor.StartAt(FindPriorFullImage(gif, index));
   compositor.ComposeTo(index);
   return std::make_unique<TBitmap>(compositor.Picture());
