@@ -13,14 +13,7 @@ int Convert(const std::string& args, std::string* output) {
   return RunCommand(BinDir() + "/framvex-convert " + args + " < /dev/null", output);
 }
 
-TGifSpec Animation() {
-  TGifSpec design;
-  design.Width = 24;
-  design.Height = 16;
-  design.GlobalPalette = TestPalette(8);
-  for (int i = 0; i < 4; ++i) design.Frames.push_back(SolidFrame(0, 0, 24, 16, static_cast<uint8_t>(i + 1), 10));
-  return design;
-}
+TGifSpec Animation() { return SolidAnimation(24, 16, 4, 10, 1); }
 }  // namespace
 
 TEST(CliRun, ExitStatusAndExistingOutputs) {

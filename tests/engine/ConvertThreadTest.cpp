@@ -40,13 +40,13 @@ void RunWorker(const std::vector<TConvertFlagV>& tasks, TConfigFlagV config, TRu
   SetMainThreadDispatcher(nullptr);
 }
 
-TGifSpec Animation() {
-  TGifSpec design;
-  design.Width = 16;
-  design.Height = 16;
-  design.GlobalPalette = TestPalette(8);
-  for (int i = 0; i < 5; ++i) design.Frames.push_back(SolidFrame(0, 0, 16, 16, static_cast<uint8_t>(i + 1), 8));
-  return design;
+TGifSpec Animation() { return SolidAnimation(16, 16, 5, 8, 1); }
+
+// Three video tasks of the same GIF, out0.avi to out2.avi.
+std::vector<TConvertFlagV> ThreeTasks(const TTempDir& dir) {
+  std::vector<TConvertFlagV> tasks;
+  for (int i = 0; i < 3; ++i) tasks.push_back(VideoTask(dir.File("a.gif"), dir.File("out" + std::to_string(i) + ".avi")));
+  return tasks;
 }
 
 }  // namespace
@@ -127,8 +127,7 @@ TEST(ConvertThread, MessageSequences) {
 TEST(ConvertThread, CancelNoticedByTheFrameReader) {
   TTempDir dir;
   MakeGif(dir.File("a.gif"), Animation());
-  std::vector<TConvertFlagV> tasks;
-  for (int i = 0; i < 3; ++i) tasks.push_back(VideoTask(dir.File("a.gif"), dir.File("out" + std::to_string(i) + ".avi")));
+  const std::vector<TConvertFlagV> tasks = ThreeTasks(dir);
   TRun run;
   TConfigFlagV config;
   config.Handle = &run.Target;
@@ -156,8 +155,7 @@ TEST(ConvertThread, CancelNoticedByTheFrameReader) {
 TEST(ConvertThread, FailureStopsTheRunWithoutFinish) {
   TTempDir dir, libs;
   MakeGif(dir.File("a.gif"), Animation());
-  std::vector<TConvertFlagV> tasks;
-  for (int i = 0; i < 3; ++i) tasks.push_back(VideoTask(dir.File("a.gif"), dir.File("out" + std::to_string(i) + ".avi")));
+  const std::vector<TConvertFlagV> tasks = ThreeTasks(dir);
   TRun run;
   TConfigFlagV config;
   config.Handle = &run.Target;

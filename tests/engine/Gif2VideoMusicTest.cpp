@@ -11,12 +11,7 @@ using namespace enginetest;
 
 TEST(Gif2VideoMusic, MusicIsMergedLoopedAndTheTemporaryVideoGoes) {
   TTempDir dir, temp;
-  TGifSpec design;
-  design.Width = 32;
-  design.Height = 32;
-  design.GlobalPalette = TestPalette(8);
-  for (int i = 0; i < 6; ++i) design.Frames.push_back(SolidFrame(0, 0, 32, 32, static_cast<uint8_t>(i), 50));
-  MakeGif(dir.File("a.gif"), design);  // 3 seconds
+  MakeGif(dir.File("a.gif"), SolidAnimation(32, 32, 6, 50, 0));  // 3 seconds
   MakeWav(dir.File("tone.wav"), 0.7);
 
   struct Case { const char* name; bool loop; double minAudio; double maxAudio; } cases[] = {

@@ -133,12 +133,7 @@ TEST(Gif2Video, TimingAndSizeOfSyntheticGif) {
 
 TEST(Gif2Video, ProgressRunsToHundredAndTaskDoneIsPosted) {
   TTempDir dir;
-  TGifSpec design;
-  design.Width = 16;
-  design.Height = 16;
-  design.GlobalPalette = TestPalette(8);
-  for (int i = 0; i < 8; ++i) design.Frames.push_back(SolidFrame(0, 0, 16, 16, static_cast<uint8_t>(i), 4));
-  MakeGif(dir.File("a.gif"), design);
+  MakeGif(dir.File("a.gif"), SolidAnimation(16, 16, 8, 4, 0));
   TRecordingTarget target;
   TConfigFlagV config;
   config.Handle = &target;

@@ -21,14 +21,7 @@ namespace {
 
 using TPairs = std::vector<std::pair<uint64_t, int64_t>>;
 
-TGifSpec Solids(int count, int width = 2, int height = 2) {
-  TGifSpec design;
-  design.Width = width;
-  design.Height = height;
-  design.GlobalPalette = TestPalette(8);
-  for (int i = 0; i < count; ++i) design.Frames.push_back(SolidFrame(0, 0, width, height, static_cast<uint8_t>(i % 8)));
-  return design;
-}
+TGifSpec Solids(int count, int width = 2, int height = 2) { return SolidAnimation(width, height, count, 10, 0); }
 
 std::string Padded(int number, int digits) {
   std::string s = std::to_string(number);

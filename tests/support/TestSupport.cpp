@@ -212,6 +212,16 @@ std::vector<TGifColor> TestPalette(int count) {
   return colors;
 }
 
+TGifSpec SolidAnimation(int width, int height, int frames, int delayCs, int firstIndex) {
+  TGifSpec design;
+  design.Width = width;
+  design.Height = height;
+  design.GlobalPalette = TestPalette(8);
+  for (int i = 0; i < frames; ++i)
+    design.Frames.push_back(SolidFrame(0, 0, width, height, static_cast<uint8_t>((firstIndex + i) % 8), delayCs));
+  return design;
+}
+
 TGifFrameSpec SolidFrame(int left, int top, int width, int height, uint8_t index, int delayCs) {
   TGifFrameSpec f;
   f.Left = left;

@@ -55,6 +55,8 @@ struct TGifSpec {
 void MakeGif(const std::string& fileName, const TGifSpec& design);
 // A palette of up to 256 distinct colours.
 std::vector<TGifColor> TestPalette(int count);
+// Frames of one colour each, over TestPalette(8): frame i has index (FirstIndex + i) % 8.
+TGifSpec SolidAnimation(int width, int height, int frames, int delayCs, int firstIndex);
 // A frame of one palette index.
 TGifFrameSpec SolidFrame(int left, int top, int width, int height, uint8_t index, int delayCs = 10);
 
