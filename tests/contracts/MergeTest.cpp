@@ -51,30 +51,6 @@ void MakeVideo(const std::string& fileName, double seconds = kVideoSeconds) {
 }
 
 // 16-bit PCM WAV of a sine.
-void WriteWav(const std::string& fileName, double seconds, int sampleRate, int channels, double frequency = 440) {
-  const uint32_t samples = static_cast<uint32_t>(std::lround(seconds * sampleRate));
-  const uint32_t dataBytes = samples * channels * 2;
-  std::ofstream out(fileName, std::ios::binary);
-  auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(static_cast<uint16_t>(channels));
-  u32(static_cast<uint32_t>(sampleRate));
-  u32(static_cast<uint32_t>(sampleRate * channels * 2));
-  u16(static_cast<uint16_t>(channels * 2));
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  for (uint32_t i = 0; i < samples; ++i) {
-    const auto value = static_cast<int16_t>(std::lround(12000 * std::sin(6.283185307179586 * frequency * i / sampleRate)));
-    for (int c = 0; c < channels; ++c) u16(static_cast<uint16_t>(value));
-  }
-}
-
 struct TStreamFacts {
   AVCodecID Codec = AV_CODEC_ID_NONE;
   uint32_t Tag = 0;
@@ -179,7 +155,7 @@ protected:
 
 TEST_F(MergeTest, LoopedMusicFillsTheVideoForEveryAviAudioEncoder) {
   const std::string music = Dir.File("short.wav");
-  WriteWav(music, 1.0, 44100, 2);
+  testsupport::MakeWav(music, 1.0, 44100, 2);
   const std::string list = TVideoOutputInfo(vfAVI).AvailableAudioEncoder();
   ASSERT_FALSE(list.empty());
   size_t start = 0;
@@ -212,7 +188,7 @@ TEST_F(MergeTest, LoopedMusicFillsTheVideoForEveryAviAudioEncoder) {
 TEST_F(MergeTest, LongerMusicIsCutAtTheVideoEndAndResampled) {
   // Mono 22050 Hz in, stereo 44100 Hz out.
   const std::string music = Dir.File("long.wav");
-  WriteWav(music, 5.0, 22050, 1);
+  testsupport::MakeWav(music, 5.0, 22050, 1);
   const std::string output = Dir.File("cut.avi");
   TMergeRun run(Video, music, output, false);
   run.Run();
@@ -228,7 +204,7 @@ TEST_F(MergeTest, LongerMusicIsCutAtTheVideoEndAndResampled) {
 
 TEST_F(MergeTest, ShorterMusicWithoutLoopEndsWithTheMusic) {
   const std::string music = Dir.File("short.wav");
-  WriteWav(music, 1.0, 44100, 2);
+  testsupport::MakeWav(music, 1.0, 44100, 2);
   const std::string output = Dir.File("short.avi");
   TMergeRun run(Video, music, output, false);
   run.Option.VideoConfig.AudioCodec = "pcm_s16le";  // no encoder delay: the length is exact
@@ -243,7 +219,7 @@ TEST_F(MergeTest, ShorterMusicWithoutLoopEndsWithTheMusic) {
 
 TEST_F(MergeTest, Mp3MusicMadeByFFmpegIsDecoded) {
   const std::string wav = Dir.File("tone.wav");
-  WriteWav(wav, 1.3, 48000, 2, 660);
+  testsupport::MakeWav(wav, 1.3, 48000, 2, 660);
   const std::string mp3 = Dir.File("tone.mp3");
   if (testsupport::RunCommand("ffmpeg -nostdin -v error -y -i '" + wav + "' -c:a libmp3lame -b:a 96k '" + mp3 + "'") != 0)
     GTEST_SKIP() << "the ffmpeg tool could not make an mp3";
@@ -281,7 +257,7 @@ TEST_F(MergeTest, MusicThatIsNotAudioIsAnErrorAndLeavesNoOutput) {
 
 TEST_F(MergeTest, UnknownAudioEncoderAndUnwritableOutputAreErrors) {
   const std::string music = Dir.File("short.wav");
-  WriteWav(music, 1.0, 44100, 2);
+  testsupport::MakeWav(music, 1.0, 44100, 2);
   {
     const std::string output = Dir.File("never.avi");
     TMergeRun run(Video, music, output, true);
@@ -310,7 +286,7 @@ TEST_F(MergeTest, UnknownAudioEncoderAndUnwritableOutputAreErrors) {
 
 TEST_F(MergeTest, CancelFromProgressPassesThroughAndRemovesTheOutput) {
   const std::string music = Dir.File("short.wav");
-  WriteWav(music, 1.0, 44100, 2);
+  testsupport::MakeWav(music, 1.0, 44100, 2);
   for (const int cancelAt : {0, 50, 100}) {
     const std::string output = Dir.File("cancelled.avi");
     TMergeRun run(Video, music, output, true);
@@ -330,7 +306,7 @@ TEST_F(MergeTest, CancelFromProgressPassesThroughAndRemovesTheOutput) {
 
 TEST_F(MergeTest, LogsThroughTheLogObjectAndNoLevelZeroMessages) {
   const std::string music = Dir.File("short.wav");
-  WriteWav(music, 1.0, 44100, 2);
+  testsupport::MakeWav(music, 1.0, 44100, 2);
   TLog log(Dir.File("log.txt"), "MX_Test");
   FFLoggerNeeded();
   std::mutex lock;
@@ -353,7 +329,7 @@ TEST_F(MergeTest, LogsThroughTheLogObjectAndNoLevelZeroMessages) {
 
 TEST_F(MergeTest, DamagedMusicFramesAreSkippedWithoutFailing) {
   const std::string wav = Dir.File("tone.wav");
-  WriteWav(wav, 2.0, 44100, 2, 330);
+  testsupport::MakeWav(wav, 2.0, 44100, 2, 330);
   const std::string mp3 = Dir.File("damaged.mp3");
   if (testsupport::RunCommand("ffmpeg -nostdin -v error -y -i '" + wav + "' -c:a libmp3lame -b:a 128k '" + mp3 + "'") != 0)
     GTEST_SKIP() << "the ffmpeg tool could not make an mp3";
@@ -386,7 +362,7 @@ TEST_F(MergeTest, DamagedMusicFramesAreSkippedWithoutFailing) {
 
 TEST_F(MergeTest, OtherFormatsUseTheirMuxer) {
   const std::string music = Dir.File("short.wav");
-  WriteWav(music, 1.0, 44100, 2);
+  testsupport::MakeWav(music, 1.0, 44100, 2);
   TVideoOutputInfo info(vfMKV);
   if (info.DefAudioEncoder().empty()) GTEST_SKIP() << "no audio encoder for MKV";
   const std::string output = Dir.File("out.mkv");

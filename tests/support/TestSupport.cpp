@@ -261,8 +261,8 @@ int RunCommand(const std::string& command, std::string* output) {
 
 namespace testsupport {
 
-void MakeWav(const std::string& fileName, double seconds, int sampleRate, int channels) {
-  const uint32_t samples = static_cast<uint32_t>(seconds * sampleRate);
+void MakeWav(const std::string& fileName, double seconds, int sampleRate, int channels, double frequency) {
+  const uint32_t samples = static_cast<uint32_t>(std::lround(seconds * sampleRate));
   const uint32_t dataBytes = samples * channels * 2;
   std::vector<uint8_t> out;
   auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
@@ -280,7 +280,7 @@ void MakeWav(const std::string& fileName, double seconds, int sampleRate, int ch
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   put32(dataBytes);
   for (uint32_t i = 0; i < samples; ++i) {
-    const auto v = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / sampleRate));
+    const auto v = static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * frequency * i / sampleRate)));
     for (int c = 0; c < channels; ++c) put16(static_cast<uint16_t>(v));
   }
   WriteFileBytes(fileName, out);

@@ -69,7 +69,8 @@ int RunCommand(const std::string& command, std::string* output = nullptr);
 
 namespace testsupport {
 // A 16-bit PCM WAV file of a sine tone.
-void MakeWav(const std::string& fileName, double seconds, int sampleRate = 22050, int channels = 1);
+void MakeWav(const std::string& fileName, double seconds, int sampleRate = 22050, int channels = 1,
+             double frequency = 440);
 }  // namespace testsupport
 
 #include <array>
