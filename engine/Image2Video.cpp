@@ -46,9 +46,10 @@ void TImage2Video::ConvertToVideo() {
   LogOut("");
   LogOut("Start convert file to video: " + TaskFlag.InputFile);
   ForceDirectories(ExtractFilePath(TaskFlag.OutputPath));
-  Picture();  // a picture that cannot be read fails before any output exists
+  // Decoded first: a picture that cannot be read fails before any output exists.
+  ImageWidth = Picture().Width();
+  ImageHeight = Picture().Height();
   if (TaskFlag.KeepOriginalSize) {
-    GPImageSize(TaskFlag.InputFile, ImageWidth, ImageHeight);
     SetOutputSize(ImageWidth, ImageHeight);
   } else {
     SetOutputSize(TaskFlag.VideoConfig.Width, TaskFlag.VideoConfig.Height);
