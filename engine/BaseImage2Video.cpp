@@ -11,7 +11,6 @@
 #include "util/SystemErrorText.h"
 #include "video/AudioVideoMerge.h"
 #include "video/FFEncoder.h"
-#include "video/VideoOutputInfo.h"
 
 namespace framvex {
 
@@ -137,8 +136,7 @@ bool TBaseImage2Video::SetInputOutput(const std::string& target) {
   }
   // The user's encoder decides the codec; PSP keeps the kit's default.
   if (vc.VideoFormat != vfPSP) output.VideoCodec = vc.VideoCodec;
-  if (TVideoOutputInfo::VideoEncoderCode(output.VideoCodec) == "h264" && output.VideoCodec == "libx264")
-    output.VideoPreset = "libx264-default";
+  if (output.VideoCodec == "libx264") output.VideoPreset = "libx264-default";
   LogOut("GIF Convert VideoBitrate: " + std::to_string(vc.VideoBitrate));
   LogOut("GIF Convert FFVCL.SetOutputFile");
   if (Encoder->SetOutputFile(task, target, output)) return true;
