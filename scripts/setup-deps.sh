@@ -8,7 +8,7 @@ BUILD_PKGS=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libgif-dev libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev
   libpugixml-dev libcurl4-openssl-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev fonts-liberation2
 )
 # Tools the tests and benchmarks use as independent references.
