@@ -4,10 +4,10 @@
 #include <mutex>
 #include <sstream>
 
-#include "FileReplace.h"
 #include "ProgramFile.h"
 #include "StrUtils.h"
 #include "util/Errors.h"
+#include "util/FileReplace.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
@@ -445,7 +445,7 @@ bool TBaseConfig::Save(bool silent) {
     if (!silent) framvex::RaiseError("error occurs when save xml file.");
     return false;
   }
-  ReplaceFileContents(FSettingsFile, bytes);
+  framvex::ReplaceFileContents(FSettingsFile, bytes);
   return true;
 }
 

@@ -19,16 +19,6 @@ namespace {
 
 std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\""; }
 
-// The same signatures ImageType looks for, on bytes already in memory.
-int KindOfBytes(const uint8_t* data, size_t size) {
-  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (size >= 8 && std::memcmp(data, kPng, 8) == 0) return ikPNG;
-  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ikJPEG;
-  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return ikBMP;
-  if (size >= 6 && std::memcmp(data, "GIF8", 4) == 0) return ikGIF;
-  return ikUnknown;
-}
-
 [[noreturn]] void RaiseNotAPicture(const std::string& label, size_t size, int kind) {
   if (size == 0) RaiseError(label + " is empty, not a picture");
   if (kind == ikGIF) RaiseError(label + " is a GIF picture; only BMP, JPEG and PNG pictures load here");
@@ -40,7 +30,7 @@ int KindOfBytes(const uint8_t* data, size_t size) {
 }
 
 TBitmap DecodeAny(const uint8_t* data, size_t size, const std::string& label) {
-  const int kind = KindOfBytes(data, size);
+  const int kind = ImageKindOfBytes(data, size);
   switch (kind) {
     case ikBMP: return DecodeBmp(data, size, label);
     case ikJPEG: return DecodeJpeg(data, size, label);
@@ -70,7 +60,7 @@ void GPImageSize(const std::string& fileName, int& width, int& height) {
   uint8_t head[kBmpLongestHeaderBytes] = {};
   in.read(reinterpret_cast<char*>(head), sizeof head);
   const size_t got = static_cast<size_t>(in.gcount());
-  const int kind = KindOfBytes(head, got);
+  const int kind = ImageKindOfBytes(head, got);
   TImageSize size;
   switch (kind) {
     case ikBMP: size = ReadBmpSize(head, got, label); break;

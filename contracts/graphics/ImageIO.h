@@ -5,6 +5,8 @@
 
 #include "Bitmap.h"
 
+#include "util/FileReplace.h"
+
 namespace framvex {
 
 enum TGPImageType : uint8_t { gitBMP = 0, gitJPEG = 1, gitPNG = 2 };
@@ -27,7 +29,9 @@ std::vector<uint8_t> EncodeJpeg(const TBitmap& image, int quality);
 // RGB from Picture, alpha 0 where Mask (if given) is 1 else from a 32-bit picture's alpha.
 std::vector<uint8_t> EncodePng(const TBitmap& image, const TMask* mask = nullptr);
 
-// Writes bytes to a file, all or nothing.
-void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& data);
+// Writes a picture file, all or nothing; a file that was there is only ever fully replaced.
+inline void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& data) {
+  ReplaceFileContents(fileName, data, TSyncMode::smWhenReplacing);
+}
 
 }  // namespace framvex

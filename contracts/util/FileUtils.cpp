@@ -18,20 +18,9 @@ namespace framvex {
 
 int ImageType(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
-  std::array<unsigned char, 8> head{};
-  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
-    // Very small files can still be a GIF or BMP signature followed by nothing useful.
-    if (in.gcount() < 3) return ikUnknown;
-  }
-  if (head[0] == 'G' && head[1] == 'I' && head[2] == 'F' && head[3] == '8' &&
-      (head[4] == '7' || head[4] == '9') && head[5] == 'a')
-    return ikGIF;
-  if (head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G' && head[4] == 0x0D &&
-      head[5] == 0x0A && head[6] == 0x1A && head[7] == 0x0A)
-    return ikPNG;
-  if (head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ikJPEG;
-  if (head[0] == 'B' && head[1] == 'M') return ikBMP;
-  return ikUnknown;
+  std::array<unsigned char, kImageSignatureBytes> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  return ImageKindOfBytes(head.data(), static_cast<size_t>(in.gcount()));
 }
 
 std::string CreateNewGUID() {

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-namespace framvex {
+#include "ImageSniff.h"
 
-// Picture kinds by content, as ImageType reports them.
-enum TImageKind : int { ikUnknown = 0, ikBMP = 1, ikJPEG = 2, ikPNG = 5, ikGIF = 6 };
+namespace framvex {
 
 // Looks at the first bytes of the file, never at its name. ikUnknown for anything else or an
 // unreadable file.

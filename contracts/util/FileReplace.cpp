@@ -1,35 +1,35 @@
 #include "FileReplace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
-#include "util/Errors.h"
-#include "util/SystemErrorText.h"
-#include "util/FileUtils.h"
+#include "Errors.h"
+#include "FileUtils.h"
+#include "SystemErrorText.h"
 
-namespace tolbex {
+namespace framvex {
 
 namespace {
 [[noreturn]] void Fail(const std::string& fileName, int error) {
-  framvex::RaiseError("Cannot write \"" + fileName + "\": " + framvex::SystemErrorText(error));
+  RaiseError("Cannot write \"" + fileName + "\": " + SystemErrorText(error));
 }
 
+// A temporary file beside the target; removed unless it was renamed onto the target.
 class TTempFile {
 public:
   explicit TTempFile(const std::string& pattern) : FName(pattern.begin(), pattern.end()) {
     FName.push_back('\0');
-    FFd = ::mkstemp(FName.data());
+    FFd = ::mkostemp(FName.data(), O_CLOEXEC);
   }
   ~TTempFile() {
     if (FFd >= 0) ::close(FFd);
-    if (!FKept && Valid()) ::unlink(FName.data());
+    if (!FKept && FCreated()) ::unlink(FName.data());
   }
   TTempFile(const TTempFile&) = delete;
   TTempFile& operator=(const TTempFile&) = delete;
@@ -37,7 +37,9 @@ public:
   bool Valid() const { return FFd >= 0; }
   int Fd() const { return FFd; }
   const char* Name() const { return FName.data(); }
+  // Close reports late write errors (network file systems, quotas).
   int Close() {
+    FWasOpen = true;
     const int result = ::close(FFd);
     FFd = -1;
     return result;
@@ -45,8 +47,10 @@ public:
   void Keep() { FKept = true; }
 
 private:
+  bool FCreated() const { return FFd >= 0 || FWasOpen; }
   std::vector<char> FName;
   int FFd = -1;
+  bool FWasOpen = false;
   bool FKept = false;
 };
 
@@ -61,8 +65,8 @@ mode_t CurrentUmask() {
 }
 }  // namespace
 
-void ReplaceFileContents(const std::string& fileName, const std::string& data) {
-  // A symbolic link stays a link: its target is what gets replaced.
+void ReplaceFileContents(const std::string& fileName, const void* data, size_t size, TSyncMode sync) {
+  if (fileName.empty() || fileName.back() == '/') RaiseError("Cannot write \"" + fileName + "\": no file name");
   std::string target = fileName;
   struct stat st {};
   const bool exists = ::stat(fileName.c_str(), &st) == 0;
@@ -76,24 +80,29 @@ void ReplaceFileContents(const std::string& fileName, const std::string& data) {
   }
   const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
 
-  TTempFile temp(target + ".XXXXXX");
+  // Same folder, so the final rename never crosses file systems; hidden, so a file manager
+  // never shows the half-written file.
+  TTempFile temp(ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX");
   if (!temp.Valid()) Fail(fileName, errno);
-  const char* p = data.data();
-  size_t left = data.size();
+  constexpr size_t kMaxBytesPerWrite = size_t{1} << 30;
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t left = size;
   while (left > 0) {
-    const ssize_t n = ::write(temp.Fd(), p, left);
+    const ssize_t n = ::write(temp.Fd(), p, std::min(left, kMaxBytesPerWrite));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) Fail(fileName, n < 0 ? errno : ENOSPC);
     p += n;
     left -= static_cast<size_t>(n);
   }
   if (::fchmod(temp.Fd(), mode) != 0) Fail(fileName, errno);
-  if (::fsync(temp.Fd()) != 0) Fail(fileName, errno);
+  const bool durable = sync == TSyncMode::smAlways || exists;
+  if (durable && ::fsync(temp.Fd()) != 0) Fail(fileName, errno);
   if (temp.Close() != 0) Fail(fileName, errno);
   if (::rename(temp.Name(), target.c_str()) != 0) Fail(fileName, errno);
   temp.Keep();
+  if (!durable) return;
   // The rename itself reaches the disk only with the folder's entry.
-  const std::string dir = framvex::ExtractFilePath(target);
+  const std::string dir = ExtractFilePath(target);
   const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
@@ -101,4 +110,4 @@ void ReplaceFileContents(const std::string& fileName, const std::string& data) {
   }
 }
 
-}  // namespace tolbex
+}  // namespace framvex
