@@ -58,6 +58,23 @@ void DialogLooksTest::opens() {
       const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
       const QString file = QStringLiteral("%1/%2-x%3.png").arg(shots, QString::fromLatin1(QTest::currentDataTag()), scale);
       QProcess::execute(QStringLiteral("import"), {"-window", QString::number(dialog->winId()), file});
+      // Once more with the pointer over the last button and the close button, for their hot look.
+      const auto buttons = dialog->findChildren<TzvoButton*>();
+      TzvoButton* last = nullptr;
+      for (TzvoButton* b : buttons)
+        if (b->isVisible() && b->Art() == TButtonArt::Push && (!last || b->x() > last->x())) last = b;
+      if (last) {
+        QTest::mouseMove(last, last->rect().center());
+        QTest::qWait(300);
+        QProcess::execute(QStringLiteral("import"),
+                          {"-window", QString::number(dialog->winId()), QString(file).replace(".png", "-hot.png")});
+      }
+      if (auto* close = dialog->findChild<TzvoButton*>(QStringLiteral("btnCloseZiv"))) {
+        QTest::mouseMove(close, close->rect().center());
+        QTest::qWait(300);
+        QProcess::execute(QStringLiteral("import"),
+                          {"-window", QString::number(dialog->winId()), QString(file).replace(".png", "-close-hot.png")});
+      }
     }
     dialog->close();
   });
