@@ -59,6 +59,7 @@ private slots:
   void edgeResizingOnlyWhenOffered();
   void localeFont();
   void titleButtonsOfADialog();
+  void staysAboveTheMainWindow();
 };
 
 void BaseUIFormTest::endings_data() {
@@ -263,6 +264,26 @@ void BaseUIFormTest::titleButtonsOfADialog() {
   QTest::mouseDClick(&form->imgTop, Qt::LeftButton, {}, QPoint(200, 10));
   QVERIFY(!form->IsMaximised());
   QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
+}
+
+void BaseUIFormTest::staysAboveTheMainWindow() {
+  QWidget main;
+  main.setGeometry(100, 80, 700, 600);
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  TBaseForm::SetMainWindow(&main);
+  const auto form = CreateForm<TBaseUIForm>();
+  QWindow* parent = nullptr;
+  QPoint centre;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    parent = dialog->windowHandle()->transientParent();
+    centre = dialog->geometry().center();
+    dialog->close();
+  });
+  form->exec();
+  TBaseForm::SetMainWindow(nullptr);
+  QCOMPARE(parent, main.windowHandle());
+  QVERIFY((centre - main.frameGeometry().center()).manhattanLength() <= 2);
 }
 
 QTEST_MAIN(BaseUIFormTest)
