@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ConvertThread.h"
+#include "RunMessages.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/Rounding.h"
@@ -23,7 +24,8 @@ TBaseImage2Video::TBaseImage2Video(const TConvertFlagV& flag, const TConfigFlagV
 TBaseImage2Video::~TBaseImage2Video() {
   Encoder.reset();
   Adapter.reset();
-  if (FLoggerHooked) FF_Logger().ClearOnLog(FLoggerToken);
+  FThreadRoute.reset();
+  if (FLogRoute != 0) FF_Logger().RemoveRoute(FLogRoute);
   FrameBitmap.reset();
   for (const std::string& file : TempFiles) DeleteFileIfExists(file);
   LogOut("End TBaseImage2Video.Destroy");
@@ -40,7 +42,7 @@ void TBaseImage2Video::SetErrorText(const std::string& text) {
 }
 
 void TBaseImage2Video::LogOut(const std::string& text) const {
-  if (RunConfig.Log != nullptr) RunConfig.Log->LogTimeMsg("Video : " + text);
+  if (RunConfig.Log) RunConfig.Log->LogTimeMsg("Video : " + text);
 }
 
 bool TBaseImage2Video::Cancelled() const { return Thread != nullptr && Thread->Terminated(); }
@@ -51,28 +53,22 @@ void TBaseImage2Video::SetOutputSize(int width, int height) {
 }
 
 void TBaseImage2Video::PostProgressMessage(int percent) {
-  if (Cancelled()) RaiseError("User Cancel");
+  if (Cancelled()) throw ECancelled();
   if (RunConfig.Handle == nullptr) return;
   const int total = TotalProgress(percent, StepIndex, StepCount);
   if (total == FLastPercent) return;  // the bar only moves on a new value
   FLastPercent = total;
-  TMessage message;
-  message.Msg = RunConfig.ProgressMsg;
-  message.WParam = Thread != nullptr ? (static_cast<uint64_t>(Thread->TaskCount()) << 16) | static_cast<uint64_t>(Thread->CurrentIndex())
-                                     : 0x10000u;
-  message.LParam = total;
-  message.RunId = RunConfig.RunId;
-  CheckPostMessage(RunConfig.Handle, message);
+  // Without a worker: one task, index 0.
+  const int index = Thread != nullptr ? Thread->CurrentIndex() : 0;
+  const int count = Thread != nullptr ? Thread->TaskCount() : 1;
+  CheckPostMessage(RunConfig.Handle, ProgressMessage(RunConfig, index, count, total));
 }
 
 void TBaseImage2Video::PostSuccessMessage() {
   if (RunConfig.Handle == nullptr) return;
-  TMessage message;
-  message.Msg = RunConfig.DoneMsg;
-  message.WParam = Thread != nullptr ? static_cast<uint64_t>(Thread->TaskCount()) : 1u;
-  message.LParam = Thread != nullptr ? Thread->CurrentIndex() : 0;
-  message.RunId = RunConfig.RunId;
-  CheckPostMessage(RunConfig.Handle, message);
+  const int index = Thread != nullptr ? Thread->CurrentIndex() : 0;
+  const int count = Thread != nullptr ? Thread->TaskCount() : 1;
+  CheckPostMessage(RunConfig.Handle, TaskDoneMessage(RunConfig, index, count));
 }
 
 bool TBaseImage2Video::InitFFVCL() {
@@ -91,13 +87,16 @@ bool TBaseImage2Video::InitFFVCL() {
     if (n < 5) LogOut("FIAReadFrameDC Drawed: " + std::to_string(n));
     if (Cancelled()) {
       result = -1;
-      SetErrorText("User Cancel");
+      SetErrorText(ECancelled().what());
+      FStoppedByCancel = true;
     }
     return result;
   };
   FFLoggerNeeded();
-  FLoggerToken = FF_Logger().SetOnLog([this](int threadId, int level, const std::string& message) { FFLoggerLog(threadId, level, message); });
-  FLoggerHooked = true;
+  // Each conversion hears only its own codec, muxer and thread, however many run at once.
+  FLogRoute = FF_Logger().AddRoute([this](int threadId, int level, const std::string& message) { FFLoggerLog(threadId, level, message); });
+  FThreadRoute = std::make_unique<TFFLogThreadRoute>(FLogRoute);
+  Encoder->SetLogRoute(FLogRoute);
   if (!LoadAVLib(RunConfig.AVLibDir)) return false;
   register_frameinput();
   LogOut("TBaseImage2Video.InitFFVCL...end");
@@ -168,18 +167,17 @@ void TBaseImage2Video::EncodeVideo() {
     SetErrorText("Error in InitFFVCL");
     return;
   }
-  LogOut("FF_Lock_FFVCL");
-  FF_Lock_FFVCL();
   bool ready = false;
-  try {
+  {
+    // Logged after the unlock also when the set-up raises.
+    struct TLogUnlock {
+      const TBaseImage2Video& Owner;
+      ~TLogUnlock() { Owner.LogOut("FF_UnLock_FFVCL"); }
+    } logUnlock{*this};
+    LogOut("FF_Lock_FFVCL");
+    const TFFVCLLock kitLock;
     ready = SetInputOutput(encoderTarget);
-  } catch (...) {
-    FF_Unlock_FFVCL();
-    LogOut("FF_UnLock_FFVCL");
-    throw;
   }
-  FF_Unlock_FFVCL();
-  LogOut("FF_UnLock_FFVCL");
   if (!ready) {
     // Keep the kit's reason: "cannot create the file: permission denied" is what helps.
     const std::string reason = Encoder->LastErrorMessage();

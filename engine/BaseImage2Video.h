@@ -15,6 +15,7 @@ namespace framvex {
 
 class TConvertThreadV;
 class TFFEncoder;
+class TFFLogThreadRoute;
 class TFrameInputAdapter;
 
 class TBaseImage2Video {
@@ -34,6 +35,8 @@ public:
   TConvertThreadV* Thread = nullptr;
 
   std::string ErrorText() const;
+  // True when the frame reader ended the encoding because the run was cancelled.
+  bool StoppedByCancel() const { return FStoppedByCancel.load(); }
   int OutWidth() const { return FOutWidth; }
   int OutHeight() const { return FOutHeight; }
   void PostSuccessMessage();
@@ -75,8 +78,11 @@ private:
   int FLastPercent = -1;
   mutable std::mutex FErrorLock;
   std::string FErrorText;
-  bool FLoggerHooked = false;
-  uint64_t FLoggerToken = 0;
+  std::atomic<bool> FStoppedByCancel{false};
+  // This conversion's own route for what FFmpeg and the kit log; the converter lives on one
+  // thread, which is bound to the route while it encodes or merges.
+  uint64_t FLogRoute = 0;
+  std::unique_ptr<TFFLogThreadRoute> FThreadRoute;
 };
 
 }  // namespace framvex
