@@ -140,6 +140,26 @@ TEST(Bmp2YUV, AnyPictureMatchesTheFormulasToTheLevel) {
   }
 }
 
+// 24-bit rows may take a vector path that 32-bit ones do not: the same pixels must give the
+// same levels bit for bit, whatever part of a row each path does.
+TEST(Bmp2YUV, TwentyFourAndThirtyTwoBitPicturesGiveTheSameLevels) {
+  std::mt19937 random(11);
+  for (const int width : {16, 47, 100, 640}) {
+    for (const int height : {1, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << width << "x" << height);
+      TBitmap bgr(width, height, TPixelFormat::pf24bit);
+      for (int y = 0; y < height; ++y)
+        for (int i = 0; i < bgr.Stride(); ++i) bgr.ScanLine(y)[i] = static_cast<uint8_t>(random() & 0xFF);
+      const TBitmap bgra = ChangeBitmapPixelFormat(bgr, TPixelFormat::pf32bit);
+      TYUVBuffer fromBgr(width, height), fromBgra(width, height);
+      TBmp2YUV converter;
+      converter.Convert(bgr, fromBgr.Planes());
+      converter.Convert(bgra, fromBgra.Planes());
+      EXPECT_EQ(MaxDifference(fromBgr, fromBgra), 0);
+    }
+  }
+}
+
 TEST(Bmp2YUV, ConvertRowsUpdatesABandAsAWholeConversionWould) {
   struct TCase {
     int Width, Height, FirstRow, RowCount;
