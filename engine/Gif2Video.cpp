@@ -78,9 +78,8 @@ void TGif2Video::ProduceFrame(const TYUVPlanes& buffer, int64_t frameNo) {
   const TBitmap& picture = FCompositor->Picture();
   const TGifCompositor::TRowRange dirty = FCompositor->TakeDirtyRows();
   if (picture.Width() == OutWidth() && picture.Height() == OutHeight()) {
-    // The buffer still holds the previous frame: convert only the rows that changed, unless
-    // most of the picture did, where the whole-picture path is quicker.
-    if (!FBufferFilled || dirty.Count * 2 > picture.Height()) {
+    // The buffer still holds the previous frame: convert only the rows that changed.
+    if (!FBufferFilled) {
       YUVConverter.Convert(picture, buffer);
     } else if (dirty.Count > 0) {
       YUVConverter.ConvertRows(picture, buffer, dirty.First, dirty.Count);

@@ -6,10 +6,9 @@
 
 namespace framvex {
 
-// Converts 24/32-bit pictures into the encoder's YUV 4:2:0 buffer with libswscale, BT.601
-// limited range (what AVI players assume). Keeps its swscale context between frames.
-// Each line of the buffer must hold its plane's width rounded up to 16 bytes, as FFmpeg's
-// frame buffers do (libswscale writes whole vectors); a shorter one raises.
+// Converts 24/32-bit pictures into the encoder's YUV 4:2:0 buffer, BT.601 limited range (what
+// AVI players assume), exact to the level: the encoder keeps any error of a flat area in every
+// frame, and GIFs are mostly flat areas. Writes only inside each plane's width.
 class TBmp2YUV {
 public:
   TBmp2YUV();
@@ -24,8 +23,6 @@ public:
   void ConvertRows(const TBitmap& source, const TYUVPlanes& target, int firstRow, int rowCount);
 
 private:
-  // Fast allows the quicker, less exact whole-picture path.
-  void ConvertWhole(const TBitmap& source, const TYUVPlanes& target, bool fast);
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };

@@ -1,9 +1,13 @@
-// Pictures into the encoder's YUV 4:2:0 buffer: BT.601 limited range, whole or by bands.
+// Pictures into the encoder's YUV 4:2:0 buffer: BT.601 limited range to the level, whole or by
+// bands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <random>
 
+#include "Bt601Reference.h"
 #include "graphics/Bmp2YUV.h"
 #include "util/Errors.h"
 
@@ -76,7 +80,7 @@ TEST(Bmp2YUV, PrimaryColoursGiveBt601LimitedRange) {
   };
   for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
     for (const auto& c : cases) {
-      // Same size, and scaled from another size: both paths must keep the colour.
+      // Same size, and scaled from another size: both paths must give the exact levels.
       for (const int sourceWidth : {16, 10}) {
         SCOPED_TRACE(testing::Message() << c.Name << (format == TPixelFormat::pf24bit ? " 24" : " 32")
                                         << "-bit from width " << sourceWidth);
@@ -88,9 +92,70 @@ TEST(Bmp2YUV, PrimaryColoursGiveBt601LimitedRange) {
         for (int plane = 0; plane < 3; ++plane)
           for (int y = 0; y < buffer.PlaneHeight(plane); ++y)
             for (int x = 0; x < buffer.PlaneWidth(plane); ++x)
-              ASSERT_NEAR(buffer.At(plane, x, y), (plane == 0 ? c.Y : plane == 1 ? c.U : c.V), 1)
+              ASSERT_EQ(buffer.At(plane, x, y), (plane == 0 ? c.Y : plane == 1 ? c.U : c.V))
                   << "plane " << plane << " at " << x << "," << y;
       }
+    }
+  }
+}
+
+// Every luma value, and every chroma value as the mean of its 2 x 2 block (of the pixels there
+// are at an odd edge), is the formula's value rounded to the nearest level.
+TEST(Bmp2YUV, AnyPictureMatchesTheFormulasToTheLevel) {
+  struct TCase {
+    int Width, Height;
+  } cases[] = {{64, 16}, {33, 7}, {1, 1}, {2, 3}, {47, 2}};
+  std::mt19937 random(7);
+  for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << (format == TPixelFormat::pf24bit ? "24" : "32") << "-bit " << c.Width << "x"
+                                      << c.Height);
+      TBitmap picture(c.Width, c.Height, format);
+      for (int y = 0; y < c.Height; ++y)
+        for (int i = 0; i < picture.Stride(); ++i) picture.ScanLine(y)[i] = static_cast<uint8_t>(random() & 0xFF);
+      TYUVBuffer buffer(c.Width, c.Height);
+      TBmp2YUV().Convert(picture, buffer.Planes());
+      auto levels = [&](int x, int y) {
+        const uint8_t* p = picture.ScanLine(y) + x * picture.BytesPerPixel();
+        return testsupport::Bt601(p[2], p[1], p[0]);
+      };
+      // A hair over half a level: the fixed point's own rounding of the coefficients.
+      constexpr double kRounding = 0.502;
+      for (int y = 0; y < c.Height; ++y)
+        for (int x = 0; x < c.Width; ++x)
+          ASSERT_LE(std::fabs(buffer.At(0, x, y) - levels(x, y).Y), kRounding) << "luma at " << x << "," << y;
+      for (int cy = 0; cy < buffer.PlaneHeight(1); ++cy)
+        for (int cx = 0; cx < buffer.PlaneWidth(1); ++cx) {
+          double u = 0, v = 0;
+          int n = 0;
+          for (int y = 2 * cy; y < std::min(2 * cy + 2, c.Height); ++y)
+            for (int x = 2 * cx; x < std::min(2 * cx + 2, c.Width); ++x, ++n) {
+              u += levels(x, y).U;
+              v += levels(x, y).V;
+            }
+          ASSERT_LE(std::fabs(buffer.At(1, cx, cy) - u / n), kRounding) << "U at " << cx << "," << cy;
+          ASSERT_LE(std::fabs(buffer.At(2, cx, cy) - v / n), kRounding) << "V at " << cx << "," << cy;
+        }
+    }
+  }
+}
+
+// 24-bit rows may take a vector path that 32-bit ones do not: the same pixels must give the
+// same levels bit for bit, whatever part of a row each path does.
+TEST(Bmp2YUV, TwentyFourAndThirtyTwoBitPicturesGiveTheSameLevels) {
+  std::mt19937 random(11);
+  for (const int width : {16, 47, 100, 640}) {
+    for (const int height : {1, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << width << "x" << height);
+      TBitmap bgr(width, height, TPixelFormat::pf24bit);
+      for (int y = 0; y < height; ++y)
+        for (int i = 0; i < bgr.Stride(); ++i) bgr.ScanLine(y)[i] = static_cast<uint8_t>(random() & 0xFF);
+      const TBitmap bgra = ChangeBitmapPixelFormat(bgr, TPixelFormat::pf32bit);
+      TYUVBuffer fromBgr(width, height), fromBgra(width, height);
+      TBmp2YUV converter;
+      converter.Convert(bgr, fromBgr.Planes());
+      converter.Convert(bgra, fromBgra.Planes());
+      EXPECT_EQ(MaxDifference(fromBgr, fromBgra), 0);
     }
   }
 }
@@ -106,7 +171,7 @@ TEST(Bmp2YUV, ConvertRowsUpdatesABandAsAWholeConversionWould) {
       {48, 40, 0, 40},   // everything
       {48, 40, -7, 12},  // starts above the picture
       {48, 40, 30, 99},  // runs past its end
-      {50, 37, 20, 17},  // odd height: converted whole
+      {50, 37, 20, 17},  // odd height: the last row has no partner
       {33, 26, 5, 6},    // odd width
   };
   for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
@@ -121,15 +186,13 @@ TEST(Bmp2YUV, ConvertRowsUpdatesABandAsAWholeConversionWould) {
       const int end = std::min(c.Height, (c.FirstRow + c.RowCount + 1) & ~1);
       for (int y = first; y < end; ++y) std::copy_n(changed.ScanLine(y), after.Stride(), after.ScanLine(y));
 
-      // A band that covers the picture is the exact whole conversion (Convert may take a
-      // quicker, less exact path).
       TBmp2YUV converter;
       TYUVBuffer updated(c.Width, c.Height);
-      converter.ConvertRows(before, updated.Planes(), 0, c.Height);
+      converter.Convert(before, updated.Planes());
       converter.ConvertRows(after, updated.Planes(), c.FirstRow, c.RowCount);
       TYUVBuffer whole(c.Width, c.Height);
-      TBmp2YUV().ConvertRows(after, whole.Planes(), 0, c.Height);
-      EXPECT_LE(MaxDifference(updated, whole), 1);
+      TBmp2YUV().Convert(after, whole.Planes());
+      EXPECT_EQ(MaxDifference(updated, whole), 0);
     }
   }
 }
@@ -188,15 +251,38 @@ TEST(Bmp2YUV, OddWidthChromaStaysInsideItsRow) {
   }
 }
 
-TEST(Bmp2YUV, RefusesBuffersTooNarrowForVectorWrites) {
-  // libswscale writes whole vectors: a buffer packed to the exact width would be overrun.
-  TBitmap picture(6, 4, TPixelFormat::pf24bit);
-  std::vector<uint8_t> y(6 * 4), u(3 * 2), v(3 * 2);
+// Encoders hand out padded lines, but a packed buffer is just as valid: nothing past a line's
+// width or after the last line is written, scaled or not. A line shorter than its plane is
+// refused.
+TEST(Bmp2YUV, WritesOnlyInsideThePlanes) {
+  constexpr int kWidth = 6, kHeight = 5, kGuard = 8;
+  constexpr uint8_t kUntouched = 0xA5;
+  const int widths[3] = {kWidth, 3, 3}, heights[3] = {kHeight, 3, 3};
+  std::vector<uint8_t> planes[3];
   TYUVPlanes tight;
-  tight.Data[0] = y.data(), tight.Data[1] = u.data(), tight.Data[2] = v.data();
-  tight.Linesize[0] = 6, tight.Linesize[1] = 3, tight.Linesize[2] = 3;
-  tight.Width = 6, tight.Height = 4;
+  tight.Width = kWidth, tight.Height = kHeight;
+  for (int p = 0; p < 3; ++p) {
+    planes[p].assign(static_cast<size_t>(widths[p]) * heights[p] + kGuard, kUntouched);
+    tight.Data[p] = planes[p].data();
+    tight.Linesize[p] = widths[p];
+  }
+  TBitmap picture(kWidth, kHeight, TPixelFormat::pf24bit);
+  picture.Fill(RGBColor(10, 20, 30));
+  TBitmap larger(kWidth * 3, kHeight * 3, TPixelFormat::pf32bit);
+  larger.Fill(RGBColor(10, 20, 30));
   TBmp2YUV converter;
-  EXPECT_THROW(converter.Convert(picture, tight), EFramvexError);
-  EXPECT_THROW(converter.ConvertRows(picture, tight, 0, 2), EFramvexError);
+  converter.Convert(picture, tight);
+  converter.ConvertRows(picture, tight, 3, 2);
+  converter.Convert(larger, tight);
+  for (int p = 0; p < 3; ++p) {
+    const size_t used = static_cast<size_t>(widths[p]) * heights[p];
+    EXPECT_EQ(std::count(planes[p].begin() + static_cast<ptrdiff_t>(used), planes[p].end(), kUntouched), kGuard)
+        << "plane " << p;
+    EXPECT_EQ(std::count(planes[p].begin(), planes[p].begin() + static_cast<ptrdiff_t>(used), kUntouched), 0)
+        << "plane " << p;
+  }
+  TYUVPlanes tooShort = tight;
+  tooShort.Linesize[1] = 2;
+  EXPECT_THROW(converter.Convert(picture, tooShort), EFramvexError);
+  EXPECT_THROW(converter.ConvertRows(picture, tooShort, 0, 2), EFramvexError);
 }

@@ -19,6 +19,9 @@ struct CodecFreer { void operator()(AVCodecContext* c) const { avcodec_free_cont
 struct FrameFreer { void operator()(AVFrame* f) const { av_frame_free(&f); } };
 struct PacketFreer { void operator()(AVPacket* p) const { av_packet_free(&p); } };
 struct SwsFreer { void operator()(SwsContext* s) const { sws_freeContext(s); } };
+// Without accurate rounding and full chroma interpolation libswscale's YUV to RGB is up to
+// three levels off, which would hide or fake a colour fault of the file itself.
+constexpr int kToRgbFlags = SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
 
 std::unique_ptr<AVCodecContext, CodecFreer> OpenDecoder(const AVStream* stream) {
   const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
@@ -66,7 +69,7 @@ TProbedVideo ProbeVideo(const std::string& fileName, bool keepFrames) {
       ++result.FrameCount;
       if (keepFrames) {
         sws.reset(sws_getCachedContext(sws.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                       frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                       frame->width, frame->height, AV_PIX_FMT_RGB24, kToRgbFlags, nullptr, nullptr, nullptr));
         // swscale writes whole SIMD blocks: give it padded rows, then pack them.
         const int paddedStride = (frame->width * 3 + 63) / 64 * 64 + 64;
         std::vector<uint8_t> padded(static_cast<size_t>(paddedStride) * (frame->height + 2));
