@@ -1,10 +1,13 @@
 // The About window: version on the banner, the support link, the notice, how it closes and
 // that it shows everything whole at its design size.
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "AboutFrm.h"
 #include "GSApp.h"
 #include "GSConfig.h"
+#include "MsgBox.h"
 #include "ProgramFile.h"
 #include "UiTestSupport.h"
 
@@ -21,6 +24,8 @@ private slots:
   void closes_data();
   void closes();
   void everythingShowsWhole();
+  void brokenSkinFileIsReportedAndTheWindowOpens();
+  void largeFontLayoutCentresTheBanner();
 };
 
 void AboutFormTest::versionOnTheBanner() {
@@ -99,6 +104,39 @@ void AboutFormTest::everythingShowsWhole() {
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
   QCOMPARE(form->Image1.geometry(), QRect(26, 45, 387, 85));
   QCOMPARE(form->btnCloseZiv.geometry(), QRect(405, 8, 17, 17));
+}
+
+void AboutFormTest::brokenSkinFileIsReportedAndTheWindowOpens() {
+  QTemporaryDir folder;
+  QFile broken(folder.path() + "/TAboutForm.Image1.jpg");
+  QVERIFY(broken.open(QIODevice::WriteOnly));
+  broken.write("\xff\xd8 truncated");
+  broken.close();
+  QStringList shown;
+  SetMsgBoxHook([&shown](const TMsgBoxRequest& request) {
+    shown << QString::fromStdString(request.Text);
+    return int(idOK);
+  });
+  TAboutForm form;
+  form.SetSkinDir((folder.path() + "/").toStdString());
+  form.FormCreate();
+  SetMsgBoxHook(nullptr);
+  QCOMPARE(shown.size(), 1);
+  QVERIFY2(shown[0].contains("TAboutForm.Image1.jpg"), qPrintable(shown[0]));
+  // The steps before the skin files are done; the banner stays the drawn one.
+  QVERIFY(form.lblVersion.text().startsWith("Ver "));
+  QVERIFY(!form.Image1.HasPicture());
+}
+
+void AboutFormTest::largeFontLayoutCentresTheBanner() {
+  TAboutForm form;
+  form.FormCreate();
+  form.Image1.SetPicture(QPixmap(300, 70));  // a banner of another size, e.g. from the skin
+  form.LayoutLargeFonts();
+  QCOMPARE(form.Image1.geometry(), QRect((438 - 300) / 2, 45, 300, 70));
+  QCOMPARE(form.lblVersion.x() + form.lblVersion.width(), form.Image1.x() + 300 - 13);
+  QCOMPARE(form.lblCaption.y(), 8);
+  QCOMPARE(form.imgRight.geometry(), QRect(438 - 11, 0, 11, 337));
 }
 
 QTEST_MAIN(AboutFormTest)

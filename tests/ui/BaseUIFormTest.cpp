@@ -181,6 +181,16 @@ void BaseUIFormTest::anchorsFollowTheSize() {
   QCOMPARE(form->imgBottom.geometry(), QRect(0, 438, 600, 12));
   QCOMPARE(form->imgBottomRight.geometry(), QRect(578, 426, 22, 24));
   QCOMPARE(form->lblCaption.pos(), QPoint(41, 8));
+  // A container that stretches carries its own anchored controls along.
+  QWidget panel(form.get());
+  form->SetDesignBounds(&panel, 20, 40, 560, 350, akLeft | akTop | akRight | akBottom);
+  QWidget inner(&panel);
+  inner.setGeometry(500, 300, 40, 20);
+  form->Anchors().Anchor(&inner, akRight | akBottom);
+  panel.show();
+  form->resize(650, 500);
+  QCOMPARE(panel.geometry(), QRect(20, 40, 610, 400));
+  QCOMPARE(inner.geometry(), QRect(550, 350, 40, 20));
   // The minimum size holds.
   form->resize(100, 100);
   QCOMPARE(form->size(), QSize(164, 333));
