@@ -73,6 +73,7 @@ TVOutputInfoForm::TVOutputInfoForm(QWidget* parent) : TBaseUIForm(parent) {
   BuildLoopPage();
   ConnectHandlers();
   SetTabOrder();
+  cbVF.setFocus();
 }
 
 void TVOutputInfoForm::NameComponents() {

@@ -286,6 +286,9 @@ private slots:
     auto form = Open(*settings);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    // The first control has the focus when the window opens.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&form->cbVF));
     const QList<QWidget*> chain = dialogtest::TabChain(&form->cbVF);
     QCOMPARE(chain.last(), static_cast<QWidget*>(&form->btnCancelZiv));
     QCOMPARE(dialogtest::ReadingOrderFault(chain), QString());
