@@ -10,6 +10,7 @@
 
 #include "AppFolders.h"
 #include "DialogTestSupport.h"
+#include "UiTestSupport.h"
 #include "GSConfig.h"
 #include "MsgBox.h"
 #include "VOptionsFrm.h"
@@ -265,9 +266,9 @@ private slots:
     QFile::remove(file);
     Config().SetDefImageQuality(90);
     QString seenTitle;
-    dialogtest::WhenModalShown([&](QWidget& dialog) {
-      seenTitle = dialog.windowTitle();
-      auto& form = static_cast<TVOptionsForm&>(dialog);
+    uitest::WhenModalShown([&](QWidget* dialog) {
+      seenTitle = dialog->windowTitle();
+      auto& form = static_cast<TVOptionsForm&>(*dialog);
       form.cbQuality.setEditText("75");
       (ok ? form.btnOkZiv : form.btnCancelZiv).click();
     });

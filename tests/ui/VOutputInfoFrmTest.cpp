@@ -6,6 +6,7 @@
 #include <QtTest/QtTest>
 
 #include "DialogTestSupport.h"
+#include "UiTestSupport.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "VOutputInfoFrm.h"
@@ -368,6 +369,27 @@ private slots:
     QCOMPARE(f.Task->VideoBitrate, expectedKbps * 1000);
   }
 
+  void choosingTheFormatAppliesItsDefaults() {
+    TFixture f;
+    f.Task->VideoCodec = "mjpeg";
+    f.Task->FPS = 15;
+    f.Task->AudioChannels = 1;
+    f.Task->AudioBitrate = 96000;
+    f.Task->AudioSampleRate = 22050;
+    auto form = f.Open();
+    QCOMPARE(form->cbVCoder.currentText(), QStringLiteral("mjpeg"));
+    form->cbVFChange();
+    const framvex::TVideoOutputInfo info(framvex::vfAVI);
+    QCOMPARE(form->cbVCoder.currentText(), QString::fromStdString(info.DefVideoEncoder()));
+    QCOMPARE(form->cbFPS.currentText(), QString::fromStdString(info.DefFPS()));
+    QCOMPARE(form->cbACoder.currentText(), QString::fromStdString(info.DefAudioEncoder()));
+    QCOMPARE(form->cbChannel.currentIndex(), info.DefChannelCount() - 1);
+    QCOMPARE(form->edtAudioBitrate.text(), QString::number(info.DefAudioBitrate() / 1000));
+    QCOMPARE(form->edtSampleRate.text(), QString::number(info.DefAudioSampleRate()));
+    QCOMPARE(form->edtBitrate.text(),
+             QString::number(info.VBitrate(320, 240, DefFPSValue(info), framvex::vqHigh) / 1000));
+  }
+
   void hugeTypedSizesDoNotBreakTheRate() {
     TFixture f;
     auto form = f.Open();
@@ -454,9 +476,9 @@ private slots:
     QFETCH(bool, result);
     TFixture f;
     QString seenTitle;
-    dialogtest::WhenModalShown([&](QWidget& dialog) {
-      seenTitle = dialog.windowTitle();
-      auto& form = static_cast<TVOutputInfoForm&>(dialog);
+    uitest::WhenModalShown([&](QWidget* dialog) {
+      seenTitle = dialog->windowTitle();
+      auto& form = static_cast<TVOutputInfoForm&>(*dialog);
       form.cbSpeed.setEditText("200%");
       if (answer == 0) form.btnOkZiv.click();
       if (answer == 1) form.btnCancelZiv.click();
