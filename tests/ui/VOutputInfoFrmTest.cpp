@@ -284,6 +284,13 @@ private slots:
           d.edtDuration.setText("00:01:30.500");
         },
         loop, QStringLiteral("1 %1").arg(90 * kSecond + 500000));
+    row("duration partly typed", none,
+        [](TVOutputInfoForm& d) {
+          d.rbLoopOutput.setChecked(true);
+          d.edtDuration.clear();
+          QTest::keyClicks(&d.edtDuration, "00013");  // the places left blank count as 0
+        },
+        loop, QStringLiteral("1 %1").arg(90 * kSecond));
     row("duration left blank", none,
         [](TVOutputInfoForm& d) {
           d.rbLoopOutput.setChecked(true);
