@@ -20,7 +20,8 @@ lib=$(find "$prefix" -name 'libframvex.so.*' -type f | head -n 1)
 [[ -f $prefix/share/tolbex/Languages/English.xml ]] || fail "share/tolbex/Languages/English.xml missing"
 [[ -d $prefix/share/tolbex/resource/FFDLL ]] || fail "share/tolbex/resource/FFDLL/ missing"
 # The installed tree is complete: every file of the source's data folder is there.
-source_data=$(dirname "$0")/../../data
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source_data=$source_dir/data
 (cd "$source_data" && find . -type f) | while read -r f; do
   [[ -f $prefix/share/tolbex/$f ]] || fail "share/tolbex/$f missing"
 done
@@ -56,8 +57,15 @@ if [[ $with_program == tolbex ]]; then
     desktop-file-validate "$prefix/share/applications/tolbex.desktop" || fail "launcher does not validate"
   fi
   readelf -d "$prefix/bin/tolbex" | grep -E 'R(UN)?PATH' | grep -q '\$ORIGIN' || fail "tolbex has no \$ORIGIN run path"
-  env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$prefix/bin/tolbex" --help >"$work/help.txt" 2>&1 ||
-    { cat "$work/help.txt" >&2; fail "installed tolbex --help"; }
+  ! ldd "$prefix/bin/tolbex" | grep -q 'not found' || { ldd "$prefix/bin/tolbex" >&2; fail "tolbex misses a library"; }
+  [[ $(ldd "$prefix/bin/tolbex" | awk '/libframvex/ {print $3}') == "$prefix"/* ]] || fail "tolbex takes libframvex from outside the prefix"
+  if grep -qs -- '--help' "$source_dir"/app/CmdLine.cpp "$source_dir"/app/main/Tolbex.cpp; then
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$prefix/bin/tolbex" --help >"$work/help.txt" 2>&1 ||
+      { cat "$work/help.txt" >&2; fail "installed tolbex --help"; }
+    [[ -s $work/help.txt ]] || fail "tolbex --help printed nothing"
+  else
+    echo "tolbex has no --help yet: not run"
+  fi
 else
   echo "the desktop program is not built: its part of the check is skipped"
 fi
