@@ -3,6 +3,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 #include "DialogTestSupport.h"
@@ -451,6 +453,47 @@ private slots:
         QCOMPARE(int(f.Other->SizeMode), int(before.SizeMode));
       }
     }
+  }
+
+  void fileChoosersStartAtTheEditsFileAndFillTheEdit_data() {
+    QTest::addColumn<int>("chooser");  // 0 music, 1 logo
+    QTest::newRow("music") << 0;
+    QTest::newRow("logo") << 1;
+  }
+  void fileChoosersStartAtTheEditsFileAndFillTheEdit() {
+    QFETCH(int, chooser);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString current = folder.filePath(chooser == 0 ? "old.mp3" : "old.png");
+    const QString chosen = folder.filePath(chooser == 0 ? "new.wav" : "new.jpg");
+    for (const QString& name : {current, chosen}) {
+      QFile file(name);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    TFixture f;
+    auto form = f.Open();
+    TButtonEdit& edit = chooser == 0 ? form->edtMusic : form->edtLogo;
+    edit.SetText(current);
+    QString startFolder;
+    QStringList preselected;
+    uitest::WhenModalShown([&](QWidget* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      if (!files) {
+        dialog->close();
+        return;
+      }
+      startFolder = files->directory().absolutePath();
+      preselected = files->selectedFiles();
+      files->selectFile(chosen);
+      static_cast<QDialog*>(files)->accept();
+    });
+    if (chooser == 0)
+      form->edtMusicButtonClick();
+    else
+      form->edtLogoButtonClick();
+    QCOMPARE(startFolder, QDir(folder.path()).absolutePath());
+    QCOMPARE(preselected, QStringList{current});
+    QCOMPARE(edit.Text(), chosen);
   }
 
   void cancelWritesNothing() {
