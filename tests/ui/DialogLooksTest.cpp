@@ -54,6 +54,7 @@ void DialogLooksTest::opens() {
     size = dialog->size();
     problems = uitest::LayoutProblems(dialog);
     if (!shots.isEmpty()) {
+      QCursor::setPos(dialog->screen(), QPoint(0, 0));  // no control under the pointer
       QTest::qWait(400);  // let the X server show the window
       const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
       const QString file = QStringLiteral("%1/%2-x%3.png").arg(shots, QString::fromLatin1(QTest::currentDataTag()), scale);
