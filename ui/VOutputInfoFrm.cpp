@@ -52,6 +52,7 @@ TVOutputInfoForm::TVOutputInfoForm(QWidget* parent) : TBaseUIForm(parent) {
   SetDesignBounds(&btnCancelZiv, 364, 333, 71, 23, akRight | akBottom);
 
   NameComponents();
+  GreyWhenDisabled(*this);
   cbxApplyAll.setParent(this);
   cbxApplyAll.setText(QStringLiteral("Apply to all tasks"));
   // On the OK button's line, a few pixels lower than designed so that the texts line up.
