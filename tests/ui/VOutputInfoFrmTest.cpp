@@ -3,6 +3,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 #include "DialogTestSupport.h"
@@ -28,7 +30,7 @@ std::unique_ptr<TGSTask> MakeTask(int width = 320, int height = 240) {
   task->SourceHeight = height;
   task->SizeMode = smOriginal;
   task->AutoBackColor = true;
-  task->ImageFormat = framvex::gitPNG;
+  task->ImageFormat = static_cast<decltype(task->ImageFormat)>(2);  // PNG
   task->ImageQuality = 100;
   task->LoopAudio = true;
   task->Checked = true;
@@ -117,7 +119,7 @@ private slots:
     row("music box checked", [](TGSTask& t, TGSProj&) { t.AudioFile = "/music/a.mp3"; }, "cbxMusic", "checked");
     row("no music", [](TGSTask& t, TGSProj&) { t.AudioFile.clear(); }, "cbxMusic", "unchecked");
     row("music loop off", [](TGSTask& t, TGSProj&) { t.LoopAudio = false; }, "cbxLoop", "unchecked");
-    row("image format", [](TGSTask& t, TGSProj&) { t.ImageFormat = framvex::gitJPEG; }, "cbFormat", "JPEG");
+    row("image format", [](TGSTask& t, TGSProj&) { t.ImageFormat = static_cast<decltype(t.ImageFormat)>(1); }, "cbFormat", "JPEG");
     row("image quality", [](TGSTask& t, TGSProj&) { t.ImageQuality = 85; }, "cbQuality", "85");
     row("auto background", [](TGSTask& t, TGSProj&) { t.AutoBackColor = true; }, "rbBKAudo", "checked");
     row("custom background", [](TGSTask& t, TGSProj&) { t.AutoBackColor = false; }, "rbBKCustom", "checked");
@@ -129,7 +131,7 @@ private slots:
     row("loop by duration", [](TGSTask& t, TGSProj&) { t.LoopMode = lmDuration; }, "rbLoopOutput", "checked");
     row("loop by times", [](TGSTask& t, TGSProj&) { t.LoopMode = lmTimes; }, "rbLoopTimes", "checked");
     row("no loop", [](TGSTask& t, TGSProj&) { t.LoopMode = lmNone; }, "rbNoLoop", "checked");
-    row("unknown loop mode", [](TGSTask& t, TGSProj&) { t.LoopMode = static_cast<TLoopMode>(9); }, "rbNoLoop", "checked");
+    row("unknown loop mode", [](TGSTask& t, TGSProj&) { t.LoopMode = static_cast<decltype(t.LoopMode)>(9); }, "rbNoLoop", "checked");
     row("duration", [](TGSTask& t, TGSProj&) { t.LoopDuration = 90 * kSecond + 500000; }, "edtDuration",
         "00:01:30.500");
     row("replay count", [](TGSTask& t, TGSProj&) { t.LoopTimes = 3; }, "cbLoopTimes", "3");
@@ -451,6 +453,47 @@ private slots:
         QCOMPARE(int(f.Other->SizeMode), int(before.SizeMode));
       }
     }
+  }
+
+  void fileChoosersStartAtTheEditsFileAndFillTheEdit_data() {
+    QTest::addColumn<int>("chooser");  // 0 music, 1 logo
+    QTest::newRow("music") << 0;
+    QTest::newRow("logo") << 1;
+  }
+  void fileChoosersStartAtTheEditsFileAndFillTheEdit() {
+    QFETCH(int, chooser);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString current = folder.filePath(chooser == 0 ? "old.mp3" : "old.png");
+    const QString chosen = folder.filePath(chooser == 0 ? "new.wav" : "new.jpg");
+    for (const QString& name : {current, chosen}) {
+      QFile file(name);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    TFixture f;
+    auto form = f.Open();
+    TButtonEdit& edit = chooser == 0 ? form->edtMusic : form->edtLogo;
+    edit.SetText(current);
+    QString startFolder;
+    QStringList preselected;
+    uitest::WhenModalShown([&](QWidget* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      if (!files) {
+        dialog->close();
+        return;
+      }
+      startFolder = files->directory().absolutePath();
+      preselected = files->selectedFiles();
+      files->selectFile(chosen);
+      static_cast<QDialog*>(files)->accept();
+    });
+    if (chooser == 0)
+      form->edtMusicButtonClick();
+    else
+      form->edtLogoButtonClick();
+    QCOMPARE(startFolder, QDir(folder.path()).absolutePath());
+    QCOMPARE(preselected, QStringList{current});
+    QCOMPARE(edit.Text(), chosen);
   }
 
   void cancelWritesNothing() {
