@@ -1,0 +1,53 @@
+#pragma once
+// The main window's artwork, drawn in code so that it stays sharp at any scale: the frame,
+// the title bar buttons, the toolbar glyphs, the text buttons and the run button.
+#include <QtGui/QIcon>
+#include <QtWidgets/QAbstractButton>
+
+class QPainter;
+
+namespace tolbex {
+
+enum TTitleGlyph { tbMinimize, tbMaximize, tbRestore, tbClose };
+enum TToolGlyph { tgAdd, tgRemove, tgRemoveAll, tgUp, tgDown, tgOptions };
+enum TTextStyle { tsStrip, tsTitle };
+enum TRunGlyph { rbConvert, rbCancel };
+
+// A button that paints itself by one of the styles above, in its up, hot, down and disabled
+// looks.
+class TArtButton : public QAbstractButton {
+  Q_OBJECT
+
+public:
+  enum TKind { akTitle, akTool, akText, akRun };
+  TArtButton(QWidget* parent, TKind kind, int glyph);
+
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+private:
+  TKind FKind;
+  int FGlyph;
+  bool FHot = false;
+};
+
+QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph);
+QAbstractButton* MakeToolButton(QWidget* parent, const char* name, const QString& hint, TToolGlyph glyph);
+QAbstractButton* MakeTextButton(QWidget* parent, const char* name, const QString& caption, TTextStyle style);
+QAbstractButton* MakeRunButton(QWidget* parent, const char* name, TRunGlyph glyph);
+QWidget* MakeSeparator(QWidget* parent, const char* name);
+
+QIcon ProgramLogo();
+QIcon FolderGlyph();
+QString HelpMenuStyle();
+
+// The window's background: title bar, side frame, the thin frame around the task list and the
+// bottom strip behind the settings.
+void PaintMainFrame(QPainter& painter, const QRect& client, const QRect& clientArea, const QRect& taskPane,
+                    bool maximized);
+
+}  // namespace tolbex

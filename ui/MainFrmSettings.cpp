@@ -1,0 +1,211 @@
+// The main window's output settings strip: the current task's output folder, title and
+// formats, its settings dialog, the defaults dialog and the file manager.
+#include <algorithm>
+
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+
+#include "FormatCombo.h"
+#include "GSConfig.h"
+#include "GSProj.h"
+#include "MainFrm.h"
+#include "MainFrmDialogs.h"
+#include "DesktopShell.h"
+#include "MsgBox.h"
+#include "MsgBoxHook.h"
+#include "StrUtils.h"
+#include "TaskListView.h"
+#include "util/FileUtils.h"
+
+namespace tolbex {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+void QuietText(QLineEdit* edit, const QString& text) {
+  const QSignalBlocker blocker(edit);
+  edit->setText(text);
+}
+
+void QuietText(QComboBox* combo, const QString& text) {
+  const QSignalBlocker blocker(combo);
+  combo->setEditText(text);
+}
+
+void QuietIndex(QComboBox* combo, int index) {
+  const QSignalBlocker blocker(combo);
+  combo->setCurrentIndex(index < combo->count() ? index : -1);
+}
+
+void QuietChecked(QCheckBox* box, bool checked) {
+  const QSignalBlocker blocker(box);
+  box->setChecked(checked);
+}
+
+// Picture quality as typed; text that is no number gives 100. Values outside what the
+// picture writers take are brought into 0..100 instead of wrapping round in the byte.
+uint8_t QualityOf(const QString& text) {
+  return static_cast<uint8_t>(std::clamp(StrToIntDef(text.trimmed().toStdString(), 100), 0, 100));
+}
+
+int FPSOf(const QString& text) { return StrToIntDef(text.trimmed().toStdString(), 25); }
+
+}  // namespace
+
+void TMainForm::ConnectSettings() {
+  connect(edtOutput, &QLineEdit::textEdited, this, [this] { edtOutputChange(); });
+  connect(edtTitle, &QLineEdit::textChanged, this, [this] { edtTitleChange(); });
+  connect(cbxUseInput, &QAbstractButton::clicked, this, [this] { cbxUseInputClick(); });
+  connect(cbVF, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { cbVFChange(); }); });
+  connect(cbFormat, &QComboBox::currentIndexChanged, this, [this] { acSaveCurrTaskExecute(cbFormat); });
+  connect(cbQuality, &QComboBox::editTextChanged, this, [this] { acSaveCurrTaskExecute(cbQuality); });
+  connect(btnTarget, &QAbstractButton::clicked, this, [this] { Guarded([this] { btnTargetClick(); }); });
+  connect(btnTaskInfo, &QAbstractButton::clicked, this, [this] { Guarded([this] { btnTaskInfoClick(); }); });
+  connect(btnOption, &QAbstractButton::clicked, this, [this] { Guarded([this] { acOptionExecute(); }); });
+}
+
+void TMainForm::FillFormatBox() {
+  const QSignalBlocker blocker(cbVF);
+  cbVF->clear();
+  for (const framvex::TVideoFormat format : ProductFormats()) {
+    const framvex::TVideoFormatInfo& info = framvex::ALL_VFS[format];
+    cbVF->addItem(QStringLiteral("%1 (*%2)").arg(QString::fromLatin1(info.Name), QString::fromLatin1(info.Ext)),
+                  static_cast<int>(format));
+  }
+  cbVF->setCurrentIndex(cbVF->count() > 0 ? 0 : -1);
+}
+
+void TMainForm::ShowTaskSettings(TGSTask* task) {
+  const TGSConfig& config = Config();
+  if (task) {
+    QuietText(edtOutput, Q(FProj->OutputFolderOf(*task)));
+    QuietText(edtTitle, Q(task->OutputTitle));
+    QuietText(cbFPS, QString::number(task->FPS));
+    QuietIndex(cbFormat, task->ImageFormat);
+    QuietText(cbQuality, QString::number(task->ImageQuality));
+    lblExt->setText(Q(FormatExt(*task)));
+    const int index = cbVF->findData(static_cast<int>(task->VideoFormat), TFormatCombo::FormatRole);
+    if (index >= 0) QuietIndex(cbVF, index);
+  } else {
+    QuietText(edtOutput, FProj->UseInputFolder ? QString() : Q(FProj->OutputFolder));
+    QuietText(edtTitle, QString());
+    QuietText(cbFPS, QString::number(config.DefFPS()));
+    QuietIndex(cbFormat, config.DefImageFormat());
+    QuietText(cbQuality, QString::number(config.DefImageQuality()));
+    lblExt->setText(QString());
+  }
+  QuietChecked(cbxUseInput, FProj->UseInputFolder);
+  EnableTaskControls(task && !FConverting);
+}
+
+void TMainForm::SaveTaskSettings(TGSTask* task, QObject* control) {
+  if (!task) return;
+  if (control == cbFPS) {
+    task->FPS = FPSOf(cbFPS->currentText());
+  } else if (control == cbFormat) {
+    task->ImageFormat = static_cast<uint8_t>(std::max(cbFormat->currentIndex(), 0));
+  } else if (control == cbQuality) {
+    task->ImageQuality = QualityOf(cbQuality->currentText());
+  } else {
+    task->OutputTitle = edtTitle->text().toStdString();
+    task->FPS = FPSOf(cbFPS->currentText());
+    task->ImageFormat = static_cast<uint8_t>(std::max(cbFormat->currentIndex(), 0));
+    task->ImageQuality = QualityOf(cbQuality->currentText());
+  }
+}
+
+void TMainForm::EnableTaskControls(bool enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           edtTitle, edtOutput, cbxUseInput, btnExtract, btnTaskInfo, cbxBatch, cbVF, cbFormat, cbQuality, lblOutput,
+           lblSWFTitle, lblExt, lblSWFSize, lblImageFormat, lblQuality})
+    control->setEnabled(enabled);
+}
+
+void TMainForm::RefreshFormatColumn() {
+  for (int i = 0; i < lvTask->RowCount(); ++i) {
+    QTreeWidgetItem* row = lvTask->Row(i);
+    row->setText(tcOutputFormat, Q(FormatExt(*TTaskListView::TaskOf(row))));
+  }
+}
+
+void TMainForm::acSaveCurrTaskExecute(QObject* sender) {
+  for (QTreeWidgetItem* row : MarkedRows()) SaveTaskSettings(TTaskListView::TaskOf(row), sender);
+}
+
+void TMainForm::cbVFChange() {
+  const auto format = static_cast<framvex::TVideoFormat>(cbVF->currentData(TFormatCombo::FormatRole).toInt());
+  if (cbVF->currentIndex() < 0) return;
+  for (QTreeWidgetItem* row : MarkedRows()) {
+    TGSTask& task = *TTaskListView::TaskOf(row);
+    SetTaskVideoFormat(task, format, task.VideoQuality, true);
+    RecalcTask(task);
+    row->setText(tcOutputFormat, Q(FormatExt(task)));
+  }
+  const TGSTask* current = CurrentTask();
+  lblExt->setText(current ? Q(FormatExt(*current)) : QString());
+}
+
+void TMainForm::edtTitleChange() {
+  if (TGSTask* task = CurrentTask()) task->OutputTitle = edtTitle->text().toStdString();
+}
+
+void TMainForm::edtOutputChange() {
+  FProj->UseInputFolder = false;
+  FProj->OutputFolder = framvex::AddDirChar(edtOutput->text().toStdString());
+  QuietChecked(cbxUseInput, false);
+}
+
+void TMainForm::edtOutputButtonClick() {
+  const std::string folder = SelectPath("Select output directory", edtOutput->text().toStdString(), this);
+  if (folder.empty()) return;
+  FProj->OutputFolder = folder;
+  FProj->UseInputFolder = false;
+  QuietText(edtOutput, Q(folder));
+  QuietChecked(cbxUseInput, false);
+}
+
+void TMainForm::cbxUseInputClick() {
+  FProj->UseInputFolder = cbxUseInput->isChecked();
+  const TGSTask* task = CurrentTask();
+  if (task)
+    QuietText(edtOutput, Q(FProj->OutputFolderOf(*task)));
+  else
+    QuietText(edtOutput, FProj->UseInputFolder ? QString() : Q(FProj->OutputFolder));
+}
+
+void TMainForm::btnTargetClick() {
+  const std::string folder = edtOutput->text().toStdString();
+  const std::string file = framvex::AddDirChar(folder) + edtTitle->text().toStdString() + lblExt->text().toStdString();
+  if (framvex::FileExists(file)) {
+    OpenFileDir(file);
+  } else if (!folder.empty()) {
+    OpenDir(folder);
+  }
+}
+
+void TMainForm::btnTaskInfoClick() {
+  TGSTask* task = CurrentTask();
+  if (!task) return;
+  if (!OpenOutputSettings(*FProj, *task)) return;
+  ShowTaskSettings(CurrentTask());
+  RefreshFormatColumn();
+}
+
+void TMainForm::acOptionExecute() {
+  TGSConfig& config = Config();
+  const std::string suffix = config.DefOutputSuffix();
+  config.SetModified(false);
+  if (!OpenDefaultSettings()) return;
+  if (!config.Modified() || FProj->Tasks.Count() == 0 || FConverting) return;
+  if (MsgBox("Apply default setting to current output setting?", mbYesNo, 1, 1) != idYes) return;
+  FProj->ApplyDefaults(config.DefOutputSuffix() != suffix);
+  ShowTaskSettings(CurrentTask());
+  RefreshFormatColumn();
+}
+
+}  // namespace tolbex
