@@ -1,0 +1,27 @@
+#pragma once
+// Helpers of the window tests: answering a modal dialog from inside its event loop, and a
+// check that a window shows every control whole.
+#include <functional>
+#include <string>
+
+#include <QStringList>
+
+class QWidget;
+
+namespace uitest {
+
+// Runs Act on the next modal dialog as soon as it is shown (polling from a timer). Act gets
+// the dialog; a dialog still open 5 seconds later is closed so that a test never hangs.
+void WhenModalShown(std::function<void(QWidget* dialog)> act);
+
+// What is wrong with the layout of a shown window: a visible control that reaches outside the
+// window's client, a label or button whose text needs more room than it has. Empty when all
+// is well.
+QStringList LayoutProblems(QWidget* window);
+
+// A language file Name.xml in Folder with the given OK and Cancel texts; an empty text leaves
+// that key out.
+void WriteLanguageFile(const std::string& folder, const std::string& name, const std::string& okText,
+                       const std::string& cancelText);
+
+}  // namespace uitest

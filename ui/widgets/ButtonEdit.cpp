@@ -1,0 +1,23 @@
+#include "ButtonEdit.h"
+
+namespace tolbex {
+
+TButtonEdit::TButtonEdit(QWidget* parent) : QWidget(parent), FEdit(this), FButton(this) {
+  FLayout.setContentsMargins(0, 0, 0, 0);
+  FLayout.setSpacing(2);
+  FLayout.addWidget(&FEdit, 1);
+  FLayout.addWidget(&FButton);
+  setLayout(&FLayout);
+  FButton.setText(QStringLiteral("..."));
+  FButton.setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(&FEdit);
+  connect(&FButton, &QToolButton::clicked, this, &TButtonEdit::ButtonClicked);
+  connect(&FEdit, &QLineEdit::textChanged, this, &TButtonEdit::Changed);
+}
+
+QSize TButtonEdit::sizeHint() const {
+  const QSize edit = FEdit.sizeHint();
+  return {edit.width() + FButton.sizeHint().width() + 2, edit.height()};
+}
+
+}  // namespace tolbex
