@@ -8,6 +8,7 @@
 
 #include <QtGui/QScreen>
 
+#include "AboutFrm.h"
 #include "CmdLine.h"
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -18,10 +19,6 @@
 #include "MsgBoxHook.h"
 #include "util/Log.h"
 
-#if __has_include("AboutFrm.h")
-#include "AboutFrm.h"
-#define TOLBEX_HAS_ABOUT_FORM 1
-#endif
 
 namespace {
 
@@ -46,9 +43,7 @@ int RunProgram(QApplication& application) {
   if (const std::optional<int> refused = App().RefuseSecondInstance()) return *refused;
   Config().Load();
   InstallMsgBoxHook([]() -> QWidget* { return MainWindow(); });
-#ifdef TOLBEX_HAS_ABOUT_FORM
   UIApp()->SetAboutOpener([] { ShowAboutForm(); });
-#endif
   if (App().CmdLineMode) {
     // Conversions from the command line run without a window through framvex-convert.
     std::fprintf(stderr, "%s: command-line conversion is not available in this program yet; use framvex-convert\n",
