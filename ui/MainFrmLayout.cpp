@@ -221,6 +221,7 @@ void TMainForm::CreateHelpMenu() {
   pmHelp = new QMenu(this);
   pmHelp->setObjectName(QStringLiteral("pmHelp"));
   pmHelp->setStyleSheet(HelpMenuStyle());
+  pmHelp->setFont(font());
   auto add = [this](const char* name, const QString& caption, void (TMainForm::*handler)()) {
     QAction* action = pmHelp->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
