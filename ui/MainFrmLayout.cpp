@@ -69,7 +69,6 @@ void WhiteText(QWidget* widget) {
 
 void TMainForm::CreateFrame() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
-  setAttribute(Qt::WA_TranslucentBackground, false);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, kWindowColour);
   colours.setColor(QPalette::WindowText, kFontColour);
@@ -294,7 +293,7 @@ void TMainForm::LayoutSettingsStrip() {
 
 void TMainForm::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintMainFrame(painter, rect(), pnlClient->geometry(), pnlLeft->geometry().translated(pnlClient->pos()));
+  PaintMainFrame(painter, rect(), pnlLeft->geometry().translated(pnlClient->pos()));
 }
 
 }  // namespace tolbex

@@ -29,6 +29,7 @@ private slots:
   void stripFollowsTheBottomAndRightEdges_data();
   void stripFollowsTheBottomAndRightEdges();
   void layoutFitsAtDesignAndMinimumSize();
+  void largeFontLayout();
   void maximiseCoversTheWorkArea();
   void titleDoubleClickToggles_data();
   void titleDoubleClickToggles();
@@ -115,6 +116,20 @@ void MainFrmFrameTest::layoutFitsAtDesignAndMinimumSize() {
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
   FForm->resize(FForm->minimumSize());
   problems = uitest::LayoutProblems(FForm.get());
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+}
+
+void MainFrmFrameTest::largeFontLayout() {
+  // What a screen of another DPI than 96 gets: wider fields and buttons for larger fonts.
+  FForm->LayoutLargeFonts();
+  const std::pair<const char*, QRect> expected[] = {
+      {"cbVF", QRect(72, 441, 293, 24)},        {"cbFormat", QRect(425, 442, 57, 22)},
+      {"cbQuality", QRect(545, 442, 51, 22)},   {"btnTarget", QRect(345, 376, 88, 23)},
+      {"btnTaskInfo", QRect(345, 407, 88, 23)}, {"btnExtract", QRect(533, 441, 139, 23)},
+      {"cbxBatch", QRect(533, 420, 97, 17)},    {"btnConvert", QRect(700, 400, 122, 52)},
+  };
+  for (const auto& [name, bounds] : expected) QCOMPARE(FForm->findChild<QWidget*>(name)->geometry(), bounds);
+  const QStringList problems = uitest::LayoutProblems(FForm.get());
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
 }
 
