@@ -6,9 +6,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$here/build}
 bash "$here/scripts/setup-deps.sh"
-if [[ -f "$here/app/main/Tolbex.cpp" ]]; then
+# The desktop program shows its window; conversions from the command line go to the engine's
+# client until the program runs them itself.
+if [[ $# -eq 0 && -f "$here/app/main/Tolbex.cpp" ]]; then
   BUILD_DIR="$build_dir" BUILD_TARGETS="tolbex" bash "$here/scripts/build.sh" >&2
-  exec "$build_dir/bin/tolbex" "$@"
+  exec "$build_dir/bin/tolbex"
 fi
 BUILD_DIR="$build_dir" BUILD_TARGETS="framvex-convert" bash "$here/scripts/build.sh" >&2
 if [[ $# -eq 0 ]]; then

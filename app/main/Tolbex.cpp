@@ -1,0 +1,86 @@
+// The program: one interactive instance per user showing the main window, or one conversion
+// from the command line without a window.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QtGui/QScreen>
+
+#include "AboutFrm.h"
+#include "CmdLine.h"
+#include "GSApp.h"
+#include "GSConfig.h"
+#include "GSUIApp.h"
+#include "GuardedApplication.h"
+#include "MainFrm.h"
+#include "MsgBox.h"
+#include "MsgBoxHook.h"
+#include "util/Log.h"
+
+
+namespace {
+
+tolbex::TScreenFacts ScreenFacts() {
+  tolbex::TScreenFacts facts;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    facts.Width = screen->geometry().width();
+    facts.Height = screen->geometry().height();
+    facts.Dpi = static_cast<int>(screen->logicalDotsPerInch() + 0.5);
+  }
+  return facts;
+}
+
+// The main window while it exists, so that message boxes open over it.
+tolbex::TMainForm*& MainWindow() {
+  static tolbex::TMainForm* window = nullptr;
+  return window;
+}
+
+int RunProgram(QApplication& application) {
+  using namespace tolbex;
+  if (const std::optional<int> refused = App().RefuseSecondInstance()) return *refused;
+  Config().Load();
+  InstallMsgBoxHook([]() -> QWidget* { return MainWindow(); });
+  UIApp()->SetAboutOpener([] { ShowAboutForm(); });
+  if (App().CmdLineMode) {
+    // Conversions from the command line run without a window through framvex-convert.
+    std::fprintf(stderr, "%s: command-line conversion is not available in this program yet; use framvex-convert\n",
+                 TApp::AppTitle().c_str());
+    return 1;
+  }
+  auto form = CreateForm<TMainForm>();
+  MainWindow() = form.get();
+  form->show();
+  const int status = application.exec();
+  MainWindow() = nullptr;
+  // Destroying the window saves the settings.
+  form.reset();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // A conversion from the command line needs no display.
+  if (tolbex::ParseCmdLine(args).CmdLineMode && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  tolbex::TGuardedApplication application(argc, argv);
+  application.setApplicationName(QString::fromStdString(tolbex::TApp::AppTitle()));
+  int status = 1;
+  try {
+    tolbex::SetApp(std::make_unique<tolbex::TApp>(args, ScreenFacts()));
+    tolbex::SetUIApp(std::make_unique<tolbex::TUIApp>(tolbex::App()));
+    status = RunProgram(application);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    status = 1;
+  }
+  tolbex::SetMsgBoxHook(nullptr);
+  tolbex::SetUIApp(nullptr);
+  // Closes the log with "over".
+  tolbex::SetApp(nullptr);
+  return status;
+}

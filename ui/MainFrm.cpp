@@ -1,0 +1,205 @@
+// The main window as a whole: creation and destruction, the title bar (drag, maximise onto the
+// work area, minimise, close), resize borders, the rounded outline and the Help menu.
+#include "MainFrm.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QSplitter>
+
+#include "GSApp.h"
+#include "GSConfig.h"
+#include "GSProj.h"
+#include "GSUIApp.h"
+#include "DesktopShell.h"
+#include "InstallTrack.h"
+#include "MainFrmArt.h"
+#include "MsgBoxHook.h"
+#include "TaskListView.h"
+#include "UIUtils.h"
+#include "util/Log.h"
+
+namespace tolbex {
+
+TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  const QString title = QString::fromStdString(TApp::AppTitle());
+  setWindowTitle(title);
+  setWindowIcon(ProgramLogo());
+  CreateFrame();
+  CreateToolbar();
+  CreateClientArea();
+  CreateSettingsStrip();
+  CreateRunControls();
+
+  lblTitle->setText(title);
+  btnRestore->setGeometry(btnMax->geometry());
+  btnRestore->hide();
+  btnCancel->setGeometry(btnConvert->geometry());
+
+  FProj = std::make_unique<TGSProj>();
+  FillFormatBox();
+  lblSize->hide();
+  lblFPS->hide();
+  cbFPS->hide();
+  cbVF->show();
+  lblSWFSize->setText(QStringLiteral("Format"));
+  lblImageFormat->setText(QStringLiteral("Image"));
+  ShowTaskSettings(nullptr);
+
+  ConnectTaskList();
+  ConnectSettings();
+  connect(btnMin, &QAbstractButton::clicked, this, [this] { showMinimized(); });
+  connect(btnMax, &QAbstractButton::clicked, this, [this] { btnMaxClick(); });
+  connect(btnRestore, &QAbstractButton::clicked, this, [this] { btnRestoreClick(); });
+  connect(btnCloseZiv, &QAbstractButton::clicked, this, [this] { close(); });
+  connect(btnHelp, &QAbstractButton::clicked, this, [this] { btnHelpClick(); });
+
+  setMinimumSize(MinimumClientSize());
+  resize(DesignClientSize());
+  // Centred on the work area of the screen the window opens on.
+  const QRect work = GetWorkArea();
+  move(work.center() - QPoint(width() / 2, height() / 2));
+  ApplyLayout();
+  MakeRoundRectForm(this, 48);
+  SetMainWindow(this);
+}
+
+TMainForm::~TMainForm() {
+  try {
+    Config().Save(true);
+  } catch (const std::exception& error) {
+    framvex::MsgOut(std::string("Settings not saved: ") + error.what());
+  }
+  FInstallTrack.reset();
+  FProj.reset();
+}
+
+bool TMainForm::GetResizeBorders(TResizeBorders& borders) {
+  borders = TResizeBorders{8, 8, 4, 8, 16, 16, 16, 16, 16, 16, 16, 16};
+  return true;
+}
+
+void TMainForm::LayoutLargeFonts() {
+  FLargeFonts = true;
+  ApplyLayout();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  TBaseForm::resizeEvent(event);
+  ApplyLayout();
+  MakeRoundRectForm(this, 48);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  TBaseForm::showEvent(event);
+  if (!FInstallTrack && Config().NeedsPartnerCheck()) {
+    FInstallTrack = std::make_unique<TInstallTrackThread>(Config());
+    FInstallTrack->Start();
+  }
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  TBaseForm::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) && !IsMaximised()) {
+    // The window manager maximised the window (a shortcut, a panel): the work area rule and
+    // the title buttons follow.
+    btnMaxClick();
+  }
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  // The main window is no dialog: Esc and Enter must not end it.
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  TBaseForm::keyPressEvent(event);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lvTask && event->type() == QEvent::KeyPress) {
+    bool handled = false;
+    Guarded([&] { handled = TaskListKeyDown(static_cast<QKeyEvent*>(event)); });
+    return handled;
+  }
+  if ((watched == pnlLeft || watched == pnlRight || watched == Splitter1) && event->type() == QEvent::Resize) {
+    update();
+    if (watched == pnlLeft) {
+      const int lw = pnlLeft->width();
+      ProgressBar1->setGeometry(128, 7, std::max(lw - 128 - 49, 40), 16);
+      lblProgress->move(lw - 38, 7);
+    }
+    if (watched == pnlRight) pnlPreview->setGeometry(0, 24, pnlRight->width(), std::max(pnlRight->height() - 24 - 48, 0));
+  }
+  return TBaseForm::eventFilter(watched, event);
+}
+
+bool TMainForm::InTitleDragArea(const QPoint& clientPos) const {
+  return clientPos.y() >= 0 && IsTitleDragPoint(clientPos.y());
+}
+
+void TMainForm::mousePressEvent(QMouseEvent* event) {
+  // Edge resizing is the base's; here the title strip hands a drag to the window system.
+  if (event->button() == Qt::LeftButton && !IsMaximised() && InTitleDragArea(event->position().toPoint())) {
+    if (QWindow* handle = windowHandle()) handle->startSystemMove();
+    return;
+  }
+  TBaseForm::mousePressEvent(event);
+}
+
+void TMainForm::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && InTitleDragArea(event->position().toPoint())) {
+    ToggleMaximized();
+    return;
+  }
+  TBaseForm::mouseDoubleClickEvent(event);
+}
+
+void TMainForm::ToggleMaximized() {
+  if (IsMaximised())
+    btnRestoreClick();
+  else
+    btnMaxClick();
+}
+
+void TMainForm::btnMaxClick() {
+  Maximise();
+  btnMax->hide();
+  btnRestore->show();
+  btnRestore->raise();
+}
+
+void TMainForm::btnRestoreClick() {
+  Restore();
+  btnRestore->hide();
+  btnMax->show();
+  btnMax->raise();
+}
+
+void TMainForm::btnHelpClick() {
+  // Opens with its top edge 4 pixels above the button's bottom edge.
+  pmHelp->popup(btnHelp->mapToGlobal(QPoint(0, btnHelp->height() - 4)));
+}
+
+void TMainForm::pmiHelpClick() { OpenUrl(App().HelpUrl()); }
+
+void TMainForm::pmiSupportClick() { OpenUrl(App().SupportUrl()); }
+
+void TMainForm::acLocateLogExecute() { OpenDir(TApp::AppDataDir()); }
+
+void TMainForm::About1Click() {
+  if (UIApp()) UIApp()->ShowAbout();
+}
+
+void TMainForm::LoadPreview(TGSTask*) {}
+
+void TMainForm::ClearPreview() {}
+
+}  // namespace tolbex

@@ -1,0 +1,201 @@
+#pragma once
+// The program's main window: frame and Help menu, the task list, the output settings strip,
+// the run controls and the preview pane. One class, its areas in files of their own:
+// MainFrm.cpp (frame, menu, life cycle), MainFrmTaskList.cpp, MainFrmSettings.cpp,
+// MainFrmLayout.cpp.
+#include <memory>
+#include <string>
+
+#include <QtCore/QStringList>
+#include <QtWidgets/QDialog>
+
+#include "BaseFrm.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QTreeWidgetItem;
+
+namespace tolbex {
+
+class TGSProj;
+class TInstallTrackThread;
+class TTaskListView;
+struct TGSTask;
+
+class TMainForm : public TBaseForm {
+  Q_OBJECT
+
+public:
+  explicit TMainForm(QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  static QSize DesignClientSize() { return {880, 480}; }
+  static QSize MinimumClientSize() { return {824, 400}; }
+
+  TGSProj& Proj() { return *FProj; }
+  TTaskListView* TaskList() const { return lvTask; }
+  bool Converting() const { return FConverting; }
+
+  // Task list.
+  void acAddExecute(QObject* sender);
+  void acRemoveExecute();
+  void acRemoveAllExecute();
+  void btnUpClick();
+  void acMoveDownExecute();
+  void cbxCheckClick();
+  // The hand-over list of the open dialog and of drops.
+  QStringList& PendingFiles() { return FPendingFiles; }
+  // Adds the paths a drop delivered, those the open dialog's filter admits.
+  void FilesDropped(const QStringList& paths);
+  static bool MatchesFilter(const QString& fileName, const QString& filter);
+  static QString OpenDialogFilter();
+
+  void FillTaskItem(TGSTask& task, QTreeWidgetItem* row);
+  QTreeWidgetItem* FindTaskItem(const TGSTask* task) const;
+  TGSTask* CurrentTask() const;
+  void RenumberTaskItems();
+  static int TaskImageIndex(const TGSTask& task);
+
+  // Output settings strip.
+  void ShowTaskSettings(TGSTask* task);
+  // Control none: every value of the strip.
+  void SaveTaskSettings(TGSTask* task, QObject* control);
+  void EnableTaskControls(bool enabled);
+  void RefreshFormatColumn();
+  void acOptionExecute();
+  void btnTaskInfoClick();
+  void btnTargetClick();
+  void edtOutputButtonClick();
+
+  // Preview pane: filled by the preview player when it is wired in.
+  void LoadPreview(TGSTask* task);
+  void ClearPreview();
+
+  // Frame.
+  void btnMaxClick();
+  void btnRestoreClick();
+  bool GetResizeBorders(TResizeBorders& borders) override;
+  void LayoutLargeFonts() override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  // Building, in MainFrmLayout.cpp.
+  void CreateFrame();
+  void CreateToolbar();
+  void CreateClientArea();
+  void CreateSettingsStrip();
+  void CreateRunControls();
+  void CreateHelpMenu();
+  void ApplyLayout();
+  void LayoutSettingsStrip();
+
+  // Task list, in MainFrmTaskList.cpp.
+  void ConnectTaskList();
+  void AddPendingFiles();
+  void lvTaskChange();
+  void lvTaskDblClick();
+  bool TaskListKeyDown(QKeyEvent* event);
+  void MoveMarkedTasks(bool up);
+  void HideRunProgress();
+  // Rows that are selected or have the focus, in row order.
+  QList<QTreeWidgetItem*> MarkedRows() const;
+
+  // Settings strip, in MainFrmSettings.cpp.
+  void ConnectSettings();
+  void FillFormatBox();
+  void acSaveCurrTaskExecute(QObject* sender);
+  void cbVFChange();
+  void edtTitleChange();
+  void edtOutputChange();
+  void cbxUseInputClick();
+
+  // Frame, in MainFrm.cpp.
+  void btnHelpClick();
+  void pmiHelpClick();
+  void pmiSupportClick();
+  void acLocateLogExecute();
+  void About1Click();
+  bool InTitleDragArea(const QPoint& clientPos) const;
+  void ToggleMaximized();
+
+  std::unique_ptr<TGSProj> FProj;
+  std::unique_ptr<TInstallTrackThread> FInstallTrack;
+  bool FConverting = false;
+  bool FLargeFonts = false;
+  QStringList FPendingFiles;
+  bool FSuspendTaskChange = false;
+
+  // Frame and title bar.
+  QLabel* imgLogo = nullptr;
+  QLabel* lblTitle = nullptr;
+  QAbstractButton* btnMin = nullptr;
+  QAbstractButton* btnMax = nullptr;
+  QAbstractButton* btnRestore = nullptr;
+  QAbstractButton* btnCloseZiv = nullptr;
+  QAbstractButton* btnHelp = nullptr;
+  QMenu* pmHelp = nullptr;
+
+  // Toolbar.
+  QAbstractButton* btnAdd = nullptr;
+  QAbstractButton* btnRemove = nullptr;
+  QAbstractButton* btnRemoveAll = nullptr;
+  QAbstractButton* btnUp = nullptr;
+  QAbstractButton* btnDown = nullptr;
+  QWidget* imgSeparator = nullptr;
+  QAbstractButton* btnOption = nullptr;
+
+  // Client area: task pane, splitter, preview pane.
+  QWidget* pnlClient = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QWidget* pnlLeft = nullptr;
+  TTaskListView* lvTask = nullptr;
+  QWidget* Panel3 = nullptr;
+  QCheckBox* cbxCheck = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QLabel* lblProgress = nullptr;
+  QWidget* pnlRight = nullptr;
+  QLabel* Label13 = nullptr;
+  QWidget* pnlPreview = nullptr;
+
+  // Settings strip.
+  QLabel* lblOutput = nullptr;
+  QLineEdit* edtOutput = nullptr;
+  QAbstractButton* btnTarget = nullptr;
+  QLabel* lblSWFTitle = nullptr;
+  QLineEdit* edtTitle = nullptr;
+  QLabel* lblExt = nullptr;
+  QCheckBox* cbxUseInput = nullptr;
+  QAbstractButton* btnTaskInfo = nullptr;
+  QLabel* lblSWFSize = nullptr;
+  QComboBox* cbVF = nullptr;
+  QLabel* lblImageFormat = nullptr;
+  QComboBox* cbFormat = nullptr;
+  QLabel* lblQuality = nullptr;
+  QComboBox* cbQuality = nullptr;
+  QLabel* lblSize = nullptr;
+  QLabel* lblFPS = nullptr;
+  QComboBox* cbFPS = nullptr;
+
+  // Run controls, placed idle here.
+  QCheckBox* cbxBatch = nullptr;
+  QAbstractButton* btnExtract = nullptr;
+  QAbstractButton* btnConvert = nullptr;
+  QAbstractButton* btnCancel = nullptr;
+};
+
+}  // namespace tolbex

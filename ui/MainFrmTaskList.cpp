@@ -1,0 +1,305 @@
+// The main window's task list: adding by the open dialog and by drops, removing, moving,
+// checking, the keys of the list and the row helpers the other areas use.
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+
+#include "GSProj.h"
+#include "MainFrm.h"
+#include "MsgBox.h"
+#include "MsgBoxHook.h"
+#include "TaskIcons.h"
+#include "TaskListView.h"
+#include "util/FileUtils.h"
+
+namespace tolbex {
+
+namespace {
+
+// Freezes a widget's painting for a scope, also when an error leaves it.
+class TUpdatesFrozen {
+public:
+  explicit TUpdatesFrozen(QWidget* widget) : FWidget(widget), FWasEnabled(widget->updatesEnabled()) {
+    FWidget->setUpdatesEnabled(false);
+  }
+  ~TUpdatesFrozen() { FWidget->setUpdatesEnabled(FWasEnabled); }
+  TUpdatesFrozen(const TUpdatesFrozen&) = delete;
+  TUpdatesFrozen& operator=(const TUpdatesFrozen&) = delete;
+
+private:
+  QWidget* FWidget;
+  bool FWasEnabled;
+};
+
+// Holds the list's change notification back while rows refer to tasks that are gone.
+class TChangeSuspended {
+public:
+  explicit TChangeSuspended(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
+  ~TChangeSuspended() { FFlag = FWas; }
+  TChangeSuspended(const TChangeSuspended&) = delete;
+  TChangeSuspended& operator=(const TChangeSuspended&) = delete;
+
+private:
+  bool& FFlag;
+  bool FWas;
+};
+
+// The open dialog's filter in the form the filter rule reads, description|patterns pairs.
+constexpr const char* kOpenFilter =
+    "All support files(*.gif;*.bmp;*.png;*.jpeg;*.jpg)|*.gif;*.bmp;*.png;*.jpeg;*.jpg|GIF files(*.gif)|*.gif";
+
+// The same filter as the Qt file dialog writes it.
+QStringList QtNameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList result;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    QString description = parts[i];
+    const int bracket = description.indexOf(QLatin1Char('('));
+    if (bracket > 0) description = description.left(bracket).trimmed();
+    result << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return result;
+}
+
+}  // namespace
+
+QString TMainForm::OpenDialogFilter() { return QString::fromLatin1(kOpenFilter); }
+
+bool TMainForm::MatchesFilter(const QString& fileName, const QString& filter) {
+  const QString pattern =
+      QLatin1Char('*') + QString::fromStdString(framvex::ExtractFileExt(fileName.toStdString()));
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList entries;
+  for (int i = 1; i < parts.size(); i += 2) entries << parts[i];
+  if (entries.isEmpty()) return true;
+  for (const QString& entry : entries) {
+    if (entry.isEmpty() || entry.contains(pattern, Qt::CaseInsensitive) || entry.contains(QStringLiteral("*.*")))
+      return true;
+  }
+  return false;
+}
+
+void TMainForm::ConnectTaskList() {
+  connect(lvTask, &QTreeWidget::currentItemChanged, this, [this] { lvTaskChange(); });
+  connect(lvTask, &QTreeWidget::itemSelectionChanged, this, [this] { lvTaskChange(); });
+  connect(lvTask, &QTreeWidget::itemDoubleClicked, this, [this] { Guarded([this] { lvTaskDblClick(); }); });
+  connect(lvTask, &TTaskListView::FilesDropped, this, [this](const QStringList& paths) { FilesDropped(paths); });
+  lvTask->installEventFilter(this);
+
+  connect(btnAdd, &QAbstractButton::clicked, this, [this] { Guarded([this] { acAddExecute(btnAdd); }); });
+  connect(btnRemove, &QAbstractButton::clicked, this, [this] { Guarded([this] { acRemoveExecute(); }); });
+  connect(btnRemoveAll, &QAbstractButton::clicked, this, [this] { Guarded([this] { acRemoveAllExecute(); }); });
+  connect(btnUp, &QAbstractButton::clicked, this, [this] { Guarded([this] { btnUpClick(); }); });
+  connect(btnDown, &QAbstractButton::clicked, this, [this] { Guarded([this] { acMoveDownExecute(); }); });
+  connect(cbxCheck, &QAbstractButton::clicked, this, [this] { cbxCheckClick(); });
+}
+
+void TMainForm::acAddExecute(QObject* sender) {
+  if (sender && sender == btnAdd) {
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(QtNameFilters(OpenDialogFilter()));
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted) return;
+    FPendingFiles = dialog.selectedFiles();
+    // The window repaints where the dialog was before the files are read.
+    QCoreApplication::processEvents();
+  }
+  AddPendingFiles();
+}
+
+void TMainForm::AddPendingFiles() {
+  // A copy: a nested event may hand over new pending files while these are read.
+  const QStringList pending = FPendingFiles;
+  for (const QString& path : pending) {
+    const std::string fileName = path.toStdString();
+    if (FProj->FindTask(fileName)) continue;
+    // A file that is no picture of ours raises here and ends the adding.
+    TGSTask& task = FProj->AddFile(fileName);
+    auto* row = new QTreeWidgetItem(lvTask);
+    FillTaskItem(task, row);
+    // Each row shows as soon as its file is read.
+    lvTask->repaint();
+  }
+  if (!lvTask->currentItem() && lvTask->RowCount() > 0) {
+    lvTask->setCurrentItem(lvTask->Row(0));
+    lvTask->Row(0)->setSelected(true);
+  }
+  HideRunProgress();
+}
+
+void TMainForm::FilesDropped(const QStringList& paths) {
+  if (FConverting) return;
+  FPendingFiles.clear();
+  const QString filter = OpenDialogFilter();
+  for (const QString& path : paths) {
+    if (MatchesFilter(path, filter)) FPendingFiles << path;
+  }
+  if (!FPendingFiles.isEmpty()) Guarded([this] { acAddExecute(nullptr); });
+}
+
+void TMainForm::FillTaskItem(TGSTask& task, QTreeWidgetItem* row) {
+  row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  row->setText(tcNumber, QString::number(FProj->Tasks.IndexOf(&task) + 1));
+  row->setText(tcFileName, QString::fromStdString(framvex::ExtractFileName(task.InputFile)));
+  row->setText(tcOutputFormat, QString::fromStdString(FormatExt(task)));
+  row->setTextAlignment(tcOutputFormat, Qt::AlignCenter);
+  row->setText(tcProgress, QString());
+  row->setTextAlignment(tcProgress, Qt::AlignCenter);
+  row->setText(tcFrameCount, QString::number(task.FrameCount));
+  row->setText(tcSize, QStringLiteral("%1 x %2").arg(task.SourceWidth).arg(task.SourceHeight));
+  row->setText(tcFilePath, QString::fromStdString(framvex::ExtractFilePath(task.InputFile)));
+  row->setCheckState(tcNumber, task.Checked ? Qt::Checked : Qt::Unchecked);
+  row->setIcon(tcNumber, TaskIcon(TaskImageIndex(task)));
+  TTaskListView::SetTaskOf(row, &task);
+}
+
+QTreeWidgetItem* TMainForm::FindTaskItem(const TGSTask* task) const {
+  for (int i = 0; i < lvTask->RowCount(); ++i) {
+    if (TTaskListView::TaskOf(lvTask->Row(i)) == task) return lvTask->Row(i);
+  }
+  return nullptr;
+}
+
+TGSTask* TMainForm::CurrentTask() const { return TTaskListView::TaskOf(lvTask->currentItem()); }
+
+void TMainForm::RenumberTaskItems() {
+  for (int i = 0; i < lvTask->RowCount(); ++i) lvTask->Row(i)->setText(tcNumber, QString::number(i + 1));
+}
+
+int TMainForm::TaskImageIndex(const TGSTask& task) {
+  switch (static_cast<int>(task.SourceKind)) {
+    case framvex::ikGIF: return tiGIF;
+    case framvex::ikBMP: return tiBMP;
+    case framvex::ikJPEG: return tiJPEG;
+    case framvex::ikPNG: return tiPNG;
+    default: return -1;
+  }
+}
+
+void TMainForm::acRemoveExecute() {
+  if (lvTask->RowCount() == 0) return;
+  if (MsgBox("Remove selected tasks now?", mbYesNo, 2, 1) != idYes) return;
+  QList<QTreeWidgetItem*> doomed;
+  for (int i = lvTask->RowCount() - 1; i >= 0; --i) {
+    QTreeWidgetItem* row = lvTask->Row(i);
+    if (!row->isSelected()) continue;
+    FProj->Tasks.Remove(TTaskListView::TaskOf(row));
+    doomed << row;
+  }
+  {
+    TChangeSuspended suspended(FSuspendTaskChange);
+    qDeleteAll(doomed);
+  }
+  RenumberTaskItems();
+  if (lvTask->RowCount() > 0 && !lvTask->currentItem()) lvTask->setCurrentItem(lvTask->Row(0));
+  if (QTreeWidgetItem* focused = lvTask->currentItem()) {
+    focused->setSelected(true);
+    lvTaskChange();
+  }
+  if (!CurrentTask()) {
+    ShowTaskSettings(nullptr);
+    ClearPreview();
+  }
+  HideRunProgress();
+}
+
+void TMainForm::acRemoveAllExecute() {
+  if (lvTask->RowCount() == 0) return;
+  if (MsgBox("Remove all tasks now?", mbYesNo, 2, 1) != idYes) return;
+  {
+    TChangeSuspended suspended(FSuspendTaskChange);
+    lvTask->clear();
+    FProj->Tasks.Clear();
+  }
+  ShowTaskSettings(nullptr);
+  ClearPreview();
+  HideRunProgress();
+}
+
+void TMainForm::btnUpClick() { MoveMarkedTasks(true); }
+
+void TMainForm::acMoveDownExecute() { MoveMarkedTasks(false); }
+
+void TMainForm::MoveMarkedTasks(bool up) {
+  FProj->Tasks.ClearMarks();
+  for (int i = 0; i < lvTask->RowCount(); ++i) {
+    QTreeWidgetItem* row = lvTask->Row(i);
+    TGSTask* task = TTaskListView::TaskOf(row);
+    task->Selected = row->isSelected();
+    task->Focused = row == lvTask->currentItem();
+    task->Checked = row->checkState(tcNumber) == Qt::Checked;
+  }
+  if (up)
+    FProj->Tasks.MoveSelectedUp();
+  else
+    FProj->Tasks.MoveSelectedDown();
+  {
+    TUpdatesFrozen frozen(lvTask);
+    TChangeSuspended suspended(FSuspendTaskChange);
+    lvTask->clear();
+    for (int i = 0; i < FProj->Tasks.Count(); ++i) {
+      TGSTask& task = *FProj->Tasks.Items(i);
+      auto* row = new QTreeWidgetItem(lvTask);
+      FillTaskItem(task, row);
+      if (task.Focused)
+        lvTask->selectionModel()->setCurrentIndex(lvTask->indexFromItem(row), QItemSelectionModel::NoUpdate);
+      row->setSelected(task.Selected);
+    }
+  }
+  lvTaskChange();
+}
+
+QList<QTreeWidgetItem*> TMainForm::MarkedRows() const {
+  QList<QTreeWidgetItem*> rows;
+  for (int i = 0; i < lvTask->RowCount(); ++i) {
+    QTreeWidgetItem* row = lvTask->Row(i);
+    if (row->isSelected() || row == lvTask->currentItem()) rows << row;
+  }
+  return rows;
+}
+
+void TMainForm::cbxCheckClick() {
+  const Qt::CheckState state = cbxCheck->isChecked() ? Qt::Checked : Qt::Unchecked;
+  for (int i = 0; i < lvTask->RowCount(); ++i) lvTask->Row(i)->setCheckState(tcNumber, state);
+}
+
+void TMainForm::lvTaskChange() {
+  if (FSuspendTaskChange) return;
+  QTreeWidgetItem* row = lvTask->currentItem();
+  if (!row || !row->isSelected()) return;
+  TGSTask* task = TTaskListView::TaskOf(row);
+  ShowTaskSettings(task);
+  LoadPreview(task);
+}
+
+void TMainForm::lvTaskDblClick() {
+  if (FConverting || lvTask->selectedItems().isEmpty()) return;
+  btnTaskInfoClick();
+}
+
+bool TMainForm::TaskListKeyDown(QKeyEvent* event) {
+  if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier)) {
+    // Exactly Ctrl: Ctrl+Shift+A and Ctrl+Alt+A are swallowed without selecting.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) lvTask->selectAll();
+    return true;
+  }
+  if (event->key() == Qt::Key_Delete) {
+    if (btnRemove->isEnabled()) btnRemove->click();
+    return true;
+  }
+  return false;
+}
+
+void TMainForm::HideRunProgress() {
+  ProgressBar1->hide();
+  lblProgress->hide();
+}
+
+}  // namespace tolbex

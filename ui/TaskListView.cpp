@@ -1,0 +1,118 @@
+#include "TaskListView.h"
+
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHeaderView>
+
+namespace tolbex {
+
+namespace {
+
+constexpr int kTaskRole = Qt::UserRole + 1;
+
+bool CarriesLocalFiles(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return false;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TTaskListView::TTaskListView(QWidget* parent) : QTreeWidget(parent) {
+  setObjectName(QStringLiteral("lvTask"));
+  setColumnCount(tcColumnCount);
+  setHeaderLabels({QString(), QStringLiteral("File name"), QStringLiteral("Output format"),
+                   QStringLiteral("Progress"), QStringLiteral("Frame count"), QStringLiteral("Size"),
+                   QStringLiteral("File path")});
+  const int widths[tcColumnCount] = {64, 80, 82, 72, 76, 72, 120};
+  for (int column = 0; column < tcColumnCount; ++column) setColumnWidth(column, widths[column]);
+  headerItem()->setTextAlignment(tcOutputFormat, Qt::AlignCenter);
+  headerItem()->setTextAlignment(tcProgress, Qt::AlignCenter);
+  header()->setStretchLastSection(false);
+  header()->setSectionsMovable(false);
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setUniformRowHeights(true);
+  setAllColumnsShowFocus(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setFrameShape(QFrame::NoFrame);
+  setIconSize(QSize(16, 16));
+  setSortingEnabled(false);
+  // Rows are reordered by the move buttons only; the list takes file drops, no row drags.
+  setDragEnabled(false);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDropIndicatorShown(false);
+  setDragDropMode(QAbstractItemView::DropOnly);
+  // The selection stays as visible when the list loses the focus to the settings strip.
+  QPalette colours = palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+  setPalette(colours);
+}
+
+TGSTask* TTaskListView::TaskOf(const QTreeWidgetItem* item) {
+  if (!item) return nullptr;
+  return reinterpret_cast<TGSTask*>(item->data(tcNumber, kTaskRole).value<quintptr>());
+}
+
+void TTaskListView::SetTaskOf(QTreeWidgetItem* item, TGSTask* task) {
+  item->setData(tcNumber, kTaskRole, QVariant::fromValue(reinterpret_cast<quintptr>(task)));
+}
+
+void TTaskListView::dragEnterEvent(QDragEnterEvent* event) {
+  if (CarriesLocalFiles(event->mimeData())) {
+    event->acceptProposedAction();
+    return;
+  }
+  event->ignore();
+}
+
+void TTaskListView::dragMoveEvent(QDragMoveEvent* event) {
+  if (CarriesLocalFiles(event->mimeData())) {
+    event->acceptProposedAction();
+    return;
+  }
+  event->ignore();
+}
+
+void TTaskListView::dropEvent(QDropEvent* event) {
+  if (!CarriesLocalFiles(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  event->acceptProposedAction();
+  emit FilesDropped(paths);
+}
+
+void TTaskListView::paintEvent(QPaintEvent* event) {
+  QTreeWidget::paintEvent(event);
+  if (topLevelItemCount() != 0) return;
+  QPainter painter(viewport());
+  const QRect area = viewport()->rect();
+  QFont font = painter.font();
+  font.setPointSize(16);
+  painter.setFont(font);
+  painter.setPen(QColor(128, 128, 128));
+  painter.setClipRect(area);
+  const QFontMetrics metrics(font);
+  const QString hint = EmptyHint();
+  // The text's top edge, not its middle, sits on the vertical centre.
+  const int left = area.left() + (area.width() - metrics.horizontalAdvance(hint)) / 2;
+  const int top = area.top() + area.height() / 2;
+  painter.drawText(QRect(left, top, metrics.horizontalAdvance(hint) + 1, metrics.height()),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, hint);
+}
+
+}  // namespace tolbex
