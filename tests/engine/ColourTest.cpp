@@ -107,6 +107,7 @@ TEST(Colour, FlatColoursDecodeWithinTwoLevels) {
       {"composed frames", TSource::tsGif, false, 0, 0},
       {"through the painter", TSource::tsGif, true, 0, 0},
       {"scaled", TSource::tsGif, false, 200, 152},
+      {"scaled through the painter", TSource::tsGif, true, 200, 152},
       {"still picture", TSource::tsStill, false, 0, 0},
   };
   for (const TCase& c : cases) {
