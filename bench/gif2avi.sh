@@ -4,8 +4,10 @@
 #   ffmpeg  ffmpeg -i in.gif -r 25 -fps_mode cfr -pix_fmt yuv420p -c:v mpeg4 -b:v 2M out.avi
 #   floor   the same encoder fed the same frames as raw yuv420p, decoded beforehand: what
 #           encoding alone costs, which no converter can beat
-# Runs are interleaved (ours, ffmpeg, floor, ours, ...) so that drift of a shared machine
-# falls on all three alike; ratios are taken run by run, then their median.
+#   before  (only with FRAMVEX_BASELINE) another build of framvex-convert, e.g. of an earlier
+#           commit, run the same way as ours: the before and after of a change
+# Runs are interleaved (ours, before, ffmpeg, floor, ours, ...) so that drift of a shared machine
+# falls on all of them alike; ratios are taken run by run, then their median.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -18,6 +20,13 @@ HAVE_OURS=1
 if [[ ! -x $FRAMVEX_CONVERT ]]; then
   echo "bench: framvex-convert not found at $FRAMVEX_CONVERT; timing the peers only" >&2
   HAVE_OURS=0
+fi
+
+HAVE_BEFORE=0
+if [[ -n ${FRAMVEX_BASELINE:-} ]]; then
+  [[ -x $FRAMVEX_BASELINE ]] || die "FRAMVEX_BASELINE is set but $FRAMVEX_BASELINE is not a program"
+  ((HAVE_OURS)) || die "FRAMVEX_BASELINE needs our own build too"
+  HAVE_BEFORE=1
 fi
 
 OUT=$WORK/gif2avi
@@ -61,6 +70,10 @@ for gif in a b; do
         bench_round "$tag-ours" - "$cpus" "$FRAMVEX_CONVERT" --overwrite --encoder mpeg4 --bitrate 2000000 \
           "$in" "$OUT/$gif-ours.avi"
       fi
+      if ((HAVE_BEFORE)); then
+        bench_round "$tag-before" - "$cpus" "$FRAMVEX_BASELINE" --overwrite --encoder mpeg4 --bitrate 2000000 \
+          "$in" "$OUT/$gif-before.avi"
+      fi
       bench_round "$tag-ffmpeg" - "$cpus" ffmpeg -nostdin -y -i "$in" -r 25 -fps_mode cfr -pix_fmt yuv420p \
         -c:v mpeg4 -b:v 2M "$OUT/$gif-ffmpeg.avi"
       bench_round "$tag-floor" - "$cpus" ffmpeg -nostdin -y -f rawvideo -pix_fmt yuv420p -s "${W}x$H" -r 25 \
@@ -81,6 +94,9 @@ for gif in a b; do
       echo "  streams (codec,fourcc,w,h,rate): ours $(codec_of "$OUT/$gif-ours.avi"); ffmpeg $(codec_of "$OUT/$gif-ffmpeg.avi")"
       echo "  file bytes: ours $(stat -c %s "$OUT/$gif-ours.avi"), ffmpeg $(stat -c %s "$OUT/$gif-ffmpeg.avi"), floor $(stat -c %s "$OUT/$gif-floor.avi")"
       report_row "$tag-ours"
+      if ((HAVE_BEFORE)); then
+        report_row "$tag-before"
+      fi
     else
       if [[ $ff == "$fo" ]]; then
         echo "  coded frames: ffmpeg and floor both $ff (same)"
@@ -97,6 +113,11 @@ for gif in a b; do
     report_ratio "ffmpeg / floor" "$tag-ffmpeg" "$tag-floor"
     if ((HAVE_OURS)); then
       report_ratio "ours / ffmpeg" "$tag-ours" "$tag-ffmpeg"
+      if ((HAVE_BEFORE)); then
+        report_ratio "ours / before" "$tag-ours" "$tag-before"
+        echo "  CPU-time ratio, median [min - max] of run-by-run ratios:"
+        report_cpu_ratio "ours / before" "$tag-ours" "$tag-before"
+      fi
       echo "  peak memory ratio:"
       report_mem_ratio "ours / ffmpeg" "$tag-ours" "$tag-ffmpeg"
     fi

@@ -4,6 +4,7 @@
 # Environment:
 #   TOLBEX_BENCH_WORK  work folder (default: bench/work beside this file)
 #   FRAMVEX_CONVERT    our client (default: build/bin/framvex-convert in the repository)
+#   FRAMVEX_BASELINE   another build of our client to time beside it (gif2avi.sh; default none)
 #   BENCH_RUNS         counted runs per command (default 5), after one warm-up run
 #   BENCH_CPUS         CPU sets to run on, space separated: "all" or a taskset list
 #                      (default "all 0,1": every core, then two cores)
@@ -104,7 +105,7 @@ stats() {
 
 # bench_round NAME CLEAR CPUS CMD...: empties folder CLEAR of the work folder (untimed; "-" for
 # none), then runs CMD once under
-# GNU time, appending "wall_seconds peak_kib" to $RESULTS/NAME unless WARMUP=1. A failing command stops the
+# GNU time, appending "wall_seconds peak_kib cpu_seconds" to $RESULTS/NAME unless WARMUP=1. A failing command stops the
 # bench with its error output, since a timing of a failure means nothing.
 bench_round() {
   local name=$1 clear=$2 cpus=$3
@@ -114,40 +115,51 @@ bench_round() {
   [[ $clear == - ]] || fresh_dir "$clear"
   local t0 t1 log=$RESULTS/$name.log mem=$RESULTS/$name.mem
   t0=$(date +%s%N)
-  if ! "$GNU_TIME" -f %M -o "$mem" "${prefix[@]}" "$@" >"$log" 2>&1; then
+  if ! "$GNU_TIME" -f '%M %U %S' -o "$mem" "${prefix[@]}" "$@" >"$log" 2>&1; then
     echo "bench: '$name' failed: $*" >&2
     tail -n 20 "$log" >&2
     exit 1
   fi
   t1=$(date +%s%N)
   [[ ${WARMUP:-0} == 1 ]] && return
-  awk -v ms=$(( (t1 - t0) / 1000000 )) -v kib="$(tail -n 1 "$mem")" \
-    'BEGIN { printf "%.3f %s\n", ms / 1000, kib }' >>"$RESULTS/$name"
+  # CPU time (user + system) tells a change's cost even when a busy machine makes wall time drift.
+  tail -n 1 "$mem" | awk -v ms=$(( (t1 - t0) / 1000000 )) '{ printf "%.3f %s %.2f\n", ms / 1000, $1, $2 + $3 }' \
+    >>"$RESULTS/$name"
 }
 
-# Column helpers over a results file "wall peak".
+# Column helpers over a results file "wall peak cpu".
 walls() { awk '{ print $1 }' "$RESULTS/$1"; }
 peaks() { awk '{ print $2 }' "$RESULTS/$1"; }
+cpu_times() { awk '{ print $3 }' "$RESULTS/$1"; }
 
 # Pairwise ratio A/B run by run (the runs are interleaved, so drift cancels): "median min max".
 ratio_stats() {
   paste -d' ' <(walls "$1") <(walls "$2") | awk '$2 > 0 { print $1 / $2 }' | stats
 }
 
-# Prints one table row: name, wall median [min-max], spread %, peak MiB.
+# Prints one table row: name, wall median [min-max], spread %, peak MiB, CPU median.
 report_row() {
-  local name=$1 med min max pk
+  local name=$1 med min max pk cpu
   read -r med min max < <(walls "$name" | stats)
   read -r pk _ _ < <(peaks "$name" | stats)
-  awk -v n="$name" -v med="$med" -v min="$min" -v max="$max" -v pk="$pk" 'BEGIN {
+  read -r cpu _ _ < <(cpu_times "$name" | stats)
+  awk -v n="$name" -v med="$med" -v min="$min" -v max="$max" -v pk="$pk" -v cpu="$cpu" 'BEGIN {
     spread = (med > 0) ? 100 * (max - min) / med : 0
-    printf "  %-22s %8.3f s  [%.3f - %.3f]  spread %4.1f%%  peak %7.1f MiB\n", n, med, min, max, spread, pk / 1024
+    printf "  %-22s %8.3f s  [%.3f - %.3f]  spread %4.1f%%  peak %7.1f MiB  cpu %6.2f s\n", n, med, min, max, spread,
+      pk / 1024, cpu
   }'
 }
 
 report_ratio() {
   local label=$1 med min max
   read -r med min max < <(ratio_stats "$2" "$3")
+  printf '  %-22s %6.2f  [%.2f - %.2f]\n' "$label" "$med" "$min" "$max"
+}
+
+# Run-by-run ratio of CPU time, as report_ratio does for wall time.
+report_cpu_ratio() {
+  local label=$1 med min max
+  read -r med min max < <(paste -d' ' <(cpu_times "$2") <(cpu_times "$3") | awk '$2 > 0 { print $1 / $2 }' | stats)
   printf '  %-22s %6.2f  [%.2f - %.2f]\n' "$label" "$med" "$min" "$max"
 }
 

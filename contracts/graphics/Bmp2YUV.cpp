@@ -12,9 +12,10 @@ namespace framvex {
 
 namespace {
 
-// Scaling stays in RGB, so the colour conversion is the exact one whatever the size.
-// Accurate rounding keeps a flat area's colour through the filter.
-constexpr int kScalingFlags = SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP;
+// Scaling stays in RGB, where libswscale keeps a flat area's colour to the level, so the colour
+// conversion is the exact one whatever the size; the same filter as the drawing surface's
+// stretch, so a frame looks the same whether or not a painter draws on it.
+constexpr int kScalingFlags = SWS_BILINEAR;
 
 AVPixelFormat PackedFormat(const TBitmap& picture) {
   return picture.Format() == TPixelFormat::pf24bit ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGRA;

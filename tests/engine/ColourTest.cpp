@@ -2,6 +2,7 @@
 // GIFs our file is as good as what FFmpeg's own encoder makes of exactly converted frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -44,11 +45,12 @@ TGifFrameSpec TileFrame(int shift, int delayCs) {
   return frame;
 }
 
-// Worst channel difference from the tile's colour over the middle of every tile of a decoded
+// Worst channel difference from its tile's colour over the middle of each tile of a decoded
 // RGB24 frame, whose size may differ from the GIF's. Tile I shows colour (I + Shift[row]) % 12.
-int WorstTileError(const std::vector<uint8_t>& rgb, int width, int height, const std::array<int, kRows>& shift,
-                   std::string& where) {
-  int worst = 0;
+std::vector<int> TileErrors(const std::vector<uint8_t>& rgb, int width, int height, const std::array<int, kRows>& shift,
+                            std::string& worstPlace) {
+  std::vector<int> errors(kColumns * kRows, 0);
+  int worst = -1;
   const double sx = static_cast<double>(width) / (kTile * kColumns), sy = static_cast<double>(height) / (kTile * kRows);
   for (int tile = 0; tile < kColumns * kRows; ++tile) {
     const TGifColor c = TileColours()[(tile + shift[tile / kColumns]) % TileColours().size()];
@@ -58,15 +60,16 @@ int WorstTileError(const std::vector<uint8_t>& rgb, int width, int height, const
       for (int x = cx - 8; x < cx + 8; ++x) {
         const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
         const int error = std::max({std::abs(p[0] - c.R), std::abs(p[1] - c.G), std::abs(p[2] - c.B)});
+        errors[static_cast<size_t>(tile)] = std::max(errors[static_cast<size_t>(tile)], error);
         if (error > worst) {
           worst = error;
-          where = "tile " + std::to_string(tile) + " (" + std::to_string(c.R) + "," + std::to_string(c.G) + "," +
-                  std::to_string(c.B) + ") decoded as (" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," +
-                  std::to_string(p[2]) + ")";
+          worstPlace = "tile " + std::to_string(tile) + " (" + std::to_string(c.R) + "," + std::to_string(c.G) + "," +
+                       std::to_string(c.B) + ") decoded as (" + std::to_string(p[0]) + "," + std::to_string(p[1]) +
+                       "," + std::to_string(p[2]) + ")";
         }
       }
   }
-  return worst;
+  return errors;
 }
 
 }  // namespace
@@ -107,6 +110,7 @@ TEST(Colour, FlatColoursDecodeWithinTwoLevels) {
       {"composed frames", TSource::tsGif, false, 0, 0},
       {"through the painter", TSource::tsGif, true, 0, 0},
       {"scaled", TSource::tsGif, false, 200, 152},
+      {"scaled through the painter", TSource::tsGif, true, 200, 152},
       {"still picture", TSource::tsStill, false, 0, 0},
   };
   for (const TCase& c : cases) {
@@ -140,8 +144,11 @@ TEST(Colour, FlatColoursDecodeWithinTwoLevels) {
                                            : std::vector<TCheck>{{4, {0, 0, 0}}};
     for (const TCheck& check : checks) {
       std::string where;
-      EXPECT_LE(WorstTileError(video.Frames[check.Index], video.Video.Width, video.Video.Height, check.Shift, where), 2)
-          << "frame " << check.Index << ": " << where;
+      const std::vector<int> errors =
+          TileErrors(video.Frames[check.Index], video.Video.Width, video.Video.Height, check.Shift, where);
+      EXPECT_LE(*std::max_element(errors.begin(), errors.end()), 2) << "frame " << check.Index << ": " << where;
+      // Tile 0 shows white in every frame checked.
+      EXPECT_EQ(errors[0], 0) << "frame " << check.Index << ": white must stay (255, 255, 255)";
     }
   }
 }
