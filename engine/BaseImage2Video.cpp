@@ -6,6 +6,7 @@
 
 #include "ConvertThread.h"
 #include "RunMessages.h"
+#include "StaleParts.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/Rounding.h"
@@ -152,8 +153,10 @@ void TBaseImage2Video::EncodeVideo() {
   // The video is built under a hidden name beside the output and moved into place only when
   // everything succeeded: a failed or cancelled run neither leaves a broken file nor
   // destroys the one that was there.
-  const std::string workFile =
-      ExtractFilePath(outputPath) + "." + PureFileName(outputPath) + "." + CreateNewGUID() + ".part" + ext;
+  // It is locked while written; part files of killed runs (unlocked) are swept away first.
+  RemoveAbandonedParts(ExtractFilePath(outputPath));
+  FPartFile = std::make_unique<TPartFile>(outputPath);
+  const std::string workFile = FPartFile->Name();
   TempFiles.push_back(workFile);
   std::string encoderTarget = workFile;
   if (!TaskFlag.AudioFile.empty()) {

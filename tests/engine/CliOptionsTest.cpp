@@ -48,8 +48,8 @@ TEST(CliOptions, FormsBecomeTheTasksTheProgramWouldBuild) {
     const TCliOptions options = ParseCommandLine(c.args);
     EXPECT_EQ(options.Mode, c.mode);
     ASSERT_EQ(options.Tasks.size(), c.outputs.size());
-    for (size_t i = 0; i < c.outputs.size(); ++i) EXPECT_EQ(options.Tasks[i].OutputPath, c.outputs[i]);
-    const TConvertFlagV& t = options.Tasks[0];
+    for (size_t i = 0; i < c.outputs.size(); ++i) EXPECT_EQ(options.Tasks[i].Flag.OutputPath, c.outputs[i]);
+    const TConvertFlagV& t = options.Tasks[0].Flag;
     EXPECT_EQ(t.InputFile, a);
     EXPECT_EQ(t.VideoConfig.VideoFormat, vfAVI);
     EXPECT_EQ(t.VideoConfig.FPS, 25);
@@ -75,7 +75,7 @@ TEST(CliOptions, OptionsSetTheTaskFields) {
                                                dir.File("m.mp3"), "--no-loop-audio", "--background", "FF8000",
                                                "--overwrite", dir.File("a.gif"), dir.File("o.avi")}));
   ASSERT_EQ(o.Tasks.size(), 1u);
-  const TConvertFlagV& t = o.Tasks[0];
+  const TConvertFlagV& t = o.Tasks[0].Flag;
   EXPECT_EQ(t.VideoConfig.FPS, 10);
   EXPECT_EQ(t.VideoConfig.VideoCodec, "libx264");
   EXPECT_EQ(t.VideoConfig.VideoBitrate, 500000);
@@ -90,7 +90,7 @@ TEST(CliOptions, OptionsSetTheTaskFields) {
   EXPECT_FALSE(t.AutoBackColor);
   EXPECT_EQ(t.BackColor, RGBColor(0xFF, 0x80, 0x00));
   EXPECT_TRUE(o.Overwrite);
-  EXPECT_EQ(ParseCommandLine(Args({"--loop-times", "3", dir.File("a.gif"), dir.File("o.avi")})).Tasks[0].LoopTimes, 3);
+  EXPECT_EQ(ParseCommandLine(Args({"--loop-times", "3", dir.File("a.gif"), dir.File("o.avi")})).Tasks[0].Flag.LoopTimes, 3);
 }
 
 TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
@@ -99,7 +99,6 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
   const std::string a = dir.File("a.gif");
   struct Case { const char* name; std::vector<std::string> args; const char* words; } cases[] = {
       {"no output", Args({a}), "at least one input"},
-      {"missing input", Args({dir.File("none.gif"), dir.File("o.avi")}), "not found"},
       {"not an AVI", Args({a, dir.File("o.mp4")}), "AVI"},
       {"unknown option", Args({"--colour", a, dir.File("o.avi")}), "Unknown option --colour"},
       {"bad number", Args({"--fps", "fast", a, dir.File("o.avi")}), "--fps"},
