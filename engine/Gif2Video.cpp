@@ -7,6 +7,7 @@
 #include "ImageSeries.h"
 #include "OutputLength.h"
 #include "SeriesFiles.h"
+#include "StaleParts.h"
 #include "util/Rounding.h"
 
 #include "util/Errors.h"
@@ -116,6 +117,7 @@ void TGif2Video::ConvertToImageSerial() {
   LogOut("");
   LogOut("Start extract image serial: " + TaskFlag.InputFile);
   ForceDirectories(TaskFlag.OutputPath);
+  RemoveAbandonedParts(TaskFlag.OutputPath);  // left by a killed run
   // Only PNG images carry the composed transparency.
   const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
   CreateGifObj(withAlpha ? TMaskUse::muKeep : TMaskUse::muIgnore);

@@ -4,6 +4,7 @@
 #include "ImageSeries.h"
 #include "OutputLength.h"
 #include "SeriesFiles.h"
+#include "StaleParts.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 
@@ -65,6 +66,7 @@ void TImage2Video::ConvertToImageSerial() {
   LogOut("");
   LogOut("Start extract image serial: " + TaskFlag.InputFile);
   ForceDirectories(TaskFlag.OutputPath);
+  RemoveAbandonedParts(TaskFlag.OutputPath);  // left by a killed run
   const std::string fileName = SeriesFileName(TaskFlag, 0, 1);
   const TBitmap& picture = Picture();
   ImageWidth = picture.Width();

@@ -9,8 +9,10 @@
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <string_view>
 
 #include "util/FileUtils.h"
+#include "util/LockedFile.h"
 
 namespace framvex {
 
@@ -27,13 +29,6 @@ bool IsGuid(const std::string& text) {
   return true;
 }
 
-// The path still names the file Fd has open (nobody removed or replaced it meanwhile).
-bool StillNamed(int fd, const std::string& path) {
-  struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
-         opened.st_dev == named.st_dev;
-}
-
 struct TDirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -46,6 +41,11 @@ std::string PartFileName(const std::string& outputPath) {
 }
 
 bool IsPartFileName(const std::string& name) {
+  // The picture writer's ".tolbex-<guid>.tmp".
+  constexpr std::string_view kTempStart = ".tolbex-", kTempEnd = ".tmp";
+  if (name.size() == kTempStart.size() + kGuidLength + kTempEnd.size() && name.starts_with(kTempStart) &&
+      name.ends_with(kTempEnd))
+    return IsGuid(name.substr(kTempStart.size(), kGuidLength));
   if (name.size() < 1 + 1 + kGuidLength + 5 || name[0] != '.') return false;
   // ".<name>.<guid>.part<ext>": find ".part" after a GUID, ext without further dots.
   const size_t part = name.rfind(".part");
@@ -57,23 +57,8 @@ bool IsPartFileName(const std::string& name) {
 }
 
 TPartFile::TPartFile(const std::string& outputPath) {
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    FName = PartFileName(outputPath);
-    const int fd = ::open(FName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return;  // the writer opening it reports why
-    }
-    // A sweeping run may hold the lock between our create and our lock, and then remove the
-    // file: wait for it, and start again with a new name if the file is gone.
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    if (StillNamed(fd, FName)) {
-      FFd = fd;
-      return;
-    }
-    ::close(fd);
-  }
+  // Without a file (a read-only folder) the writer opening the name reports why.
+  FFd = CreateLockedFile([&] { return PartFileName(outputPath); }, FName);
 }
 
 TPartFile::~TPartFile() {

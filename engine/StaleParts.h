@@ -8,7 +8,7 @@ namespace framvex {
 
 // ".<name>.<guid>.part<ext>" beside Output.
 std::string PartFileName(const std::string& outputPath);
-// True for a name PartFileName makes (no folder).
+// True for a name PartFileName makes, or the picture writer's temporary name (no folder).
 bool IsPartFileName(const std::string& name);
 
 // Creates a new part file for Output and holds its lock until destroyed. When the file cannot
@@ -29,7 +29,8 @@ private:
   int FFd = -1;
 };
 
-// Removes the part files in Folder that no conversion holds locked; returns how many.
+// Removes the part files and the picture writer's temporary files in Folder that no
+// conversion holds locked; returns how many.
 int RemoveAbandonedParts(const std::string& folder) noexcept;
 
 }  // namespace framvex

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "util/SystemErrorText.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
+#include "util/LockedFile.h"
 
 namespace framvex {
 
@@ -20,12 +22,14 @@ namespace {
 // A temporary file beside the target; removed unless it was renamed onto the target.
 class TTempFile {
 public:
-  explicit TTempFile(std::string name)
-      : FName(std::move(name)), FFd(::open(FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)),
-        FCreated(FFd >= 0) {}
+  // Locked while written: a later run's sweep removes only those a killed process left.
+  explicit TTempFile(const std::function<std::string()>& newName)
+      : FFd(CreateLockedFile(newName, FName)), FCreated(FFd >= 0),
+        FLockFd(FCreated ? ::fcntl(FFd, F_DUPFD_CLOEXEC, 0) : -1) {}
   ~TTempFile() {
     if (FFd >= 0) ::close(FFd);
     if (FCreated && !FCommitted) ::unlink(FName.c_str());
+    if (FLockFd >= 0) ::close(FLockFd);
   }
   TTempFile(const TTempFile&) = delete;
   TTempFile& operator=(const TTempFile&) = delete;
@@ -46,6 +50,7 @@ private:
   int FFd = -1;
   bool FCreated = false;
   bool FCommitted = false;
+  int FLockFd = -1;  // keeps the lock from Close until the file is renamed or removed
 };
 
 [[noreturn]] void RaiseWriteError(const std::string& fileName, int error) {
@@ -58,7 +63,7 @@ void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& dat
   if (fileName.empty() || fileName.back() == '/') RaiseError("Cannot write \"" + fileName + "\": no file name");
   // Same folder, so the final rename never crosses file systems.
   const std::string folder = ExtractFilePath(fileName);
-  TTempFile temp(folder + ".tolbex-" + CreateNewGUID() + ".tmp");
+  TTempFile temp([&] { return folder + ".tolbex-" + CreateNewGUID() + ".tmp"; });
   if (!temp.Created()) RaiseWriteError(fileName, errno);
 
   constexpr size_t kMaxBytesPerWrite = size_t{1} << 30;

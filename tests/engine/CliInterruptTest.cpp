@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "CliProcess.h"
 #include "TestSupport.h"
@@ -86,4 +87,17 @@ TEST(CliInterrupt, AKilledRunsFileIsRemovedByTheNextRunNeverOneStillWritten) {
   writer.Signal(SIGTERM);
   EXPECT_EQ(writer.Wait(30), 2) << writer.ErrorText();
   EXPECT_EQ(FolderNames(batch.Out), (std::vector<std::string>{"first.avi", "last.avi"}));
+}
+
+TEST(CliInterrupt, PicturesLeftHalfWrittenByAKilledRunGoWithTheNextSeries) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), SolidAnimation(24, 16, 3, 10, 1));
+  const std::string series = dir.File("s/");
+  std::filesystem::create_directory(series);
+  // What a killed picture writer leaves: its temporary file, no longer locked.
+  const std::string leftover = series + ".tolbex-0AB1C2D3-0000-4FFF-8A9B-0123456789AB.tmp";
+  WriteFileBytes(leftover, std::vector<uint8_t>(1000, 7));
+  std::string text;
+  ASSERT_EQ(RunClient({dir.File("a.gif"), series, "bmp"}, &text), 0) << text;
+  EXPECT_EQ(FolderNames(series), (std::vector<std::string>{"a_1.bmp", "a_2.bmp", "a_3.bmp"}));
 }

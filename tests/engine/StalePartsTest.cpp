@@ -26,6 +26,8 @@ TEST(StaleParts, NamesOfPartFilesAreToldFromOtherHiddenFiles) {
       {".anim.part.avi", false},
       {".anim.0AB1C2D3-0000-4FFF-8A9B-0123456789AG.part.avi", false},
       {".anim.0AB1C2D3-0000-4FFF-8A9B-0123456789AB.part.avi.keep", false},
+      {".tolbex-0AB1C2D3-0000-4FFF-8A9B-0123456789AB.tmp", true},  // a picture being written
+      {".tolbex-notes.tmp", false},
       {".bashrc", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsPartFileName(c.name), c.part) << c.name;
