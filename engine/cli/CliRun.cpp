@@ -259,7 +259,7 @@ TCliRun::TTaskEnd TCliRun::RunTask(size_t index) {
   } else {
     // "Cannot open video encoder: Invalid argument" would say nothing of the limit.
     const std::string problem = EncoderProblem(task.Flag);
-    if (!problem.empty()) return Fail(index, problem + " (the picture \"" + task.Input + "\")");
+    if (!problem.empty()) return Fail(index, problem);
   }
 
   TConfigFlagV config;

@@ -2,6 +2,7 @@
 // exist, inputs that would write the same file, numbers that make no sense.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CliProcess.h"
@@ -172,4 +173,28 @@ TEST(CliBatch, GnuStyleOptionsHelpAndVersion) {
   EXPECT_EQ(RunClient({"--help"}, &text), 0);
   EXPECT_TRUE(Has(text, "multiple of 4")) << text;
   EXPECT_TRUE(Has(text, "Exit status")) << text;
+}
+
+TEST(CliBatch, TheWholeCorpusRunsToItsEnd) {
+  const std::vector<std::string> gifs = CorpusGifs();
+  if (gifs.empty()) GTEST_SKIP() << "no GIF corpus here";
+  TTempDir dir;
+  std::vector<std::string> args = gifs;
+  args.push_back(dir.File("out/"));
+  std::string text;
+  const int status = RunClient(args, &text);
+  // Every input is either converted or named among the failures, whatever its place.
+  const std::string summary = text.substr(std::min(text.size(), text.find("Finished: ")));
+  const std::vector<std::string> outputs = FolderNames(dir.File("out/"));
+  size_t failed = 0;
+  for (const std::string& gif : gifs) {
+    const std::string video = std::filesystem::path(gif).stem().string() + ".avi";
+    const bool converted = std::find(outputs.begin(), outputs.end(), video) != outputs.end();
+    const bool named = Has(summary, "  " + gif + "\n");
+    EXPECT_NE(converted, named) << gif << "\n" << text;
+    failed += named ? 1 : 0;
+  }
+  EXPECT_EQ(outputs.size() + failed, gifs.size()) << "a stray file in the output folder";
+  EXPECT_TRUE(Has(summary, "Finished: " + std::to_string(outputs.size()) + " of " + std::to_string(gifs.size()) + " converted")) << summary;
+  EXPECT_EQ(status, failed > 0 ? 1 : 0) << text;
 }
