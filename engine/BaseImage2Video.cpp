@@ -161,7 +161,10 @@ void TBaseImage2Video::EncodeVideo() {
   std::string encoderTarget = workFile;
   if (!TaskFlag.AudioFile.empty()) {
     ForceDirectories(RunConfig.TempDir);
-    TempVideoFile = RunConfig.TempDir + CreateNewGUID() + ext;
+    // The silent video waits for its music in the temporary folder, locked the same way.
+    RemoveAbandonedParts(RunConfig.TempDir);
+    FSilentPartFile = std::make_unique<TPartFile>(RunConfig.TempDir + "video" + ext);
+    TempVideoFile = FSilentPartFile->Name();
     TempFiles.push_back(TempVideoFile);
     encoderTarget = TempVideoFile;
   }

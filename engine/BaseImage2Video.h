@@ -66,6 +66,7 @@ protected:
   std::unique_ptr<TFFEncoder> Encoder;
   std::string TempVideoFile;
   std::unique_ptr<TPartFile> FPartFile;  // the locked file the video is built in
+  std::unique_ptr<TPartFile> FSilentPartFile;  // the video before its music is added
   int StepCount = 1;
   int StepIndex = 0;
   std::unique_ptr<TBitmap> FrameBitmap;

@@ -101,3 +101,26 @@ TEST(CliInterrupt, PicturesLeftHalfWrittenByAKilledRunGoWithTheNextSeries) {
   ASSERT_EQ(RunClient({dir.File("a.gif"), series, "bmp"}, &text), 0) << text;
   EXPECT_EQ(FolderNames(series), (std::vector<std::string>{"a_1.bmp", "a_2.bmp", "a_3.bmp"}));
 }
+
+TEST(CliInterrupt, AKilledRunWithMusicLeavesNothingAfterTheNextOne) {
+  TBatch batch;
+  TTempDir temp;
+  MakeWav(batch.Dir.File("tone.wav"), 1.0);
+  const std::vector<std::string> environment = {"TMPDIR=" + temp.Path()};
+  std::vector<std::string> args = SlowVideoOptions();
+  for (const std::string& a : {std::string("--music"), batch.Dir.File("tone.wav"), batch.Dir.File("slow.gif"), batch.Out})
+    args.push_back(a);
+  {
+    TCliProcess killed(args, batch.Dir.File("log.txt"), environment);
+    ASSERT_TRUE(killed.WaitForText("slow.gif 0%", 60)) << killed.ErrorText();
+    killed.Signal(SIGKILL);
+    EXPECT_EQ(killed.Wait(30), 128 + SIGKILL);
+  }
+  EXPECT_EQ(PartFiles(temp.Path()).size(), 1u) << "the silent video of the killed run";
+  EXPECT_EQ(PartFiles(batch.Out).size(), 1u);
+
+  std::string text;
+  ASSERT_EQ(RunClient({"--music", batch.Dir.File("tone.wav"), batch.Dir.File("first.gif"), batch.Out}, &text, environment), 0) << text;
+  EXPECT_EQ(temp.List(), std::vector<std::string>{});
+  EXPECT_EQ(FolderNames(batch.Out), (std::vector<std::string>{"first.avi"}));
+}

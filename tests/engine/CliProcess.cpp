@@ -30,7 +30,9 @@ int StatusCode(int status) {
 
 }  // namespace
 
-TCliProcess::TCliProcess(const std::vector<std::string>& args, const std::string& errorFile) : FErrorFile(errorFile) {
+TCliProcess::TCliProcess(const std::vector<std::string>& args, const std::string& errorFile,
+                         const std::vector<std::string>& environment)
+    : FErrorFile(errorFile) {
   const std::string program = BinDir() + "/framvex-convert";
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -44,6 +46,7 @@ TCliProcess::TCliProcess(const std::vector<std::string>& args, const std::string
     ::dup2(in, STDIN_FILENO);
     ::dup2(err, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
+    for (const std::string& entry : environment) ::putenv(const_cast<char*>(entry.c_str()));
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
@@ -92,13 +95,13 @@ int TCliProcess::Wait(double timeoutSeconds) {
 
 std::string TCliProcess::ErrorText() const { return ReadText(FErrorFile); }
 
-int RunClient(const std::vector<std::string>& args, std::string* text) {
+int RunClient(const std::vector<std::string>& args, std::string* text, const std::vector<std::string>& environment) {
   char name[] = "/tmp/framvex-cli-XXXXXX";
   const int fd = ::mkstemp(name);
   if (fd >= 0) ::close(fd);
   int status = -1;
   {
-    TCliProcess process(args, name);
+    TCliProcess process(args, name, environment);
     status = process.Wait(300);
     if (text) *text = process.ErrorText();
   }

@@ -10,7 +10,9 @@ namespace testsupport {
 
 class TCliProcess {
 public:
-  TCliProcess(const std::vector<std::string>& args, const std::string& errorFile);
+  // Environment: NAME=VALUE entries added to the process's own.
+  TCliProcess(const std::vector<std::string>& args, const std::string& errorFile,
+              const std::vector<std::string>& environment = {});
   ~TCliProcess();  // kills and reaps a process still running
   TCliProcess(const TCliProcess&) = delete;
   TCliProcess& operator=(const TCliProcess&) = delete;
@@ -30,7 +32,7 @@ private:
 };
 
 // Runs the client to its end; standard error and output are returned in Text.
-int RunClient(const std::vector<std::string>& args, std::string* text);
+int RunClient(const std::vector<std::string>& args, std::string* text, const std::vector<std::string>& environment = {});
 
 // Every name in Folder, hidden ones too, sorted; none when it does not exist.
 std::vector<std::string> FolderNames(const std::string& folder);
