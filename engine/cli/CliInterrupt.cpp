@@ -30,7 +30,11 @@ TCliInterrupt::TCliInterrupt() {
 
 TCliInterrupt::~TCliInterrupt() {
   FWatcher.request_stop();
-  if (FWatcher.joinable()) FWatcher.join();
+  // Wakes the watcher now rather than at its next tick; it takes the signal as the end.
+  if (FWatcher.joinable()) {
+    pthread_kill(FWatcher.native_handle(), SIGTERM);
+    FWatcher.join();
+  }
   for (int fd : FPipe)
     if (fd >= 0) ::close(fd);
 }
@@ -46,7 +50,7 @@ void TCliInterrupt::Watch(std::stop_token stop) {
   const timespec tick{0, 100 * 1000 * 1000};
   while (!stop.stop_requested()) {
     const int signal = sigtimedwait(&set, nullptr, &tick);
-    if (signal <= 0) continue;
+    if (signal <= 0 || stop.stop_requested()) continue;
     FSignal = signal;
     if (FPipe[1] >= 0) {
       const char byte = 1;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <set>
 
 #include "Gif2VideoClass.h"
 #include "OutputLength.h"

@@ -1,21 +1,22 @@
 #include "CliRun.h"
 
+#include <dirent.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <deque>
-#include <dirent.h>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <tuple>
 
 #include "ConvertThread.h"
 #include "RunMessages.h"
-#include "SeriesFiles.h"
 #include "ImageSeries.h"
+#include "SeriesFiles.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
 #include "util/Rounding.h"
@@ -118,9 +119,12 @@ std::optional<std::string> ReadAnswer(int fd, int wakeFd) {
 // GIF is decoded for the exact names only when one might.
 std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task) {
   bool candidate = false;
-  if (DIR* dir = ::opendir(task.OutputPath.c_str())) {
+  struct TDirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+  };
+  if (const std::unique_ptr<DIR, TDirCloser> dir(::opendir(task.OutputPath.c_str())); dir) {
     const std::string ext = ImageSeriesExt(task.ImageFormat);
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
       const std::string name = entry->d_name;
       if (name.size() > task.ImagePrefix.size() + ext.size() && name.rfind(task.ImagePrefix, 0) == 0 &&
           name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
@@ -128,7 +132,6 @@ std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task) {
         break;
       }
     }
-    ::closedir(dir);
   }
   std::vector<std::string> existing;
   if (!candidate) return existing;
