@@ -72,8 +72,6 @@ void TImage2Video::ConvertToImageSerial() {
   ImageWidth = picture.Width();
   ImageHeight = picture.Height();
   TBitmap canvas(ImageWidth, ImageHeight, TPixelFormat::pf32bit);  // starts transparent
-  // Formats without alpha show the chosen background behind transparent pixels, as a GIF's do.
-  if (!TaskFlag.AutoBackColor && TaskFlag.ImageFormat != gitPNG) canvas.Fill(TaskFlag.BackColor);
   TGPGraphics surface(canvas);
   surface.DrawImage(picture, 0, 0, ImageWidth, ImageHeight);
   if (RunConfig.CustomDraw) RunConfig.CustomDraw(surface, ImageWidth, ImageHeight, 0, 1);

@@ -144,8 +144,8 @@ std::string UsageText() {
          "  --duration hh:mm:ss.zzz  output duration\n"
          "  --music FILE           background music\n"
          "  --no-loop-audio        play the music once instead of repeating it\n"
-         "  --background RRGGBB    background colour instead of the GIF's own (videos, and\n"
-         "                         JPEG and BMP pictures)\n"
+         "  --background RRGGBB    background colour instead of the GIF's own (videos, and a\n"
+         "                         GIF's frames as JPEG or BMP pictures)\n"
          "options for both:\n"
          "  --overwrite            replace existing outputs without asking\n"
          "  --help, -h             show this text\n"
@@ -339,6 +339,9 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       }
     }
     entry.Flag.InputFile = input;
+    // A still picture is written as it is; only a GIF's frames are composed over a background.
+    if (series && backgroundGiven && entry.Problem.empty() && ImageType(input) != ikGIF)
+      entry.Problem = "--background does nothing for the still picture \"" + input + "\": it applies to GIFs";
     if (series) {
       entry.Flag.OutputPath = AddDirChar(output);
       entry.Flag.ImageFormat = kind;

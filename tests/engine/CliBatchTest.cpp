@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 
 #include "CliProcess.h"
@@ -171,13 +170,12 @@ TEST(CliBatch, GnuStyleOptionsHelpAndVersion) {
   ASSERT_EQ(RunClient({"--background", "FF0000", dir.File("-dash.gif"), dir.File("j/"), "jpeg"}, &text), 0) << text;
   EXPECT_EQ(FolderNames(dir.File("j/")).size(), 3u);
 
-  // Also behind the transparent pixels of a still picture.
-  framvex::TBitmap clear(8, 8, framvex::TPixelFormat::pf32bit);  // alpha 0 throughout
+  // A still picture is written as it is: the colour would do nothing there, so it is refused.
+  framvex::TBitmap clear(8, 8, framvex::TPixelFormat::pf32bit);
   framvex::SaveGPImage(clear, dir.File("clear.png"), framvex::gitPNG, 90);
-  ASSERT_EQ(RunClient({"--background", "FF0000", dir.File("clear.png"), dir.File("b/"), "bmp"}, &text), 0) << text;
-  const framvex::TBitmap shown = framvex::LoadGPImage(dir.File("b/clear_1.bmp"));
-  const uint8_t* pixel = shown.ScanLine(4) + 4 * shown.BytesPerPixel();
-  EXPECT_EQ((std::array<int, 3>{pixel[2], pixel[1], pixel[0]}), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(RunClient({"--background", "FF0000", dir.File("clear.png"), dir.File("-dash.gif"), dir.File("b/"), "bmp"}, &text), 1) << text;
+  EXPECT_TRUE(Has(text, "--background does nothing for the still picture")) << text;
+  EXPECT_EQ(FolderNames(dir.File("b/")), (std::vector<std::string>{"-dash_1.bmp", "-dash_2.bmp", "-dash_3.bmp"}));
 
   EXPECT_EQ(RunClient({"--version"}, &text), 0);
   EXPECT_TRUE(Has(text, "framvex-convert 1.")) << text;
