@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CliOptions.h"
 #include "TestSupport.h"
 #include "util/Errors.h"
@@ -114,5 +116,31 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
     } catch (const EFramvexError& e) {
       EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << c.name << ": " << e.what();
     }
+  }
+}
+
+TEST(CliOptions, InputsThatCannotBeReadFailAloneInTheirTurn) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), SmallGif(20, 20));
+  testsupport::WriteFileBytes(dir.File("text.gif"), {'h', 'i'});
+  testsupport::WriteFileBytes(dir.File("text.png"), {'h', 'i'});
+  std::filesystem::create_directory(dir.File("folder"));
+  struct Case { std::string input; const char* words; } cases[] = {
+      {dir.File("none.gif"), "none.gif\" not found"},
+      {dir.File("folder"), "is a folder, not a picture"},
+      {dir.File("text.gif"), "text.gif\" is not a GIF: its content is none of GIF, BMP, JPEG or PNG"},
+      {dir.File("text.png"), "text.png\" is not a picture"},
+      {dir.File("a.gif"), ""},
+  };
+  std::vector<std::string> args;
+  for (const Case& c : cases) args.push_back(c.input);
+  args.push_back(dir.File("out/"));
+  const TCliOptions options = ParseCommandLine(args);
+  ASSERT_EQ(options.Tasks.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].input);
+    EXPECT_EQ(options.Tasks[i].Input, cases[i].input);
+    if (*cases[i].words == 0) EXPECT_EQ(options.Tasks[i].Problem, "");
+    else EXPECT_NE(options.Tasks[i].Problem.find(cases[i].words), std::string::npos) << options.Tasks[i].Problem;
   }
 }
