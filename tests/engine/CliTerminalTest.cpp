@@ -130,3 +130,26 @@ TEST(CliTerminal, CtrlCAtAQuestionCancelsTheRun) {
   EXPECT_EQ(ReadFileBytes(dir.File("a.avi")), old);
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.avi", "a.gif"}));
 }
+
+TEST(CliTerminal, AnExistingPictureOfASeriesIsAskedAbout) {
+  TTempDir dir;
+  MakeGif(dir.File("anim.gif"), SolidAnimation(24, 16, 3, 10, 1));
+  const std::string series = dir.File("s/");
+  std::filesystem::create_directory(series);
+  const std::vector<uint8_t> mine = {'m', 'i', 'n', 'e'};
+  WriteFileBytes(series + "anim_2.png", mine);
+  struct Case {
+    const char* answer;
+    int status;
+    bool replaced;
+  } cases[] = {{"n\n", 0, false}, {"c\n", 2, false}, {"y\n", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TTerminalRun run({dir.File("anim.gif"), series, "png"});
+    ASSERT_TRUE(run.ReadUntil("\"" + series + "anim_2.png\" exists. Overwrite?")) << run.Screen();
+    run.Type(c.answer);
+    EXPECT_EQ(run.Wait(), c.status) << run.Screen();
+    EXPECT_EQ(ReadFileBytes(series + "anim_2.png") != mine, c.replaced);
+    EXPECT_EQ(FolderNames(series).size(), c.replaced ? 3u : 1u);
+  }
+}
