@@ -6,6 +6,7 @@
 
 #include "ConvertThread.h"
 #include "RunMessages.h"
+#include "StaleParts.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/Rounding.h"
@@ -152,13 +153,18 @@ void TBaseImage2Video::EncodeVideo() {
   // The video is built under a hidden name beside the output and moved into place only when
   // everything succeeded: a failed or cancelled run neither leaves a broken file nor
   // destroys the one that was there.
-  const std::string workFile =
-      ExtractFilePath(outputPath) + "." + PureFileName(outputPath) + "." + CreateNewGUID() + ".part" + ext;
+  // It is locked while written; part files of killed runs (unlocked) are swept away first.
+  RemoveAbandonedParts(ExtractFilePath(outputPath));
+  FPartFile = std::make_unique<TPartFile>(outputPath);
+  const std::string workFile = FPartFile->Name();
   TempFiles.push_back(workFile);
   std::string encoderTarget = workFile;
   if (!TaskFlag.AudioFile.empty()) {
     ForceDirectories(RunConfig.TempDir);
-    TempVideoFile = RunConfig.TempDir + CreateNewGUID() + ext;
+    // The silent video waits for its music in the temporary folder, locked the same way.
+    RemoveAbandonedParts(RunConfig.TempDir);
+    FSilentPartFile = std::make_unique<TPartFile>(RunConfig.TempDir + "video" + ext);
+    TempVideoFile = FSilentPartFile->Name();
     TempFiles.push_back(TempVideoFile);
     encoderTarget = TempVideoFile;
   }
@@ -172,7 +178,13 @@ void TBaseImage2Video::EncodeVideo() {
     // Logged after the unlock also when the set-up raises.
     struct TLogUnlock {
       const TBaseImage2Video& Owner;
-      ~TLogUnlock() { Owner.LogOut("FF_UnLock_FFVCL"); }
+      ~TLogUnlock() {
+        try {
+          Owner.LogOut("FF_UnLock_FFVCL");
+        } catch (...) {
+          // A lost log line must not end the process while an exception unwinds.
+        }
+      }
     } logUnlock{*this};
     LogOut("FF_Lock_FFVCL");
     const TFFVCLLock kitLock;

@@ -17,6 +17,7 @@ class TConvertThreadV;
 class TFFEncoder;
 class TFFLogThreadRoute;
 class TFrameInputAdapter;
+class TPartFile;
 
 class TBaseImage2Video {
 public:
@@ -64,6 +65,8 @@ protected:
   std::unique_ptr<TFrameInputAdapter> Adapter;
   std::unique_ptr<TFFEncoder> Encoder;
   std::string TempVideoFile;
+  std::unique_ptr<TPartFile> FPartFile;  // the locked file the video is built in
+  std::unique_ptr<TPartFile> FSilentPartFile;  // the video before its music is added
   int StepCount = 1;
   int StepIndex = 0;
   std::unique_ptr<TBitmap> FrameBitmap;

@@ -5,6 +5,9 @@
 
 #include "ImageFileWriter.h"
 #include "ImageSeries.h"
+#include "OutputLength.h"
+#include "SeriesFiles.h"
+#include "StaleParts.h"
 #include "util/Rounding.h"
 
 #include "util/Errors.h"
@@ -95,6 +98,7 @@ void TGif2Video::ConvertToVideo() {
   LogOut("Start convert file to video: " + TaskFlag.InputFile);
   ForceDirectories(ExtractFilePath(TaskFlag.OutputPath));
   CreateGifObj(TMaskUse::muIgnore);  // video frames have no transparency
+  CheckOutputLength(TaskFlag, GifOutputSeconds(*FGif, TaskFlag));
   CalSubFrameNums();
   if (FTimeline.TotalSubFrames() <= 0) {
     RaiseError("\"" + TaskFlag.InputFile + "\" has no frame to show: every frame is empty");
@@ -112,12 +116,11 @@ void TGif2Video::ConvertToImageSerial() {
   LogOut("");
   LogOut("Start extract image serial: " + TaskFlag.InputFile);
   ForceDirectories(TaskFlag.OutputPath);
-  const std::string ext = ImageSeriesExt(TaskFlag.ImageFormat);
+  RemoveAbandonedParts(TaskFlag.OutputPath);  // left by a killed run
   // Only PNG images carry the composed transparency.
   const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
   CreateGifObj(withAlpha ? TMaskUse::muKeep : TMaskUse::muIgnore);
   const int count = FGif->Count();
-  const int digits = static_cast<int>(std::to_string(count).size());
 
   // Frames are composed here, in order; encoding and writing run on the other cores.
   TImageFileWriter writer;
@@ -132,9 +135,7 @@ void TGif2Video::ConvertToImageSerial() {
   };
   for (int i = 0; i < count; ++i) {
     if (FGif->GetImage(i).Bounds().Empty()) continue;  // no file; the numbering keeps its gap
-    char number[32] = {};
-    std::snprintf(number, sizeof number, "%.*d", digits, i + 1);
-    const std::string fileName = TaskFlag.OutputPath + TaskFlag.ImagePrefix + number + ext;
+    const std::string fileName = SeriesFileName(TaskFlag, i, count);
     FCompositor->ComposeTo(i);
     const TBitmap& picture = FCompositor->Picture();
     if (RunConfig.CustomDraw) {

@@ -21,8 +21,11 @@
 #include "GifTimeline.h"
 #include "Image2Video.h"
 #include "ImageSeries.h"
+#include "OutputLength.h"
 #include "RunMessages.h"
 #include "RunRecords.h"
+#include "SeriesFiles.h"
+#include "StaleParts.h"
 #include "TaskDefaults.h"
 
 namespace framvex {

@@ -2,6 +2,9 @@
 
 #include "GifTimeline.h"
 #include "ImageSeries.h"
+#include "OutputLength.h"
+#include "SeriesFiles.h"
+#include "StaleParts.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 
@@ -45,6 +48,7 @@ int TImage2Video::DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) {
 void TImage2Video::ConvertToVideo() {
   LogOut("");
   LogOut("Start convert file to video: " + TaskFlag.InputFile);
+  CheckOutputLength(TaskFlag, StillOutputSeconds(TaskFlag));
   ForceDirectories(ExtractFilePath(TaskFlag.OutputPath));
   // Decoded first: a picture that cannot be read fails before any output exists.
   ImageWidth = Picture().Width();
@@ -62,7 +66,8 @@ void TImage2Video::ConvertToImageSerial() {
   LogOut("");
   LogOut("Start extract image serial: " + TaskFlag.InputFile);
   ForceDirectories(TaskFlag.OutputPath);
-  const std::string fileName = TaskFlag.OutputPath + TaskFlag.ImagePrefix + "1" + ImageSeriesExt(TaskFlag.ImageFormat);
+  RemoveAbandonedParts(TaskFlag.OutputPath);  // left by a killed run
+  const std::string fileName = SeriesFileName(TaskFlag, 0, 1);
   const TBitmap& picture = Picture();
   ImageWidth = picture.Width();
   ImageHeight = picture.Height();

@@ -11,6 +11,7 @@
 
 #include "Errors.h"
 #include "FileUtils.h"
+#include "LockedFile.h"
 #include "SystemErrorText.h"
 
 namespace framvex {
@@ -20,26 +21,26 @@ namespace {
   RaiseError("Cannot write \"" + fileName + "\": " + SystemErrorText(error));
 }
 
-// A temporary file beside the target; removed unless it was renamed onto the target.
+// A temporary file beside the target; removed unless it was renamed onto the target. Locked
+// while written: a later run's sweep of abandoned files removes only those a killed process left.
 class TTempFile {
 public:
-  explicit TTempFile(const std::string& pattern) : FName(pattern.begin(), pattern.end()) {
-    FName.push_back('\0');
-    FFd = ::mkostemp(FName.data(), O_CLOEXEC);
-  }
+  explicit TTempFile(const std::string& folder)
+      : FFd(CreateLockedFile([&] { return folder + ".tolbex-" + CreateNewGUID() + ".tmp"; }, FName)),
+        FCreated(FFd >= 0), FLockFd(FCreated ? ::fcntl(FFd, F_DUPFD_CLOEXEC, 0) : -1) {}
   ~TTempFile() {
     if (FFd >= 0) ::close(FFd);
-    if (!FKept && FCreated()) ::unlink(FName.data());
+    if (FCreated && !FKept) ::unlink(FName.c_str());
+    if (FLockFd >= 0) ::close(FLockFd);
   }
   TTempFile(const TTempFile&) = delete;
   TTempFile& operator=(const TTempFile&) = delete;
 
   bool Valid() const { return FFd >= 0; }
   int Fd() const { return FFd; }
-  const char* Name() const { return FName.data(); }
+  const char* Name() const { return FName.c_str(); }
   // Close reports late write errors (network file systems, quotas).
   int Close() {
-    FWasOpen = true;
     const int result = ::close(FFd);
     FFd = -1;
     return result;
@@ -47,10 +48,10 @@ public:
   void Keep() { FKept = true; }
 
 private:
-  bool FCreated() const { return FFd >= 0 || FWasOpen; }
-  std::vector<char> FName;
+  std::string FName;
   int FFd = -1;
-  bool FWasOpen = false;
+  bool FCreated = false;
+  int FLockFd = -1;  // keeps the lock from Close until the file is renamed or removed
   bool FKept = false;
 };
 
@@ -82,7 +83,7 @@ void ReplaceFileContents(const std::string& fileName, const void* data, size_t s
 
   // Same folder, so the final rename never crosses file systems; hidden, so a file manager
   // never shows the half-written file.
-  TTempFile temp(ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX");
+  TTempFile temp(ExtractFilePath(target));
   if (!temp.Valid()) Fail(fileName, errno);
   constexpr size_t kMaxBytesPerWrite = size_t{1} << 30;
   const auto* p = static_cast<const uint8_t*>(data);

@@ -7,16 +7,26 @@
 
 namespace framvex::cli {
 
+// One input of the run and what it becomes.
+struct TCliTask {
+  std::string Input;     // as given
+  TConvertFlagV Flag;    // meaningful when Problem is empty
+  std::string Problem;   // why the input cannot be converted (missing, a folder, no picture)
+};
+
 struct TCliOptions {
-  std::vector<TConvertFlagV> Tasks;
+  std::vector<TCliTask> Tasks;
   TConvertMode Mode = cmVideo;
   bool Overwrite = false;  // replace existing outputs without asking
   bool ShowHelp = false;
+  bool ShowVersion = false;
 };
 
-// Raises EFramvexError with a usage hint for a bad command line. Reads each input's size to
-// pick the default bit rate.
+// Raises EFramvexError for a command line that cannot run: a bad option or value, options that
+// do nothing in the chosen form, a video the encoder cannot make, two inputs that would write
+// the same file. An input that cannot be read is no such error: it fails alone, in its turn.
 TCliOptions ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+std::string VersionText();
 
 }  // namespace framvex::cli

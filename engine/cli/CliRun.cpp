@@ -1,15 +1,26 @@
 #include "CliRun.h"
 
+#include <dirent.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <deque>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <tuple>
 
 #include "ConvertThread.h"
 #include "RunMessages.h"
+#include "ImageSeries.h"
+#include "SeriesFiles.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
+#include "util/Rounding.h"
+#include "video/EncoderLimits.h"
 
 namespace framvex::cli {
 
@@ -39,90 +50,296 @@ private:
   std::deque<TMessage> FMessages;
 };
 
-TOverwriteFlag AskUser(const std::string& fileName, std::istream& in, std::ostream& err) {
-  for (;;) {
-    err << "\n\"" << fileName << "\" exists. Overwrite? [y]es, [a]ll, [n]o, [c]ancel: " << std::flush;
-    std::string answer;
-    if (!std::getline(in, answer)) return owCancel;
-    if (answer == "y" || answer == "Y") return owOverwrite;
-    if (answer == "a" || answer == "A") return owOverwriteAll;
-    if (answer == "n" || answer == "N") return owNo;
-    if (answer == "c" || answer == "C") return owCancel;
+// Lines to standard error. On a terminal the progress line is redrawn in place; whatever comes
+// next replaces it or starts below it, so it never runs into a question.
+class TReporter {
+public:
+  TReporter(std::ostream& err, bool terminal) : FErr(err), FTerminal(terminal) {}
+  void Progress(const std::string& text) {
+    if (!FTerminal) {
+      FErr << text << "\n";
+      return;
+    }
+    FErr << "\r" << text << Padding(text) << std::flush;
+    FOpenLength = text.size();
   }
+  void Line(const std::string& text) {
+    if (FOpenLength > 0) FErr << "\r" << text << Padding(text);
+    else FErr << text;
+    FErr << "\n" << std::flush;
+    FOpenLength = 0;
+  }
+  void Question(const std::string& text) {
+    if (FOpenLength > 0) FErr << "\n";
+    FOpenLength = 0;
+    FErr << text << std::flush;
+  }
+  bool Terminal() const { return FTerminal; }
+
+private:
+  std::string Padding(const std::string& text) const {
+    return std::string(text.size() < FOpenLength ? FOpenLength - text.size() : 0, ' ');
+  }
+  std::ostream& FErr;
+  bool FTerminal = false;
+  size_t FOpenLength = 0;  // length of the progress line on screen; 0 when none
+};
+
+// Engine texts may carry the Windows line break of a message box.
+std::string OneLine(std::string text) {
+  for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos;) {
+    const size_t end = text.find_first_not_of("\r\n", at);
+    text.replace(at, (end == std::string::npos ? text.size() : end) - at, " ");
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// One line read from Fd; none at the end of the input or when WakeFd turns readable (a signal).
+std::optional<std::string> ReadAnswer(int fd, int wakeFd) {
+  std::string line;
+  for (;;) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int ready = ::poll(fds, wakeFd >= 0 ? 2 : 1, -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (wakeFd >= 0 && (fds[1].revents & POLLIN)) return std::nullopt;
+    char c = 0;
+    const ssize_t got = ::read(fd, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return line.empty() ? std::nullopt : std::optional(line);
+    if (c == '\n') return line;
+    line += c;
+  }
+}
+
+// The series' pictures that exist already. Most folders hold none of the input's names: the
+// GIF is decoded for the exact names only when one might.
+std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task) {
+  bool candidate = false;
+  struct TDirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+  };
+  if (const std::unique_ptr<DIR, TDirCloser> dir(::opendir(task.OutputPath.c_str())); dir) {
+    const std::string ext = ImageSeriesExt(task.ImageFormat);
+    while (const dirent* entry = ::readdir(dir.get())) {
+      const std::string name = entry->d_name;
+      if (name.size() > task.ImagePrefix.size() + ext.size() && name.rfind(task.ImagePrefix, 0) == 0 &&
+          name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
+        candidate = true;
+        break;
+      }
+    }
+  }
+  std::vector<std::string> existing;
+  if (!candidate) return existing;
+  for (const std::string& file : SeriesFiles(task))
+    if (FileExists(file)) existing.push_back(file);
+  return existing;
+}
+
+class TCliRun {
+public:
+  TCliRun(const TCliOptions& options, TAskMode askMode, int answerFd, std::ostream& err, TCliInterrupt* interrupt)
+      : FOptions(options), FAskMode(askMode), FAnswerFd(answerFd), FReport(err, isatty(STDERR_FILENO) != 0),
+        FInterrupt(interrupt), FTarget(FDispatcher) {}
+
+  int Run();
+
+private:
+  enum class TTaskEnd { teConverted, teFailed, teSkipped, teCancelled };
+  TTaskEnd RunTask(size_t index);
+  TTaskEnd Fail(size_t index, const std::string& text);
+  // Overwrite, skip or cancel for outputs that exist; asks on a terminal.
+  TOverwriteFlag Decide(size_t index, const std::string& first, size_t others);
+  void Handle(size_t index);
+  std::string Counter(size_t index) const {
+    return "[" + std::to_string(index + 1) + "/" + std::to_string(FOptions.Tasks.size()) + "] ";
+  }
+  std::string EncoderProblem(const TConvertFlagV& task);
+
+  const TCliOptions& FOptions;
+  TAskMode FAskMode;
+  int FAnswerFd;
+  TReporter FReport;
+  TCliInterrupt* FInterrupt;
+  TQueueDispatcher FDispatcher;
+  TQueueTarget FTarget;
+  bool FOverwriteAll = false;
+  uint64_t FRunId = 0;
+  int FLastDecile = -1;
+  std::mutex FWorkerLock;
+  TConvertThreadV* FWorker = nullptr;  // the conversion in progress, for the cancel request
+  std::map<std::tuple<std::string, int, int, int>, std::string> FEncoderProblems;
+  std::vector<std::string> FFailedNames;
+};
+
+TOverwriteFlag TCliRun::Decide(size_t index, const std::string& first, size_t others) {
+  if (FOverwriteAll || FAskMode == TAskMode::amOverwrite) return owOverwrite;
+  const std::string what = others == 0 ? "\"" + first + "\" exists"
+                                       : "\"" + first + "\" and " + std::to_string(others) + " more of its pictures exist";
+  if (FAskMode == TAskMode::amSkip) {
+    FReport.Line(Counter(index) + "Skipped \"" + FOptions.Tasks[index].Input + "\": " + what +
+                 " (give --overwrite to replace)");
+    return owNo;
+  }
+  for (;;) {
+    FReport.Question(Counter(index) + what + ". Overwrite? [y]es, [a]ll, [n]o, [c]ancel: ");
+    const std::optional<std::string> answer = ReadAnswer(FAnswerFd, FInterrupt ? FInterrupt->WakeFd() : -1);
+    if (!answer) {
+      FReport.Line("");
+      return owCancel;
+    }
+    if (*answer == "y" || *answer == "Y") return owOverwrite;
+    if (*answer == "a" || *answer == "A") {
+      FOverwriteAll = true;
+      return owOverwrite;
+    }
+    if (*answer == "n" || *answer == "N") return owNo;
+    if (*answer == "c" || *answer == "C") return owCancel;
+  }
+}
+
+void TCliRun::Handle(size_t index) {
+  const TCliTask& task = FOptions.Tasks[index];
+  const std::string head = Counter(index) + task.Input;
+  for (const TMessage& raw : FTarget.Take()) {
+    const TRunMessage m(raw);
+    if (m.RunId() != FRunId) continue;
+    switch (m.Kind()) {
+      case TRunMessageKind::rmProgress:
+        // On a terminal the line is redrawn; in a log only every tenth percent gets a line.
+        if (FReport.Terminal()) {
+          FReport.Progress(head + " " + std::to_string(m.Percent()) + "%");
+        } else if (m.Percent() / 10 != FLastDecile) {
+          FLastDecile = m.Percent() / 10;
+          FReport.Progress(head + " " + std::to_string(m.Percent()) + "%");
+        }
+        break;
+      case TRunMessageKind::rmTaskDone: FReport.Line(head + " done: " + task.Flag.OutputPath); break;
+      case TRunMessageKind::rmFailure:
+        if (m.IsCancel()) FReport.Line(head + " cancelled");
+        else FReport.Line(head + " failed: " + OneLine(m.FailureText()));
+        break;
+      default: break;
+    }
+  }
+}
+
+std::string TCliRun::EncoderProblem(const TConvertFlagV& task) {
+  const TVideoOutputConfig& video = task.VideoConfig;
+  const int width = RoundUp4(video.Width), height = RoundUp4(video.Height);
+  const auto key = std::make_tuple(video.VideoCodec, width, height, video.FPS);
+  const auto known = FEncoderProblems.find(key);
+  if (known != FEncoderProblems.end()) return known->second;
+  const std::string problem = VideoEncoderProblem(video.VideoCodec, width, height, video.FPS);
+  FEncoderProblems.emplace(key, problem);
+  return problem;
+}
+
+TCliRun::TTaskEnd TCliRun::Fail(size_t index, const std::string& text) {
+  FReport.Line(Counter(index) + FOptions.Tasks[index].Input + " failed: " + OneLine(text));
+  return TTaskEnd::teFailed;
+}
+
+TCliRun::TTaskEnd TCliRun::RunTask(size_t index) {
+  const TCliTask& task = FOptions.Tasks[index];
+  if (!task.Problem.empty()) return Fail(index, task.Problem);
+  if (FOptions.Mode == cmImageSerial) {
+    std::vector<std::string> existing;
+    try {
+      existing = ExistingSeriesFiles(task.Flag);
+    } catch (const std::exception& e) {
+      return Fail(index, e.what());
+    }
+    if (!existing.empty()) {
+      const TOverwriteFlag answer = Decide(index, existing.front(), existing.size() - 1);
+      if (answer == owNo) return TTaskEnd::teSkipped;
+      if (answer == owCancel) return TTaskEnd::teCancelled;
+    }
+  } else {
+    // "Cannot open video encoder: Invalid argument" would say nothing of the limit.
+    const std::string problem = EncoderProblem(task.Flag);
+    if (!problem.empty()) return Fail(index, problem);
+  }
+
+  TConfigFlagV config;
+  config.Handle = &FTarget;
+  config.Mode = FOptions.Mode;
+  config.RunId = ++FRunId;
+  config.Log = LogObj();
+  // The worker asks on this thread, before the task writes anything.
+  config.OverwritePrompt = [this, index](const std::string& fileName) { return Decide(index, fileName, 0); };
+  FLastDecile = -1;
+  TConvertThreadV worker({task.Flag}, config);
+  {
+    std::lock_guard guard(FWorkerLock);
+    FWorker = &worker;
+    if (FInterrupt && FInterrupt->Requested()) worker.Cancel();
+  }
+  worker.Start();
+  FDispatcher.ServeUntil([&] {
+    Handle(index);
+    return worker.Ended();
+  });
+  const TRunOutcome outcome = worker.WaitForEnd();
+  Handle(index);
+  {
+    std::lock_guard guard(FWorkerLock);
+    FWorker = nullptr;
+  }
+  if (outcome.Result == TRunResult::rrCancelled) return TTaskEnd::teCancelled;
+  if (outcome.Result == TRunResult::rrFailed) return TTaskEnd::teFailed;
+  return outcome.Converted > 0 ? TTaskEnd::teConverted : TTaskEnd::teSkipped;
+}
+
+int TCliRun::Run() {
+  const TMainThreadDispatcherScope installed(&FDispatcher);
+  if (FInterrupt) {
+    FInterrupt->OnSignal([this] {
+      std::lock_guard guard(FWorkerLock);
+      if (FWorker) FWorker->Cancel();
+      FDispatcher.Wake();
+    });
+  }
+  const size_t total = FOptions.Tasks.size();
+  size_t converted = 0, skipped = 0;
+  bool cancelled = false;
+  for (size_t i = 0; i < total && !cancelled; ++i) {
+    if (FInterrupt && FInterrupt->Requested()) {
+      cancelled = true;
+      break;
+    }
+    switch (RunTask(i)) {
+      case TTaskEnd::teConverted: ++converted; break;
+      case TTaskEnd::teSkipped: ++skipped; break;
+      case TTaskEnd::teFailed: FFailedNames.push_back(FOptions.Tasks[i].Input); break;
+      case TTaskEnd::teCancelled: cancelled = true; break;
+    }
+  }
+  if (FInterrupt) FInterrupt->OnSignal(nullptr);
+
+  std::string summary = (cancelled ? "Cancelled: " : "Finished: ") + std::to_string(converted) + " of " +
+                        std::to_string(total) + " converted";
+  if (!FFailedNames.empty()) summary += ", " + std::to_string(FFailedNames.size()) + " failed";
+  if (skipped > 0) summary += ", " + std::to_string(skipped) + " skipped";
+  FReport.Line(summary);
+  if (!FFailedNames.empty()) {
+    FReport.Line("Failed:");
+    for (const std::string& name : FFailedNames) FReport.Line("  " + name);
+  }
+  if (cancelled) return kExitCancelled;
+  return FFailedNames.empty() ? kExitConverted : kExitFailed;
 }
 
 }  // namespace
 
-int RunConversion(const TCliOptions& options, TAskMode askMode, std::istream& in, std::ostream& err) {
-  TQueueDispatcher dispatcher;
-  const TMainThreadDispatcherScope installed(&dispatcher);
-  TQueueTarget target(dispatcher);
-
-  TConfigFlagV config;
-  config.Handle = &target;
-  config.Mode = options.Mode;
-  config.RunId = 1;
-  config.Log = LogObj();
-  if (askMode == TAskMode::amAsk) {
-    config.OverwritePrompt = [&](const std::string& fileName) { return AskUser(fileName, in, err); };
-  } else if (askMode == TAskMode::amSkip) {
-    config.OverwritePrompt = [&](const std::string& fileName) {
-      err << "\nSkipped: \"" << fileName << "\" exists (give --overwrite to replace it)\n";
-      return owNo;
-    };
-  }
-
-  TConvertThreadV worker(options.Tasks, config);
-  const bool interactive = isatty(STDERR_FILENO) != 0;
-  int lastDecile = -1;
-  auto handle = [&] {
-    for (const TMessage& raw : target.Take()) {
-      const TRunMessage m(raw, config);
-      const int index = m.TaskIndex();
-      const bool known = index >= 0 && index < static_cast<int>(options.Tasks.size());
-      const std::string name = known ? options.Tasks[static_cast<size_t>(index)].InputFile : "";
-      const std::string counter = "[" + std::to_string(index + 1) + "/" + std::to_string(options.Tasks.size()) + "] ";
-      switch (m.Kind()) {
-        case TRunMessageKind::rmProgress:
-          // On a terminal the line is redrawn; in a log only every tenth percent gets a line.
-          if (interactive) {
-            err << "\r" << counter << name << " " << m.Percent() << "%" << std::flush;
-          } else if (m.Percent() / 10 != lastDecile) {
-            lastDecile = m.Percent() / 10;
-            err << counter << name << " " << m.Percent() << "%\n";
-          }
-          break;
-        case TRunMessageKind::rmTaskDone:
-          lastDecile = -1;
-          err << (interactive ? "\r" : "") << counter << name << " done: "
-              << (known ? options.Tasks[static_cast<size_t>(index)].OutputPath : "") << "\n";
-          break;
-        case TRunMessageKind::rmFailure:
-          if (m.IsCancel()) {
-            err << "\nCancelled while converting \"" << name << "\"\n";
-          } else {
-            err << "\nError converting \"" << name << "\": " << m.FailureText() << "\n";
-          }
-          break;
-        case TRunMessageKind::rmFinish:
-          err << "Finished: " << m.CompletedCount() << " of " << options.Tasks.size() << " converted\n";
-          break;
-        default: break;
-      }
-    }
-  };
-  worker.Start();
-  dispatcher.ServeUntil([&] {
-    handle();
-    return worker.Ended();
-  });
-  const TRunOutcome outcome = worker.WaitForEnd();
-  handle();
-  switch (outcome.Result) {
-    case TRunResult::rrSucceeded: return 0;
-    case TRunResult::rrCancelled: return 2;
-    default: return 1;
-  }
+int RunConversion(const TCliOptions& options, TAskMode askMode, int answerFd, std::ostream& err,
+                  TCliInterrupt* interrupt) {
+  TCliRun run(options, askMode, answerFd, err, interrupt);
+  return run.Run();
 }
 
 }  // namespace framvex::cli

@@ -5,29 +5,43 @@
 #include <string>
 #include <vector>
 
+#include "CliInterrupt.h"
 #include "CliOptions.h"
 #include "CliRun.h"
 
 int main(int argc, char** argv) {
   using namespace framvex::cli;
+  // First, before any thread exists, so that every thread leaves the signals to the watcher.
+  TCliInterrupt interrupt;
   const std::vector<std::string> args(argv + 1, argv + argc);
   // Nothing to do is a mistake of the caller, not a request for help.
   if (args.empty()) {
     std::cerr << UsageText();
-    return 1;
+    return kExitRefused;
   }
+  TCliOptions options;
   try {
-    const TCliOptions options = ParseCommandLine(args);
-    if (options.ShowHelp) {
-      std::cout << UsageText();
-      return 0;
-    }
-    TAskMode mode = TAskMode::amSkip;
-    if (options.Overwrite) mode = TAskMode::amOverwrite;
-    else if (isatty(STDIN_FILENO)) mode = TAskMode::amAsk;
-    return RunConversion(options, mode, std::cin, std::cerr);
+    options = ParseCommandLine(args);
+  } catch (const std::exception& e) {
+    std::cerr << "framvex-convert: " << e.what() << "\n"
+              << "Try 'framvex-convert --help' for the options.\n";
+    return kExitRefused;
+  }
+  if (options.ShowHelp) {
+    std::cout << UsageText();
+    return kExitConverted;
+  }
+  if (options.ShowVersion) {
+    std::cout << VersionText();
+    return kExitConverted;
+  }
+  TAskMode mode = TAskMode::amSkip;
+  if (options.Overwrite) mode = TAskMode::amOverwrite;
+  else if (isatty(STDIN_FILENO)) mode = TAskMode::amAsk;
+  try {
+    return RunConversion(options, mode, STDIN_FILENO, std::cerr, &interrupt);
   } catch (const std::exception& e) {
     std::cerr << "framvex-convert: " << e.what() << "\n";
-    return 1;
+    return kExitFailed;
   }
 }

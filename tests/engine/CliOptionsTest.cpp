@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CliOptions.h"
 #include "TestSupport.h"
 #include "util/Errors.h"
@@ -48,8 +50,8 @@ TEST(CliOptions, FormsBecomeTheTasksTheProgramWouldBuild) {
     const TCliOptions options = ParseCommandLine(c.args);
     EXPECT_EQ(options.Mode, c.mode);
     ASSERT_EQ(options.Tasks.size(), c.outputs.size());
-    for (size_t i = 0; i < c.outputs.size(); ++i) EXPECT_EQ(options.Tasks[i].OutputPath, c.outputs[i]);
-    const TConvertFlagV& t = options.Tasks[0];
+    for (size_t i = 0; i < c.outputs.size(); ++i) EXPECT_EQ(options.Tasks[i].Flag.OutputPath, c.outputs[i]);
+    const TConvertFlagV& t = options.Tasks[0].Flag;
     EXPECT_EQ(t.InputFile, a);
     EXPECT_EQ(t.VideoConfig.VideoFormat, vfAVI);
     EXPECT_EQ(t.VideoConfig.FPS, 25);
@@ -75,7 +77,7 @@ TEST(CliOptions, OptionsSetTheTaskFields) {
                                                dir.File("m.mp3"), "--no-loop-audio", "--background", "FF8000",
                                                "--overwrite", dir.File("a.gif"), dir.File("o.avi")}));
   ASSERT_EQ(o.Tasks.size(), 1u);
-  const TConvertFlagV& t = o.Tasks[0];
+  const TConvertFlagV& t = o.Tasks[0].Flag;
   EXPECT_EQ(t.VideoConfig.FPS, 10);
   EXPECT_EQ(t.VideoConfig.VideoCodec, "libx264");
   EXPECT_EQ(t.VideoConfig.VideoBitrate, 500000);
@@ -90,7 +92,7 @@ TEST(CliOptions, OptionsSetTheTaskFields) {
   EXPECT_FALSE(t.AutoBackColor);
   EXPECT_EQ(t.BackColor, RGBColor(0xFF, 0x80, 0x00));
   EXPECT_TRUE(o.Overwrite);
-  EXPECT_EQ(ParseCommandLine(Args({"--loop-times", "3", dir.File("a.gif"), dir.File("o.avi")})).Tasks[0].LoopTimes, 3);
+  EXPECT_EQ(ParseCommandLine(Args({"--loop-times", "3", dir.File("a.gif"), dir.File("o.avi")})).Tasks[0].Flag.LoopTimes, 3);
 }
 
 TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
@@ -99,7 +101,6 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
   const std::string a = dir.File("a.gif");
   struct Case { const char* name; std::vector<std::string> args; const char* words; } cases[] = {
       {"no output", Args({a}), "at least one input"},
-      {"missing input", Args({dir.File("none.gif"), dir.File("o.avi")}), "not found"},
       {"not an AVI", Args({a, dir.File("o.mp4")}), "AVI"},
       {"unknown option", Args({"--colour", a, dir.File("o.avi")}), "Unknown option --colour"},
       {"bad number", Args({"--fps", "fast", a, dir.File("o.avi")}), "--fps"},
@@ -115,5 +116,31 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
     } catch (const EFramvexError& e) {
       EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << c.name << ": " << e.what();
     }
+  }
+}
+
+TEST(CliOptions, InputsThatCannotBeReadFailAloneInTheirTurn) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), SmallGif(20, 20));
+  testsupport::WriteFileBytes(dir.File("text.gif"), {'h', 'i'});
+  testsupport::WriteFileBytes(dir.File("text.png"), {'h', 'i'});
+  std::filesystem::create_directory(dir.File("folder"));
+  struct Case { std::string input; const char* words; } cases[] = {
+      {dir.File("none.gif"), "none.gif\" not found"},
+      {dir.File("folder"), "is a folder, not a picture"},
+      {dir.File("text.gif"), "text.gif\" is not a GIF: its content is none of GIF, BMP, JPEG or PNG"},
+      {dir.File("text.png"), "text.png\" is not a picture"},
+      {dir.File("a.gif"), ""},
+  };
+  std::vector<std::string> args;
+  for (const Case& c : cases) args.push_back(c.input);
+  args.push_back(dir.File("out/"));
+  const TCliOptions options = ParseCommandLine(args);
+  ASSERT_EQ(options.Tasks.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].input);
+    EXPECT_EQ(options.Tasks[i].Input, cases[i].input);
+    if (*cases[i].words == 0) EXPECT_EQ(options.Tasks[i].Problem, "");
+    else EXPECT_NE(options.Tasks[i].Problem.find(cases[i].words), std::string::npos) << options.Tasks[i].Problem;
   }
 }

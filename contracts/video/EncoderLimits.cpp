@@ -1,0 +1,88 @@
+#include "EncoderLimits.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include "FFEncoder.h"
+#include "FFHandles.h"
+
+namespace framvex {
+
+namespace {
+
+const AVCodec* FindVideoEncoder(const std::string& name) {
+  const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
+  if (!codec)
+    if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(name.c_str()))
+      codec = avcodec_find_encoder(descriptor->id);
+  return codec && codec->type == AVMEDIA_TYPE_VIDEO ? codec : nullptr;
+}
+
+// Opened as the kit opens it (4:2:0, BT.601 limited range, one frame per tick).
+bool Opens(const AVCodec* codec, int width, int height, int fps) {
+  ff::TCodecContextPtr context(avcodec_alloc_context3(codec));
+  if (!context) return false;
+  context->width = width;
+  context->height = height;
+  context->pix_fmt = AV_PIX_FMT_YUV420P;
+  context->framerate = AVRational{fps, 1};
+  context->time_base = AVRational{1, fps};
+  context->sample_aspect_ratio = AVRational{1, 1};
+  context->color_range = AVCOL_RANGE_MPEG;
+  context->colorspace = AVCOL_SPC_SMPTE170M;
+  context->bit_rate = 400000;
+  context->thread_count = 1;
+  if (codec->id == AV_CODEC_ID_MJPEG) context->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+  return avcodec_open2(context.get(), codec, nullptr) >= 0;
+}
+
+// The largest value in [Good, Bad) that Works takes, in steps of Step; Works(Good) holds and
+// Works(Bad) does not.
+template <typename TWorks>
+int Largest(int good, int bad, int step, TWorks works) {
+  while (bad - good > step) {
+    const int middle = good + (bad - good) / 2 / step * step;
+    if (works(middle)) good = middle;
+    else bad = middle;
+  }
+  return good;
+}
+
+constexpr int kProbeSide = 16;  // small enough for any encoder, a multiple of 16 for all
+
+}  // namespace
+
+std::string VideoEncoderProblem(const std::string& encoderName, int width, int height, int fps) {
+  // The probes' refusals go to the kit's logger, not to the terminal.
+  FFLoggerNeeded();
+  const AVCodec* codec = FindVideoEncoder(encoderName);
+  if (!codec) return "There is no video encoder \"" + encoderName + "\"";
+  if (width <= 0 || height <= 0 || fps <= 0) return "A video needs a frame size and a frame rate above 0";
+  if (Opens(codec, width, height, fps)) return {};
+  const std::string name = codec->name;
+  if (!Opens(codec, kProbeSide, kProbeSide, fps)) {
+    if (fps == 1 || !Opens(codec, kProbeSide, kProbeSide, 1)) return "The video encoder \"" + name + "\" cannot be opened";
+    const int most = Largest(1, fps, 1, [&](int f) { return Opens(codec, kProbeSide, kProbeSide, f); });
+    return "The video encoder \"" + name + "\" takes at most " + std::to_string(most) + " frames per second, not " +
+           std::to_string(fps);
+  }
+  // Sides in multiples of 4, as the output sizes are.
+  std::string sides;
+  if (!Opens(codec, width, kProbeSide, fps)) {
+    sides += "at most " + std::to_string(Largest(kProbeSide, width, 4, [&](int w) { return Opens(codec, w, kProbeSide, fps); })) +
+             " pixels wide";
+  }
+  if (!Opens(codec, kProbeSide, height, fps)) {
+    if (!sides.empty()) sides += " and ";
+    sides += "at most " + std::to_string(Largest(kProbeSide, height, 4, [&](int h) { return Opens(codec, kProbeSide, h, fps); })) +
+             " pixels high";
+  }
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (sides.empty())
+    return "The video encoder \"" + name + "\" does not take " + size + " frames at " + std::to_string(fps) +
+           " frames per second (too many pixels)";
+  return "The video encoder \"" + name + "\" takes frames " + sides + "; these would be " + size;
+}
+
+}  // namespace framvex

@@ -1,0 +1,17 @@
+#pragma once
+// The names of the pictures an image-series task writes, known before it runs.
+#include <string>
+#include <vector>
+
+#include "RunRecords.h"
+
+namespace framvex {
+
+// Frame Index (from 0) of a series of Count frames: the folder, the prefix, the number from 1
+// padded to Count's digits, and the format's extension.
+std::string SeriesFileName(const TConvertFlagV& task, int index, int count);
+// Every file the task writes, in order. A GIF is decoded (frames of zero size write no file);
+// a still picture writes one. Raises for an input that is no picture.
+std::vector<std::string> SeriesFiles(const TConvertFlagV& task);
+
+}  // namespace framvex

@@ -1,0 +1,209 @@
+// framvex-convert over batches as users give them: bad inputs among good ones, outputs that
+// exist, inputs that would write the same file, numbers that make no sense.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "CliProcess.h"
+#include "TestSupport.h"
+#include "VideoProbe.h"
+#include "graphics/Bitmap.h"
+#include "graphics/ImageIO.h"
+
+using namespace testsupport;
+
+namespace {
+
+TGifSpec Animation() { return SolidAnimation(24, 16, 3, 10, 1); }
+
+bool Has(const std::string& text, const std::string& words) { return text.find(words) != std::string::npos; }
+
+// A GIF whose header is whole and whose frames are not.
+void MakeBrokenGif(const std::string& fileName) {
+  MakeGif(fileName, Animation());
+  std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+  bytes.resize(30);
+  WriteFileBytes(fileName, bytes);
+}
+
+}  // namespace
+
+TEST(CliBatch, EveryGoodInputIsConvertedAndEachFailureNamed) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), Animation());
+  MakeGif(dir.File("z.gif"), Animation());
+  MakeBrokenGif(dir.File("broken.gif"));
+  WriteFileBytes(dir.File("notes.gif"), {'h', 'e', 'l', 'l', 'o', '\n'});
+  std::filesystem::create_directory(dir.File("folder.gif"));
+  const std::string out = dir.File("out/");
+
+  // The order puts failures first, between and last: none may stop the others.
+  std::string text;
+  const int status = RunClient({dir.File("broken.gif"), dir.File("a.gif"), dir.File("missing.gif"), dir.File("notes.gif"),
+                                dir.File("folder.gif"), dir.File("z.gif"), out},
+                               &text);
+  EXPECT_EQ(status, 1) << text;
+  EXPECT_EQ(ProbeVideo(out + "a.avi", false).FrameCount, 8) << text;
+  EXPECT_EQ(ProbeVideo(out + "z.avi", false).FrameCount, 8) << text;
+  EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"a.avi", "z.avi"}));
+  EXPECT_TRUE(Has(text, "Finished: 2 of 6 converted, 4 failed")) << text;
+
+  struct Case {
+    const char* input;
+    const char* words;  // what the failure says about it
+  } cases[] = {
+      {"broken.gif", "broken.gif"},
+      {"missing.gif", "missing.gif\" not found"},
+      {"notes.gif", "notes.gif\" is not a GIF"},
+      {"folder.gif", "folder.gif\" is a folder, not a picture"},
+  };
+  const std::string summary = text.substr(text.find("Finished:"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_TRUE(Has(text, c.words)) << text;
+    EXPECT_TRUE(Has(summary, "  " + dir.File(c.input) + "\n")) << summary;
+  }
+  EXPECT_FALSE(Has(text, "\n\n")) << "stray blank line:\n" << text;
+  EXPECT_FALSE(Has(text, "BMP, JPEG or PNG picture")) << text;
+}
+
+TEST(CliBatch, ExistingPicturesAreKeptUnlessReplacingWasAsked) {
+  TTempDir dir;
+  MakeGif(dir.File("anim.gif"), Animation());
+  const std::string series = dir.File("s/");
+  std::filesystem::create_directory(series);
+  const std::vector<uint8_t> mine = {'m', 'i', 'n', 'e'};
+  WriteFileBytes(series + "anim_2.png", mine);
+
+  std::string text;
+  // Without a terminal and without --overwrite the whole series is skipped, and said so.
+  EXPECT_EQ(RunClient({dir.File("anim.gif"), series, "png"}, &text), 0) << text;
+  EXPECT_TRUE(Has(text, "Skipped")) << text;
+  EXPECT_TRUE(Has(text, "anim_2.png")) << text;
+  EXPECT_EQ(ReadFileBytes(series + "anim_2.png"), mine);
+  EXPECT_EQ(FolderNames(series), (std::vector<std::string>{"anim_2.png"}));
+
+  EXPECT_EQ(RunClient({"--overwrite", dir.File("anim.gif"), series, "png"}, &text), 0) << text;
+  EXPECT_EQ(FolderNames(series), (std::vector<std::string>{"anim_1.png", "anim_2.png", "anim_3.png"}));
+  EXPECT_NE(ReadFileBytes(series + "anim_2.png"), mine);
+}
+
+TEST(CliBatch, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnything) {
+  TTempDir dir;
+  std::filesystem::create_directories(dir.File("a"));
+  std::filesystem::create_directories(dir.File("b"));
+  MakeGif(dir.File("a/anim.gif"), Animation());
+  MakeGif(dir.File("b/anim.gif"), Animation());
+  MakeGif(dir.File("other.gif"), Animation());
+  const std::string a = dir.File("a/anim.gif"), b = dir.File("b/anim.gif"), out = dir.File("out/");
+  const std::string again = dir.File("a/../a/anim.gif");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string second;  // the input that meets a
+  } cases[] = {
+      {"png series", {dir.File("other.gif"), a, b, out, "png"}, b},
+      {"jpeg series", {a, dir.File("other.gif"), b, out, "jpeg", "80"}, b},
+      {"videos", {a, b, out}, b},
+      {"the same input twice", {a, again, out}, again},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    EXPECT_EQ(RunClient(c.args, &text), 3) << text;
+    EXPECT_TRUE(Has(text, "\"" + a + "\" and \"" + c.second + "\" would both write")) << text;
+    EXPECT_TRUE(FolderNames(out).empty()) << "written before the refusal";
+  }
+}
+
+TEST(CliBatch, ValuesThatMakeNoSenseAreRefusedWithTheirLimits) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), Animation());
+  MakeWav(dir.File("m.wav"), 0.5);
+  const std::string a = dir.File("a.gif"), video = dir.File("v.avi"), series = dir.File("s/");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* words;
+  } cases[] = {
+      {"speed 0", {"--speed", "0", a, video}, 3, "above 0"},
+      {"speed nan", {"--speed=nan", a, video}, 3, "above 0"},
+      {"speed inf", {"--speed", "inf", a, video}, 3, "above 0"},
+      {"negative speed", {"--speed", "-2", a, video}, 3, "above 0"},
+      {"size 0x0", {"--size", "0x0", a, video}, 3, "\"0x0\""},
+      {"size beyond mpeg4", {"--size", "9000x100", a, video}, 3, "at most 8188 pixels wide"},
+      {"height beyond mpeg4", {"--size=100x9000", a, video}, 3, "at most 8188 pixels high"},
+      {"frame rate beyond mpeg4", {"--fps", "100000", a, video}, 3, "at most 65535 frames per second"},
+      {"duration over a day", {"--duration", "25:00:00.000", a, video}, 3, "24 hours"},
+      {"a billion replays", {"--loop-times", "1000000000", a, video}, 1, "the longest video made is 24 hours"},
+      {"a tiny speed", {"--speed", "1e-9", a, video}, 1, "the longest video made is 24 hours"},
+      {"QUALITY out of range", {a, series, "jpeg", "101"}, 3, "0 to 100"},
+      {"QUALITY for PNG", {a, series, "png", "50"}, 3, "JPEG pictures only"},
+      {"size for a series", {"--size", "32x32", a, series, "png"}, 3, "--size applies to videos only"},
+      {"speed for a series", {"--speed=2", a, series, "bmp"}, 3, "--speed applies to videos only"},
+      {"music for a series", {"--music", dir.File("m.wav"), a, series, "jpeg"}, 3, "--music applies to videos only"},
+      {"background for PNG", {"--background", "FF0000", a, series, "png"}, 3, "transparency"},
+      {"several inputs, one file", {a, a, video}, 3, "output folder"},
+      {"unknown encoder", {"--encoder", "nosuchcodec", a, video}, 3, "nosuchcodec"},
+      {"a flag with a value", {"--overwrite=yes", a, video}, 3, "takes no value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    EXPECT_EQ(RunClient(c.args, &text), c.status) << text;
+    EXPECT_TRUE(Has(text, c.words)) << text;
+    EXPECT_FALSE(Has(text, "Invalid argument")) << text;
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.gif", "m.wav"})) << "something was written";
+  }
+}
+
+TEST(CliBatch, GnuStyleOptionsHelpAndVersion) {
+  TTempDir dir;
+  MakeGif(dir.File("-dash.gif"), Animation());
+  std::string text;
+  // --opt=value, and -- before a file whose name starts with a dash.
+  ASSERT_EQ(RunClient({"--fps=10", "--background=#102030", "--", dir.File("-dash.gif"), dir.File("v.avi")}, &text), 0) << text;
+  EXPECT_EQ(ProbeVideo(dir.File("v.avi"), false).Video.FpsNum, 10);
+  // A background colour works for pictures without transparency.
+  ASSERT_EQ(RunClient({"--background", "FF0000", dir.File("-dash.gif"), dir.File("j/"), "jpeg"}, &text), 0) << text;
+  EXPECT_EQ(FolderNames(dir.File("j/")).size(), 3u);
+
+  // A still picture is written as it is: the colour would do nothing there, so it is refused.
+  framvex::TBitmap clear(8, 8, framvex::TPixelFormat::pf32bit);
+  framvex::SaveGPImage(clear, dir.File("clear.png"), framvex::gitPNG, 90);
+  EXPECT_EQ(RunClient({"--background", "FF0000", dir.File("clear.png"), dir.File("-dash.gif"), dir.File("b/"), "bmp"}, &text), 1) << text;
+  EXPECT_TRUE(Has(text, "--background does nothing for the still picture")) << text;
+  EXPECT_EQ(FolderNames(dir.File("b/")), (std::vector<std::string>{"-dash_1.bmp", "-dash_2.bmp", "-dash_3.bmp"}));
+
+  EXPECT_EQ(RunClient({"--version"}, &text), 0);
+  EXPECT_TRUE(Has(text, "framvex-convert 1.")) << text;
+  EXPECT_EQ(RunClient({"--help"}, &text), 0);
+  EXPECT_TRUE(Has(text, "multiple of 4")) << text;
+  EXPECT_TRUE(Has(text, "Exit status")) << text;
+}
+
+TEST(CliBatch, TheWholeCorpusRunsToItsEnd) {
+  const std::vector<std::string> gifs = CorpusGifs();
+  if (gifs.empty()) GTEST_SKIP() << "no GIF corpus here";
+  TTempDir dir;
+  std::vector<std::string> args = gifs;
+  args.push_back(dir.File("out/"));
+  std::string text;
+  const int status = RunClient(args, &text);
+  // Every input is either converted or named among the failures, whatever its place.
+  const std::string summary = text.substr(std::min(text.size(), text.find("Finished: ")));
+  const std::vector<std::string> outputs = FolderNames(dir.File("out/"));
+  size_t failed = 0;
+  for (const std::string& gif : gifs) {
+    const std::string video = std::filesystem::path(gif).stem().string() + ".avi";
+    const bool converted = std::find(outputs.begin(), outputs.end(), video) != outputs.end();
+    const bool named = Has(summary, "  " + gif + "\n");
+    EXPECT_NE(converted, named) << gif << "\n" << text;
+    failed += named ? 1 : 0;
+  }
+  EXPECT_EQ(outputs.size() + failed, gifs.size()) << "a stray file in the output folder";
+  EXPECT_TRUE(Has(summary, "Finished: " + std::to_string(outputs.size()) + " of " + std::to_string(gifs.size()) + " converted")) << summary;
+  EXPECT_EQ(status, failed > 0 ? 1 : 0) << text;
+}
