@@ -178,7 +178,7 @@ void TApp::StartLog() {
 }
 
 void TApp::WriteLogHeader() {
-  framvex::TLog* log = framvex::LogObj();
+  const std::shared_ptr<framvex::TLog> log = framvex::LogObj();
   if (!log || framvex::FileExists(log->FileName())) return;
   char language[32] = {};
   std::snprintf(language, sizeof language, "Language: $%X", LanguageIdOfLocale(UserLocaleName()));

@@ -3,12 +3,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
-
-#include <QtCore/QCoreApplication>
-#include <QtCore/QThread>
 
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -33,16 +28,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   return a == b;
 }
 
-void ServeMainThreadOnce() {
-  if (auto* queue = dynamic_cast<framvex::TQueueDispatcher*>(framvex::MainThreadDispatcher())) {
-    queue->Drain();
-    return;
-  }
-  QCoreApplication* application = QCoreApplication::instance();
-  if (application && QThread::currentThread() == application->thread())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-}
-
 TRunFolders ProgramRunFolders() {
   const TApp& app = App();
   return {app.TempDir, app.AVLibDir()};
@@ -56,27 +41,18 @@ TGSProj::TGSProj(const TGSConfig& config, TRunFolders folders)
     : OutputFolder(config.DefOutputDir()),
       UseInputFolder(config.DefUseInputDir()),
       FConfig(config),
-      FFolders(std::move(folders)),
-      FMainThreadPump(&ServeMainThreadOnce) {}
+      FFolders(std::move(folders)) {}
 
 TGSProj::~TGSProj() { FreeWorker(); }
 
 TGSTask& TGSProj::AddFile(const std::string& fileName) {
-  auto task = std::make_unique<TGSTask>();
-  task->InputFile = fileName;
-  task->OutputTitle = framvex::PureFileName(fileName);
-  task->SizeMode = smOriginal;
-  task->FPS = FConfig.DefFPS();
-  task->AutoBackColor = true;
-  task->ImageFormat = FConfig.DefImageFormat();
-  task->ImageQuality = FConfig.DefImageQuality();
-  SetTaskVideoFormat(*task, FConfig.DefaultVideoFormat(), FConfig.DefVideoQuality(), true);
-  if (FConfig.DefVideoQuality() == framvex::vqCustom) task->VideoBitrate = FConfig.DefVideoBitrate();
-  task->LoopAudio = true;
-  ReadSourceInfo(*task);
-  RecalcTask(*task);
-  task->Checked = true;
-  return Tasks.Add(std::move(task));
+  framvex::TTaskDefaults defaults;
+  defaults.Format = FConfig.DefaultVideoFormat();
+  defaults.Quality = FConfig.DefVideoQuality();
+  defaults.CustomBitrate = FConfig.DefVideoBitrate();
+  defaults.ImageFormat = FConfig.DefImageFormat();
+  defaults.ImageQuality = FConfig.DefImageQuality();
+  return Tasks.Add(std::make_unique<TGSTask>(MakeDefaultTask(fileName, defaults)));
 }
 
 TGSTask* TGSProj::FindTask(const std::string& fileName) const {
@@ -153,16 +129,16 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
                               framvex::TOverwritePromptProc overwritePrompt) {
   FreeWorker();
 
-  std::vector<std::unique_ptr<framvex::TConvertFlagV>> records;
-  std::vector<const framvex::TConvertFlagV*> taskFlags;
+  std::vector<framvex::TConvertFlagV> records;
   for (int i = 0; i < Tasks.Count(); ++i) {
     const TGSTask& task = *Tasks.Items(i);
     if (!task.Checked) continue;
-    auto flag = std::make_unique<framvex::TConvertFlagV>();
+    framvex::TConvertFlagV& record = records.emplace_back();
+    framvex::TConvertFlagV* flag = &record;
     flag->InputFile = task.InputFile;
     flag->AutoBackColor = task.AutoBackColor;
     flag->BackColor = task.BackColor;
-    flag->ImageFormat = static_cast<framvex::TGPImageType>(task.ImageFormat);
+    flag->ImageFormat = task.ImageFormat;
     flag->ImageQuality = task.ImageQuality;
     flag->AudioFile = task.AudioFile;
     flag->LoopAudio = task.LoopAudio;
@@ -189,8 +165,6 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
       flag->OutputPath = OutputFileName(task);
       flag->ImagePrefix.clear();
     }
-    taskFlags.push_back(flag.get());
-    records.push_back(std::move(flag));
   }
 
   framvex::TConfigFlagV config;
@@ -207,12 +181,12 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
   config.Log = framvex::LogObj();
   config.RunId = NextRunId();
 
-  // The worker copies the records; ours go when this function returns.
-  auto worker = std::make_unique<framvex::TConvertThreadV>(taskFlags, config);
-  FRunId = config.RunId;
-  FLastRun = TRunOutcome{};
+  const int taskCount = static_cast<int>(records.size());
+  auto worker = std::make_unique<framvex::TConvertThreadV>(std::move(records), std::move(config));
+  FRunId = worker->RunConfig().RunId;
+  FLastRun = TRunStatus{};
   FLastRun.State = TRunState::rsRunning;
-  FLastRun.TaskCount = static_cast<int>(taskFlags.size());
+  FLastRun.TaskCount = taskCount;
   worker->Start();
   FWorker = std::move(worker);
 }
@@ -223,39 +197,47 @@ void TGSProj::StopConversion() {
 
 void TGSProj::FreeWorker() {
   if (!FWorker) return;
-  // The worker may be waiting for a main-thread call (the overwrite question): serve them
-  // until it has ended, or joining would deadlock.
-  while (!FWorker->Finished()) {
-    if (FMainThreadPump) FMainThreadPump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  // The worker may be waiting for a main-thread call (the overwrite question): joining
+  // without serving it would deadlock.
+  FWorker->WaitForEnd();
   FWorker.reset();
 }
 
 bool TGSProj::HandleRunMessage(const framvex::TMessage& message) {
   if (message.RunId != FRunId || FRunId == 0) return false;
+  const framvex::TRunMessage m(message);
   const bool running = FLastRun.State == TRunState::rsRunning;
-  switch (message.Msg) {
-    case framvex::WM_GIF_DONE:
+  switch (m.Kind()) {
+    case framvex::TRunMessageKind::rmTaskDone:
       if (running) {
         ++FLastRun.Completed;
         // A command-line run ends at its task's done message, before the end of the run.
         if (FLastRun.Completed >= FLastRun.TaskCount) FLastRun.State = TRunState::rsSucceeded;
       }
       break;
-    case framvex::WM_GIF_ERROR:
+    case framvex::TRunMessageKind::rmFailure:
       if (running || FLastRun.State == TRunState::rsSucceeded) {
-        FLastRun.ErrorText = message.Text;
-        FLastRun.FailedIndex = static_cast<int>(message.LParam);
-        FLastRun.State = message.Text == "User Cancel" ? TRunState::rsCancelled : TRunState::rsFailed;
+        FLastRun.ErrorText = m.FailureText();
+        FLastRun.FailedIndex = m.TaskIndex();
+        FLastRun.State = m.IsCancel() ? TRunState::rsCancelled : TRunState::rsFailed;
       }
       break;
-    case framvex::WM_GIF_FINISH:
-      FLastRun.Completed = static_cast<int>(message.WParam);
+    case framvex::TRunMessageKind::rmFinish:
+      FLastRun.Completed = m.CompletedCount();
       if (running) FLastRun.State = TRunState::rsSucceeded;
       break;
     default:
       break;
+  }
+  if (const framvex::TRunOutcome* outcome = m.Outcome()) {
+    // The engine's own account wins over what the messages suggested.
+    FLastRun.Outcome = *outcome;
+    FLastRun.Completed = outcome->Converted;
+    switch (outcome->Result) {
+      case framvex::TRunResult::rrSucceeded: FLastRun.State = TRunState::rsSucceeded; break;
+      case framvex::TRunResult::rrFailed: FLastRun.State = TRunState::rsFailed; break;
+      case framvex::TRunResult::rrCancelled: FLastRun.State = TRunState::rsCancelled; break;
+    }
   }
   return true;
 }

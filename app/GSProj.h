@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ConvertThread.h"
 #include "GSTaskList.h"
+#include "RunMessages.h"
 #include "RunRecords.h"
 
 namespace tolbex {
@@ -20,16 +22,18 @@ struct TRunFolders {
   std::string AVLibDir;  // ends in "/"
 };
 
-// How the last run ended, as its messages told. A command-line run takes its exit status
+// How the last run stands, as its messages told. A command-line run takes its exit status
 // from here.
 enum class TRunState : uint8_t { rsNone, rsRunning, rsSucceeded, rsFailed, rsCancelled };
 
-struct TRunOutcome {
+struct TRunStatus {
   TRunState State = TRunState::rsNone;
   int TaskCount = 0;
   int Completed = 0;
   int FailedIndex = -1;
   std::string ErrorText;
+  // The engine's account of the run, from its last message; empty before that arrived.
+  std::optional<framvex::TRunOutcome> Outcome;
 };
 
 class TGSProj {
@@ -73,29 +77,23 @@ public:
                        framvex::TOverwritePromptProc overwritePrompt);
   // Asks the worker to stop; does not wait.
   void StopConversion();
-  // Frees the worker, serving the main thread while it ends.
+  // Waits for the worker's end, serving the main-thread dispatcher meanwhile, and frees it.
   void FreeWorker();
 
   // Notes a message of a run in LastRun. False for a message of an earlier run, which the
   // receiver should drop.
   bool HandleRunMessage(const framvex::TMessage& message);
-  const TRunOutcome& LastRun() const { return FLastRun; }
+  const TRunStatus& LastRun() const { return FLastRun; }
   uint64_t RunId() const { return FRunId; }
   // 0 when the last run succeeded; 1 when it failed, was cancelled or never started.
   int RunExitStatus() const;
-
-  // Called over and over while the main thread waits for a worker, so that calls the worker
-  // makes on the main thread still run. By default it drains a TQueueDispatcher, or processes
-  // Qt events (not user input) when a Qt event loop owns this thread.
-  void SetMainThreadPump(std::function<void()> pump) { FMainThreadPump = std::move(pump); }
 
 private:
   const TGSConfig& FConfig;
   TRunFolders FFolders;
   std::unique_ptr<framvex::TConvertThreadV> FWorker;
-  std::function<void()> FMainThreadPump;
   uint64_t FRunId = 0;
-  TRunOutcome FLastRun;
+  TRunStatus FLastRun;
 };
 
 }  // namespace tolbex

@@ -1,7 +1,6 @@
 #include "GSTask.h"
 
 #include "StrUtils.h"
-#include "gif/GifImage.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
@@ -10,32 +9,43 @@
 
 namespace tolbex {
 
-void ReadSourceInfo(TGSTask& task) {
-  const int kind = framvex::ImageType(task.InputFile);
-  if (kind != framvex::ikBMP && kind != framvex::ikJPEG && kind != framvex::ikPNG && kind != framvex::ikGIF)
-    framvex::RaiseError("Invalid file type:\r\n" + task.InputFile);
-  task.SourceKind = static_cast<uint8_t>(kind);
-  if (kind == framvex::ikGIF) {
-    framvex::TGIFImage gif;
-    gif.LoadFromFile(task.InputFile);
-    task.BackColor = gif.GetBackgroundColorEx();
-    task.Width = task.SourceWidth = gif.Width();
-    task.Height = task.SourceHeight = gif.Height();
-    task.SourceBackColor = task.BackColor;
-    int frames = 0;
-    for (int i = 0; i < gif.Count(); ++i) {
-      if (!gif.GetImage(i).Bounds().Empty()) ++frames;
-    }
-    task.FrameCount = frames;
-    return;
-  }
-  int width = 0, height = 0;
-  framvex::GPImageSize(task.InputFile, width, height);
-  task.BackColor = 0;
-  task.Width = task.SourceWidth = width;
-  task.Height = task.SourceHeight = height;
-  task.SourceBackColor = 0;
-  task.FrameCount = 1;
+namespace {
+
+void ApplyFacts(TGSTask& task, const framvex::TInputFacts& facts) {
+  task.SourceKind = facts.Kind;
+  task.BackColor = task.SourceBackColor = facts.BackColor;
+  task.Width = task.SourceWidth = facts.Width;
+  task.Height = task.SourceHeight = facts.Height;
+  task.FrameCount = facts.FrameCount;
+}
+
+}  // namespace
+
+void ReadSourceInfo(TGSTask& task) { ApplyFacts(task, framvex::ReadInputFacts(task.InputFile)); }
+
+TGSTask MakeDefaultTask(const std::string& fileName, const framvex::TTaskDefaults& defaults) {
+  const framvex::TInputFacts facts = framvex::ReadInputFacts(fileName);
+  const framvex::TConvertFlagV flag = framvex::DefaultTaskFlag(fileName, facts, defaults);
+  TGSTask task;
+  task.InputFile = fileName;
+  task.OutputTitle = framvex::PureFileName(fileName);
+  ApplyFacts(task, facts);
+  task.SizeMode = smOriginal;
+  task.AutoBackColor = flag.AutoBackColor;
+  task.ImageFormat = flag.ImageFormat;
+  task.ImageQuality = flag.ImageQuality;
+  task.LoopAudio = flag.LoopAudio;
+  task.VideoFormat = flag.VideoConfig.VideoFormat;
+  task.VideoQuality = defaults.Quality;
+  task.FPS = flag.VideoConfig.FPS;
+  task.VideoBitrate = flag.VideoConfig.VideoBitrate;
+  task.VideoCodec = flag.VideoConfig.VideoCodec;
+  task.AudioCodec = flag.VideoConfig.AudioCodec;
+  task.AudioChannels = flag.VideoConfig.AudioChannels;
+  task.AudioBitrate = flag.VideoConfig.AudioBitrate;
+  task.AudioSampleRate = flag.VideoConfig.AudioSampleRate;
+  task.Checked = true;
+  return task;
 }
 
 void SetTaskVideoFormat(TGSTask& task, framvex::TVideoFormat format, framvex::TVQuality quality, bool takeFormatFPS) {
@@ -72,12 +82,9 @@ void RecalcTaskSize(TGSTask& task, bool keepCustom) {
 
 void RecalcTask(TGSTask& task) {
   RecalcTaskSize(task, true);
-  if (task.VideoFormat == framvex::vfMPEG2TS) task.FPS = 30;
-  if (task.VideoFormat == framvex::vfMPEG2PS) task.FPS = 25;
+  task.FPS = framvex::FormatFPS(task.VideoFormat, task.FPS);
   if (task.VideoQuality == framvex::vqCustom) return;  // the bit rate is the user's
-  const framvex::TVideoOutputInfo info(task.VideoFormat);
-  task.VideoBitrate =
-      info.VBitrate(framvex::RoundUp4(task.Width), framvex::RoundUp4(task.Height), task.FPS, task.VideoQuality);
+  task.VideoBitrate = framvex::DefaultBitrate(task.VideoFormat, task.Width, task.Height, task.FPS, task.VideoQuality);
 }
 
 std::string FormatExt(const TGSTask& task) {

@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "TaskDefaults.h"
 #include "graphics/Bitmap.h"
+#include "graphics/ImageIO.h"
+#include "util/FileUtils.h"
 #include "video/VideoTypes.h"
 
 namespace tolbex {
@@ -23,22 +26,22 @@ struct TGSTask {
   std::string InputFile;
   std::string OutputTitle;  // output name without folder and extension
   int FrameCount = 0;       // GIF: frames of non-zero width and height; still picture: 1
-  uint8_t SizeMode = smQuarter;
+  TSizeMode SizeMode = smQuarter;
   int Width = 0;
   int Height = 0;
   int FPS = 0;
   framvex::TColor BackColor = 0;
   bool AutoBackColor = false;
-  uint8_t ImageFormat = 0;  // image series: 0 Bitmap, 1 JPEG, 2 PNG
+  framvex::TGPImageType ImageFormat = framvex::gitBMP;  // image series
   uint8_t ImageQuality = 0;
   int SourceWidth = 0;
   int SourceHeight = 0;
   framvex::TColor SourceBackColor = 0;
-  uint8_t SourceKind = 0;  // ImageType: 1 BMP, 2 JPEG, 5 PNG, 6 GIF
+  framvex::TImageKind SourceKind = framvex::ikUnknown;
   std::string AudioFile;
   bool LoopAudio = false;
   double Speed = 0;  // 0 and 1 both play at the original speed
-  uint8_t LoopMode = lmNone;
+  TLoopMode LoopMode = lmNone;
   int64_t LoopDuration = 0;  // Unit_Nano units
   int LoopTimes = 0;
   framvex::TVideoFormat VideoFormat = framvex::vf3GP;
@@ -57,6 +60,9 @@ struct TGSTask {
 // Kind, size, frame count and background of the input. Raises "Invalid file type:" CR LF name
 // for anything but BMP, JPEG, PNG or GIF, and the decoder's error for a broken picture.
 void ReadSourceInfo(TGSTask& task);
+// A checked task of FileName at its original size with the engine's default task for it
+// (DefaultTaskFlag: encoders, frame rate, bit rate). Raises as ReadSourceInfo does.
+TGSTask MakeDefaultTask(const std::string& fileName, const framvex::TTaskDefaults& defaults);
 // Encoders, audio facts and (when asked) the frame rate from the format's defaults; the video
 // bit rate stays.
 void SetTaskVideoFormat(TGSTask& task, framvex::TVideoFormat format, framvex::TVQuality quality, bool takeFormatFPS);

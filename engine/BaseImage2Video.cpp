@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ConvertThread.h"
+#include "RunMessages.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/Rounding.h"
@@ -40,7 +41,7 @@ void TBaseImage2Video::SetErrorText(const std::string& text) {
 }
 
 void TBaseImage2Video::LogOut(const std::string& text) const {
-  if (RunConfig.Log != nullptr) RunConfig.Log->LogTimeMsg("Video : " + text);
+  if (RunConfig.Log) RunConfig.Log->LogTimeMsg("Video : " + text);
 }
 
 bool TBaseImage2Video::Cancelled() const { return Thread != nullptr && Thread->Terminated(); }
@@ -51,28 +52,22 @@ void TBaseImage2Video::SetOutputSize(int width, int height) {
 }
 
 void TBaseImage2Video::PostProgressMessage(int percent) {
-  if (Cancelled()) RaiseError("User Cancel");
+  if (Cancelled()) throw ECancelled();
   if (RunConfig.Handle == nullptr) return;
   const int total = TotalProgress(percent, StepIndex, StepCount);
   if (total == FLastPercent) return;  // the bar only moves on a new value
   FLastPercent = total;
-  TMessage message;
-  message.Msg = RunConfig.ProgressMsg;
-  message.WParam = Thread != nullptr ? (static_cast<uint64_t>(Thread->TaskCount()) << 16) | static_cast<uint64_t>(Thread->CurrentIndex())
-                                     : 0x10000u;
-  message.LParam = total;
-  message.RunId = RunConfig.RunId;
-  CheckPostMessage(RunConfig.Handle, message);
+  // Without a worker: one task, index 0.
+  const int index = Thread != nullptr ? Thread->CurrentIndex() : 0;
+  const int count = Thread != nullptr ? Thread->TaskCount() : 1;
+  CheckPostMessage(RunConfig.Handle, ProgressMessage(RunConfig, index, count, total));
 }
 
 void TBaseImage2Video::PostSuccessMessage() {
   if (RunConfig.Handle == nullptr) return;
-  TMessage message;
-  message.Msg = RunConfig.DoneMsg;
-  message.WParam = Thread != nullptr ? static_cast<uint64_t>(Thread->TaskCount()) : 1u;
-  message.LParam = Thread != nullptr ? Thread->CurrentIndex() : 0;
-  message.RunId = RunConfig.RunId;
-  CheckPostMessage(RunConfig.Handle, message);
+  const int index = Thread != nullptr ? Thread->CurrentIndex() : 0;
+  const int count = Thread != nullptr ? Thread->TaskCount() : 1;
+  CheckPostMessage(RunConfig.Handle, TaskDoneMessage(RunConfig, index, count));
 }
 
 bool TBaseImage2Video::InitFFVCL() {
@@ -91,7 +86,8 @@ bool TBaseImage2Video::InitFFVCL() {
     if (n < 5) LogOut("FIAReadFrameDC Drawed: " + std::to_string(n));
     if (Cancelled()) {
       result = -1;
-      SetErrorText("User Cancel");
+      SetErrorText(ECancelled().what());
+      FStoppedByCancel = true;
     }
     return result;
   };

@@ -34,6 +34,8 @@ public:
   TConvertThreadV* Thread = nullptr;
 
   std::string ErrorText() const;
+  // True when the frame reader ended the encoding because the run was cancelled.
+  bool StoppedByCancel() const { return FStoppedByCancel.load(); }
   int OutWidth() const { return FOutWidth; }
   int OutHeight() const { return FOutHeight; }
   void PostSuccessMessage();
@@ -75,6 +77,7 @@ private:
   int FLastPercent = -1;
   mutable std::mutex FErrorLock;
   std::string FErrorText;
+  std::atomic<bool> FStoppedByCancel{false};
   bool FLoggerHooked = false;
   uint64_t FLoggerToken = 0;
 };

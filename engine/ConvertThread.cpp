@@ -1,29 +1,50 @@
 #include "ConvertThread.h"
 
+#include <new>
+
 #include "BaseImage2Video.h"
 #include "ConverterFactory.h"
+#include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
 
 namespace framvex {
 
-TConvertThreadV::TConvertThreadV(const std::vector<const TConvertFlagV*>& tasks, const TConfigFlagV& config)
-    : FRunConfig(config) {
-  FTaskFlags.reserve(tasks.size());
-  for (const TConvertFlagV* task : tasks) FTaskFlags.push_back(*task);
-}
+TConvertThreadV::TConvertThreadV(std::vector<TConvertFlagV> tasks, TConfigFlagV config)
+    : FTaskFlags(std::move(tasks)), FRunConfig(std::move(config)) {}
 
 // The thread reads this object's fields, so it must end before they go.
 TConvertThreadV::~TConvertThreadV() { WaitFor(); }
 
 std::string TConvertThreadV::ErrorText() const {
-  std::lock_guard guard(FErrorLock);
+  std::lock_guard guard(FLock);
   return FErrorText;
 }
 
 void TConvertThreadV::SetErrorText(const std::string& text) {
-  std::lock_guard guard(FErrorLock);
+  std::lock_guard guard(FLock);
   FErrorText = text;
+}
+
+bool TConvertThreadV::Ended() const {
+  std::lock_guard guard(FLock);
+  return FEnded;
+}
+
+TRunOutcome TConvertThreadV::Outcome() const {
+  std::lock_guard guard(FLock);
+  return FOutcome;
+}
+
+TRunOutcome TConvertThreadV::WaitForEnd() {
+  if (IMainThreadDispatcher* dispatcher = MainThreadDispatcher()) {
+    dispatcher->ServeUntil([this] { return Ended(); });
+  } else {
+    std::unique_lock lock(FLock);
+    FEndChanged.wait(lock, [this] { return FEnded; });
+  }
+  WaitFor();
+  return Outcome();
 }
 
 void TConvertThreadV::SynAskOverWrite() {
@@ -34,25 +55,23 @@ void TConvertThreadV::SynAskOverWrite() {
   FOverwriteFlag = answer;
 }
 
-void TConvertThreadV::PostErrMessage() {
-  TMessage message;
-  message.Msg = FRunConfig.ErrorMsg;
-  message.LParam = CurrentIndex();
-  message.Text = ErrorText();
-  message.RunId = FRunConfig.RunId;
+void TConvertThreadV::PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome) {
+  TMessage message = FailureMessage(FRunConfig, CurrentIndex(), ErrorText(), cancel);
+  message.Outcome = std::move(outcome);
   CheckPostMessage(FRunConfig.Handle, message);
 }
 
-void TConvertThreadV::SafeExecute() {
-  int completed = 0;
-  int first = -1;
+void TConvertThreadV::RunTasks(TRunOutcome& outcome) {
   for (size_t i = 0; i < FTaskFlags.size(); ++i) {
     FCurrentIndex = static_cast<int>(i);
     const TConvertFlagV& task = FTaskFlags[i];
     if (FOverwriteFlag != owOverwriteAll && FileExists(task.OutputPath)) {
       SynAskOverWrite();
       if (FOverwriteFlag == owNo) continue;
-      if (FOverwriteFlag == owCancel) break;
+      if (FOverwriteFlag == owCancel) {
+        outcome.Result = TRunResult::rrCancelled;
+        break;
+      }
     }
     std::unique_ptr<TBaseImage2Video> converter = CreateConverter(task, FRunConfig);
     converter->Thread = this;
@@ -60,31 +79,93 @@ void TConvertThreadV::SafeExecute() {
       converter->ConvertToImageSerial();
     } else {
       converter->ConvertToVideo();
-      SetErrorText(converter->ErrorText());
-      if (!ErrorText().empty()) {
-        PostErrMessage();
-        break;
+      const std::string error = converter->ErrorText();
+      if (!error.empty()) {
+        SetErrorText(error);
+        outcome.Result = converter->StoppedByCancel() ? TRunResult::rrCancelled : TRunResult::rrFailed;
+        outcome.Failed = 1;
+        outcome.FailedIndex = static_cast<int>(i);
+        outcome.ErrorText = error;
+        return;
       }
       converter->PostSuccessMessage();
     }
-    ++completed;
-    if (first < 0) first = static_cast<int>(i);
-  }
-  const std::string error = ErrorText();
-  if (error.empty() || error == "User Cancel") {
-    TMessage message;
-    message.Msg = FRunConfig.FinishMsg;
-    message.WParam = static_cast<uint64_t>(completed);
-    message.LParam = first;
-    message.RunId = FRunConfig.RunId;
-    CheckPostMessage(FRunConfig.Handle, message);
+    ++outcome.Converted;
+    if (outcome.FirstConverted < 0) outcome.FirstConverted = static_cast<int>(i);
   }
 }
 
+void TConvertThreadV::SafeExecute() {
+  TRunOutcome outcome;
+  outcome.TaskCount = TaskCount();
+  bool escaped = false;
+  // Whatever leaves the run becomes the task's failure; nothing reaches the thread's edge.
+  auto fail = [&](const std::string& text, TRunResult result) {
+    SetErrorText(text);
+    outcome.Result = result;
+    outcome.Failed = 1;
+    outcome.FailedIndex = CurrentIndex();
+    outcome.ErrorText = text;
+    escaped = true;
+  };
+  try {
+    RunTasks(outcome);
+  } catch (const ECancelled& e) {
+    fail(e.what(), TRunResult::rrCancelled);
+  } catch (const std::bad_alloc&) {
+    fail("Not enough memory to convert \"" + FTaskFlags[static_cast<size_t>(CurrentIndex())].InputFile + "\"",
+         TRunResult::rrFailed);
+  } catch (const std::exception& e) {
+    fail(e.what(), TRunResult::rrFailed);
+  } catch (...) {
+    fail("Unknown error", TRunResult::rrFailed);
+  }
+  outcome.Skipped = outcome.TaskCount - outcome.Converted - outcome.Failed;
+  // An error that left the run posts its failure alone; a cancel the frame reader noticed (the
+  // converter's own error text) is followed by the end of run, as is every run without error.
+  const bool failed = outcome.Failed > 0;
+  const bool postFinish = !escaped && (!failed || outcome.Result == TRunResult::rrCancelled);
+  EndRun(std::move(outcome), postFinish);
+}
+
+void TConvertThreadV::EndRun(TRunOutcome outcome, bool postFinish) {
+  auto shared = std::make_shared<const TRunOutcome>(outcome);
+  const bool failed = outcome.Failed > 0;
+  {
+    // Set before the last message goes out: a client that reads the worker on that message
+    // finds the outcome there.
+    std::lock_guard guard(FLock);
+    FOutcome = outcome;
+  }
+  if (failed) PostErrMessage(outcome.Result == TRunResult::rrCancelled, postFinish ? nullptr : shared);
+  if (postFinish) {
+    TMessage message = FinishMessage(FRunConfig, outcome.Converted, outcome.FirstConverted);
+    message.Outcome = shared;
+    CheckPostMessage(FRunConfig.Handle, message);
+  }
+  {
+    std::lock_guard guard(FLock);
+    FEnded = true;
+  }
+  FEndChanged.notify_all();
+  WakeMainThread();
+}
+
+// Only reached when posting itself failed; the run still ends, as a failure.
 void TConvertThreadV::DoThreadError(const std::string& message) {
   TSafeThread::DoThreadError(message);
   SetErrorText(message);
-  PostErrMessage();
+  {
+    std::lock_guard guard(FLock);
+    if (!FEnded) {
+      FOutcome.Result = TRunResult::rrFailed;
+      FOutcome.TaskCount = TaskCount();
+      FOutcome.ErrorText = message;
+      FEnded = true;
+    }
+  }
+  FEndChanged.notify_all();
+  WakeMainThread();
 }
 
 }  // namespace framvex

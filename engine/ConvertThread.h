@@ -1,9 +1,12 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "RunMessages.h"
 #include "RunRecords.h"
 #include "util/SafeThread.h"
 
@@ -13,35 +16,50 @@ class TBaseImage2Video;
 struct TGIFSubImage;
 
 // Converts a run's tasks one after another on its own thread. Created stopped: the owner calls
-// Start, may Cancel, and frees it; freeing waits for the thread. Whoever waits on the main thread
-// must keep serving the main-thread dispatcher (overwrite questions run there).
+// Start, may Cancel, and frees it; freeing joins the thread. The worker keeps its own copies of
+// the records. Its overwrite question runs on the main thread, so whoever waits there for the
+// end uses WaitForEnd, which serves the main-thread dispatcher meanwhile.
 class TConvertThreadV : public TSafeThread {
 public:
-  TConvertThreadV(const std::vector<const TConvertFlagV*>& tasks, const TConfigFlagV& config);
+  TConvertThreadV(std::vector<TConvertFlagV> tasks, TConfigFlagV config);
   ~TConvertThreadV() override;
 
   void Cancel() { Terminate(); }
   int CurrentIndex() const { return FCurrentIndex.load(); }
   int TaskCount() const { return static_cast<int>(FTaskFlags.size()); }
   const TConfigFlagV& RunConfig() const { return FRunConfig; }
-  // The run's error text; read it after Finished().
+  // The run's error text; read it after the end.
   std::string ErrorText() const;
+
+  // True once the run has posted its last message and its outcome is set.
+  bool Ended() const;
+  // How the run ended; meaningful once Ended().
+  TRunOutcome Outcome() const;
+  // Blocks until the run has ended (the thread is joined too) and returns its outcome. On the
+  // main thread it serves the installed dispatcher meanwhile, without polling; with none
+  // installed it just waits. Call it only after Start.
+  TRunOutcome WaitForEnd();
 
 protected:
   void SafeExecute() override;
   void DoThreadError(const std::string& message) override;
 
 private:
+  void RunTasks(TRunOutcome& outcome);
   void SynAskOverWrite();
-  void PostErrMessage();
+  void PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome);
   void SetErrorText(const std::string& text);
+  void EndRun(TRunOutcome outcome, bool postFinish);
 
   std::vector<TConvertFlagV> FTaskFlags;
   TConfigFlagV FRunConfig;
   TOverwriteFlag FOverwriteFlag = owOverwrite;
   std::atomic<int> FCurrentIndex{0};
-  mutable std::mutex FErrorLock;
+  mutable std::mutex FLock;
+  std::condition_variable FEndChanged;
   std::string FErrorText;
+  bool FEnded = false;
+  TRunOutcome FOutcome;
 };
 
 }  // namespace framvex

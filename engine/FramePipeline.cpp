@@ -20,7 +20,11 @@ TFramePipeline::TFramePipeline(int width, int height, int64_t frameCount, TProdu
     AllocateFrame(FSlots[i]);
     FFree.push_back(i);
   }
-  FThread = std::thread([this] { Run(); });
+  FPool = std::make_unique<TThreadPool>("frame pipeline", 1, [this] {
+    std::lock_guard guard(FLock);
+    FChanged.notify_all();
+  });
+  FPool->Submit([this] { Run(); });
 }
 
 TFramePipeline::~TFramePipeline() {
@@ -29,7 +33,7 @@ TFramePipeline::~TFramePipeline() {
     FStopping = true;
   }
   FChanged.notify_all();
-  FThread.join();
+  FPool.reset();
 }
 
 void TFramePipeline::AllocateFrame(TFrame& frame) const {
@@ -52,29 +56,25 @@ void TFramePipeline::AllocateFrame(TFrame& frame) const {
 }
 
 void TFramePipeline::Run() {
-  try {
-    for (int64_t n = 1; n <= FFrameCount; ++n) {
-      size_t slot = 0;
-      {
-        std::unique_lock lock(FLock);
-        FChanged.wait(lock, [&] { return FStopping || !FFree.empty(); });
-        if (FStopping) break;
-        slot = FFree.front();
-        FFree.pop_front();
-      }
-      FProduce(FWorking.Planes, n);
-      TFrame& out = FSlots[slot];
-      std::memcpy(out.Data.data(), FWorking.Data.data(), out.Data.size());
-      out.FrameNo = n;
-      {
-        std::lock_guard guard(FLock);
-        FReady.push_back(slot);
-      }
-      FChanged.notify_all();
+  // A failure here is the pool's: it wakes Take, which rethrows it.
+  for (int64_t n = 1; n <= FFrameCount; ++n) {
+    size_t slot = 0;
+    {
+      std::unique_lock lock(FLock);
+      FChanged.wait(lock, [&] { return FStopping || !FFree.empty(); });
+      if (FStopping) break;
+      slot = FFree.front();
+      FFree.pop_front();
     }
-  } catch (...) {
-    std::lock_guard guard(FLock);
-    FFailure = std::current_exception();
+    FProduce(FWorking.Planes, n);
+    TFrame& out = FSlots[slot];
+    std::memcpy(out.Data.data(), FWorking.Data.data(), out.Data.size());
+    out.FrameNo = n;
+    {
+      std::lock_guard guard(FLock);
+      FReady.push_back(slot);
+    }
+    FChanged.notify_all();
   }
   {
     std::lock_guard guard(FLock);
@@ -87,9 +87,10 @@ void TFramePipeline::Take(int64_t frameNo, const TYUVPlanes& target) {
   size_t slot = 0;
   {
     std::unique_lock lock(FLock);
-    FChanged.wait(lock, [&] { return !FReady.empty() || FProducerDone; });
+    FChanged.wait(lock, [&] { return !FReady.empty() || FProducerDone || FPool->Failed(); });
     if (FReady.empty()) {
-      if (FFailure) std::rethrow_exception(FFailure);
+      lock.unlock();
+      FPool->RethrowFailure();
       RaiseError("Frame " + std::to_string(frameNo) + " was asked for after the last one");
     }
     slot = FReady.front();

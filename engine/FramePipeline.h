@@ -4,12 +4,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "util/ThreadPool.h"
 #include "video/VideoTypes.h"
 
 namespace framvex {
@@ -26,7 +26,7 @@ public:
   TFramePipeline& operator=(const TFramePipeline&) = delete;
 
   // Copies frame FrameNo (asked for in order, from 1) into Target. Rethrows a failure of the
-  // producer.
+  // producer (std::bad_alloc of a big frame included) on the caller's thread.
   void Take(int64_t frameNo, const TYUVPlanes& target);
 
 private:
@@ -50,8 +50,8 @@ private:
   std::condition_variable FChanged;
   bool FStopping = false;
   bool FProducerDone = false;
-  std::exception_ptr FFailure;
-  std::thread FThread;
+  // Last, so that its thread stops before what it uses goes.
+  std::unique_ptr<TThreadPool> FPool;
 };
 
 }  // namespace framvex

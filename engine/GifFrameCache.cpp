@@ -1,6 +1,7 @@
 #include "GifFrameCache.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "util/Cores.h"
 
@@ -11,17 +12,17 @@ TGifFrameCache::TGifFrameCache(const TGIFImage& gif, int threads) : FGif(gif) {
   if (threads < 0) threads = std::clamp(UsableCores(), 1, 4);
   threads = std::min(threads, std::max(0, gif.Count() - 1));
   FAhead = threads * 2;
-  for (int i = 0; i < threads; ++i) FThreads.emplace_back([this] { Run(); });
+  if (threads > 0) {
+    FPool = std::make_unique<TThreadPool>("GIF decoding", threads, [this] {
+      std::lock_guard guard(FLock);
+      FChanged.notify_all();
+    });
+  }
 }
 
 TGifFrameCache::~TGifFrameCache() {
-  {
-    std::lock_guard guard(FLock);
-    FStopping = true;
-    FQueue.clear();
-  }
-  FChanged.notify_all();
-  for (std::thread& t : FThreads) t.join();
+  if (FPool) FPool->DropQueued();
+  FPool.reset();
 }
 
 TGifFrameCache::TPixels TGifFrameCache::Decode(int index) const {
@@ -31,7 +32,8 @@ TGifFrameCache::TPixels TGifFrameCache::Decode(int index) const {
 }
 
 void TGifFrameCache::Schedule(int from) {
-  // Keep the frames ahead queued and drop what lies behind.
+  // Keep the frames ahead queued and drop what lies behind. A queued job whose slot is gone or
+  // was taken by Get finds that out and does nothing.
   const int count = FGif.Count();
   std::vector<int> wanted;
   for (int k = 0; k <= FAhead && k < count; ++k) wanted.push_back((from + k) % count);
@@ -43,55 +45,53 @@ void TGifFrameCache::Schedule(int from) {
       ++it;
     }
   }
-  FQueue.erase(std::remove_if(FQueue.begin(), FQueue.end(), [&](int i) { return !FSlots.count(i); }), FQueue.end());
   for (size_t k = 1; k < wanted.size(); ++k) {
     const int i = wanted[k];
     if (FSlots.count(i) || FGif.GetImage(i).Visible().Empty()) continue;
     FSlots[i] = TSlot{};
-    FQueue.push_back(i);
+    FPool->Submit([this, i] { DecodeAhead(i); });
+  }
+}
+
+void TGifFrameCache::DecodeAhead(int index) {
+  {
+    std::lock_guard guard(FLock);
+    const auto it = FSlots.find(index);
+    if (it == FSlots.end() || it->second.Started) return;
+    it->second.Started = true;
+  }
+  TPixels pixels = Decode(index);
+  {
+    std::lock_guard guard(FLock);
+    const auto it = FSlots.find(index);
+    if (it != FSlots.end()) it->second.Pixels = std::move(pixels);
   }
   FChanged.notify_all();
 }
 
 TGifFrameCache::TPixels TGifFrameCache::Get(int index) {
+  // A frame that failed ahead fails the task, whichever frame is asked for next.
+  if (FPool) FPool->RethrowFailure();
   std::unique_lock lock(FLock);
-  if (!FThreads.empty()) Schedule(index);
+  if (FPool) Schedule(index);
   auto it = FSlots.find(index);
   if (it == FSlots.end() || !it->second.Started) {
     // Not started by a thread: decode here rather than wait for one.
-    FQueue.erase(std::remove(FQueue.begin(), FQueue.end(), index), FQueue.end());
     FSlots[index].Started = true;
     lock.unlock();
     TPixels pixels = Decode(index);
     lock.lock();
     FSlots[index].Pixels = pixels;
     FChanged.notify_all();
-    if (FThreads.empty()) FSlots.erase(index);
+    if (!FPool) FSlots.erase(index);
     return pixels;
   }
-  FChanged.wait(lock, [&] { return FSlots[index].Pixels != nullptr; });
-  return FSlots[index].Pixels;
-}
-
-void TGifFrameCache::Run() {
-  for (;;) {
-    int index = 0;
-    {
-      std::unique_lock lock(FLock);
-      FChanged.wait(lock, [&] { return FStopping || !FQueue.empty(); });
-      if (FStopping) return;
-      index = FQueue.front();
-      FQueue.pop_front();
-      FSlots[index].Started = true;
-    }
-    TPixels pixels = Decode(index);
-    {
-      std::lock_guard guard(FLock);
-      auto it = FSlots.find(index);
-      if (it != FSlots.end()) it->second.Pixels = std::move(pixels);
-    }
-    FChanged.notify_all();
+  FChanged.wait(lock, [&] { return FSlots[index].Pixels != nullptr || FPool->Failed(); });
+  if (!FSlots[index].Pixels) {
+    lock.unlock();
+    FPool->RethrowFailure();
   }
+  return FSlots[index].Pixels;
 }
 
 }  // namespace framvex

@@ -2,14 +2,13 @@
 // Decoded frames of a GIF, made ahead of use on other threads: composing frame i while frames
 // i+1 .. i+n decode keeps the cores busy, and only those few frames are held in memory.
 #include <condition_variable>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "gif/GifImage.h"
+#include "util/ThreadPool.h"
 
 namespace framvex {
 
@@ -24,7 +23,8 @@ public:
   TGifFrameCache& operator=(const TGifFrameCache&) = delete;
 
   // The frame's visible indices (TGIFImage::DecodeFrame). Frames are expected in rising order,
-  // wrapping to 0: the ones after Index are decoded ahead.
+  // wrapping to 0: the ones after Index are decoded ahead. A frame that failed to decode on a
+  // helper thread raises its failure here.
   TPixels Get(int index);
 
 private:
@@ -33,17 +33,16 @@ private:
     bool Started = false;
   };
   void Schedule(int from);
-  void Run();
+  void DecodeAhead(int index);
   TPixels Decode(int index) const;
 
   const TGIFImage& FGif;
   int FAhead = 0;
   std::mutex FLock;
   std::condition_variable FChanged;
-  std::map<int, TSlot> FSlots;  // frames decoded or being decoded
-  std::deque<int> FQueue;       // frames waiting for a thread
-  bool FStopping = false;
-  std::vector<std::thread> FThreads;
+  std::map<int, TSlot> FSlots;  // frames wanted: queued, being decoded or decoded
+  // Last, so that its threads stop before what they use goes.
+  std::unique_ptr<TThreadPool> FPool;
 };
 
 }  // namespace framvex

@@ -18,88 +18,62 @@ struct TImageFileWriter::TJob {
 
 TImageFileWriter::TImageFileWriter(int threads) {
   if (threads <= 0) threads = UsableCores();
-  FMaxQueued = static_cast<size_t>(threads) * 2;
-  for (int i = 0; i < threads; ++i) FThreads.emplace_back([this] { Run(); });
-}
-
-TImageFileWriter::~TImageFileWriter() {
-  {
+  FMaxQueued = threads * 2;
+  FPool = std::make_unique<TThreadPool>("image writer", threads, [this] {
     std::lock_guard guard(FLock);
-    FStopping = true;
-    // After a failure nothing more is written; otherwise (a cancel) the frames composed so far
-    // are still written, whole.
-    if (FFailure) FQueue.clear();
-  }
-  FChanged.notify_all();
-  for (std::thread& t : FThreads) t.join();
+    FChanged.notify_all();
+  });
 }
 
-void TImageFileWriter::RethrowFailure() {
-  if (FFailure) std::rethrow_exception(FFailure);
-}
+// The pool writes what is queued; after a failure it has dropped what had not started.
+TImageFileWriter::~TImageFileWriter() { FPool.reset(); }
 
 void TImageFileWriter::Write(TBitmap picture, std::unique_ptr<TMask> mask, std::string fileName, TGPImageType kind,
                              int quality) {
-  auto job = std::make_unique<TJob>();
+  auto job = std::make_shared<TJob>();
   job->Picture = std::move(picture);
   job->Mask = std::move(mask);
   job->FileName = std::move(fileName);
   job->Kind = kind;
   job->Quality = quality;
-  std::unique_lock lock(FLock);
-  FChanged.wait(lock, [&] { return FQueue.size() < FMaxQueued || FFailure; });
-  RethrowFailure();
-  job->Position = FQueued++;
-  FDone.push_back(false);
-  FQueue.push_back(std::move(job));
-  FChanged.notify_all();
+  {
+    std::unique_lock lock(FLock);
+    FChanged.wait(lock, [&] { return FInFlight < FMaxQueued || FPool->Failed(); });
+    FPool->RethrowFailure();
+    job->Position = FQueued++;
+    FDone.push_back(false);
+    ++FInFlight;
+  }
+  FPool->Submit([this, job] { WriteJob(*job); });
 }
 
 int TImageFileWriter::Written() {
   std::lock_guard guard(FLock);
-  RethrowFailure();
+  FPool->RethrowFailure();
   return FWrittenPrefix;
 }
 
 void TImageFileWriter::Finish() {
   std::unique_lock lock(FLock);
-  FChanged.wait(lock, [&] { return (FQueue.empty() && FRunning == 0) || FFailure; });
-  RethrowFailure();
+  FChanged.wait(lock, [&] { return FInFlight == 0 || FPool->Failed(); });
+  FPool->RethrowFailure();
 }
 
-void TImageFileWriter::Run() {
-  for (;;) {
-    std::unique_ptr<TJob> job;
-    {
-      std::unique_lock lock(FLock);
-      FChanged.wait(lock, [&] { return FStopping || !FQueue.empty(); });
-      if (FStopping && FQueue.empty()) return;
-      job = std::move(FQueue.front());
-      FQueue.pop_front();
-      ++FRunning;
-    }
-    FChanged.notify_all();
-    std::exception_ptr failure;
-    try {
-      std::vector<uint8_t> data;
-      switch (job->Kind) {
-        case gitPNG: data = job->Mask ? Bitmap2Png3(job->Picture, *job->Mask) : EncodePng(job->Picture); break;
-        case gitBMP: data = EncodeBmp(job->Picture); break;
-        default: data = EncodeJpeg(job->Picture, job->Quality); break;
-      }
-      WriteFileBytes(job->FileName, data);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    {
-      std::lock_guard guard(FLock);
-      --FRunning;
-      if (failure && !FFailure) FFailure = failure;
-      FDone[static_cast<size_t>(job->Position)] = true;
-      while (FWrittenPrefix < static_cast<int>(FDone.size()) && FDone[static_cast<size_t>(FWrittenPrefix)]) ++FWrittenPrefix;
-    }
-    FChanged.notify_all();
+void TImageFileWriter::WriteJob(TJob& job) {
+  std::vector<uint8_t> data;
+  switch (job.Kind) {
+    case gitPNG: data = job.Mask ? Bitmap2Png3(job.Picture, *job.Mask) : EncodePng(job.Picture); break;
+    case gitBMP: data = EncodeBmp(job.Picture); break;
+    default: data = EncodeJpeg(job.Picture, job.Quality); break;
   }
+  WriteFileBytes(job.FileName, data);
+  {
+    std::lock_guard guard(FLock);
+    --FInFlight;
+    FDone[static_cast<size_t>(job.Position)] = true;
+    while (FWrittenPrefix < static_cast<int>(FDone.size()) && FDone[static_cast<size_t>(FWrittenPrefix)]) ++FWrittenPrefix;
+  }
+  FChanged.notify_all();
 }
 
 }  // namespace framvex

@@ -1,16 +1,14 @@
 #pragma once
 // Encodes and writes pictures on several threads while the caller composes the next ones.
 #include <condition_variable>
-#include <deque>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "graphics/Bitmap.h"
 #include "graphics/ImageIO.h"
+#include "util/ThreadPool.h"
 
 namespace framvex {
 
@@ -33,20 +31,17 @@ public:
 
 private:
   struct TJob;
-  void Run();
-  void RethrowFailure();
+  void WriteJob(TJob& job);
 
   std::mutex FLock;
   std::condition_variable FChanged;
-  std::deque<std::unique_ptr<TJob>> FQueue;
   std::vector<bool> FDone;  // by queue position
   int FWrittenPrefix = 0;
   int FQueued = 0;
-  int FRunning = 0;
-  size_t FMaxQueued = 4;
-  bool FStopping = false;
-  std::exception_ptr FFailure;
-  std::vector<std::thread> FThreads;
+  int FInFlight = 0;  // queued or being written
+  int FMaxQueued = 4;
+  // Last, so that its threads stop before what they use goes.
+  std::unique_ptr<TThreadPool> FPool;
 };
 
 }  // namespace framvex

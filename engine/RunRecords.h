@@ -2,6 +2,7 @@
 // The records a program hands the engine for a run, and the messages a run posts back.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "graphics/Graphics.h"
@@ -58,7 +59,7 @@ struct TConfigFlagV {
   TConvertMode Mode = cmVideo;
   std::string AVLibDir;
   TOverwritePromptProc OverwritePrompt;
-  TLog* Log = nullptr;
+  std::shared_ptr<TLog> Log;  // or none; the run keeps it alive until its last line
   uint64_t RunId = 0;  // copied into every message of the run
 };
 

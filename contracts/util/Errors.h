@@ -11,6 +11,13 @@ public:
   explicit EFramvexError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// What a converter raises when it notices the run's cancel request; its text is what the user
+// sees for the interrupted task.
+class ECancelled : public EFramvexError {
+public:
+  ECancelled() : EFramvexError("User Cancel") {}
+};
+
 [[noreturn]] void RaiseError(const std::string& text);
 
 }  // namespace framvex

@@ -7,6 +7,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace framvex {
 
 TLog::TLog(std::string fileName, std::string mutexName)
@@ -52,29 +54,29 @@ std::mutex& GlobalLogLock() {
   static std::mutex lock;
   return lock;
 }
-std::unique_ptr<TLog>& GlobalLog() {
-  static std::unique_ptr<TLog> log;
+std::shared_ptr<TLog>& GlobalLog() {
+  static std::shared_ptr<TLog> log;
   return log;
 }
 }  // namespace
 
-TLog* LogObj() {
+std::shared_ptr<TLog> LogObj() {
   std::lock_guard guard(GlobalLogLock());
-  return GlobalLog().get();
+  return GlobalLog();
 }
 
-void SetLogObj(std::unique_ptr<TLog> log) {
+void SetLogObj(std::shared_ptr<TLog> log) {
   std::lock_guard guard(GlobalLogLock());
   GlobalLog() = std::move(log);
 }
 
-std::unique_ptr<TLog> ReleaseLogObj() {
+std::shared_ptr<TLog> ReleaseLogObj() {
   std::lock_guard guard(GlobalLogLock());
-  return std::move(GlobalLog());
+  return std::exchange(GlobalLog(), nullptr);
 }
 
 void MsgOut(const std::string& text) {
-  if (TLog* log = LogObj()) log->LogMsg(text);
+  if (const std::shared_ptr<TLog> log = LogObj()) log->LogMsg(text);
 }
 
 }  // namespace framvex

@@ -27,10 +27,11 @@ private:
   std::mutex FLock;
 };
 
-// The process's log; null until the program opens one.
-TLog* LogObj();
-void SetLogObj(std::unique_ptr<TLog> log);
-std::unique_ptr<TLog> ReleaseLogObj();
+// The process's log; null until the program opens one. Shared: a run keeps the log it was
+// given, so closing the program's log while a worker still writes only drops this reference.
+std::shared_ptr<TLog> LogObj();
+void SetLogObj(std::shared_ptr<TLog> log);
+std::shared_ptr<TLog> ReleaseLogObj();
 void MsgOut(const std::string& text);
 
 }  // namespace framvex

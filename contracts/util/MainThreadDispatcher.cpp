@@ -21,6 +21,15 @@ void RunOnMainThread(const std::function<void()>& call) {
   }
 }
 
+void WakeMainThread() {
+  if (IMainThreadDispatcher* d = gDispatcher.load()) d->Wake();
+}
+
+TMainThreadDispatcherScope::TMainThreadDispatcherScope(IMainThreadDispatcher* dispatcher)
+    : FPrevious(gDispatcher.exchange(dispatcher)) {}
+
+TMainThreadDispatcherScope::~TMainThreadDispatcherScope() { gDispatcher = FPrevious; }
+
 struct TQueueDispatcher::TCall {
   std::function<void()> Fn;
   bool Done = false;
@@ -62,16 +71,36 @@ int TQueueDispatcher::Drain() {
   return count;
 }
 
-void TQueueDispatcher::WaitAndDrain(const std::function<bool()>& done) {
+void TQueueDispatcher::Serve(const std::function<bool()>& done, bool poll) {
   for (;;) {
+    uint64_t seen = 0;
+    {
+      std::lock_guard lock(FLock);
+      seen = FWakes;
+    }
     Drain();
     if (done()) return;
     std::unique_lock lock(FLock);
-    // The time-out keeps a condition that changes without a Wake from being missed for long.
-    FChanged.wait_for(lock, std::chrono::milliseconds(20), [&] { return !FQueue.empty(); });
+    // A Wake between reading FWakes and here changes the count, so it is never lost.
+    auto woken = [&] { return !FQueue.empty() || FWakes != seen; };
+    if (poll) {
+      FChanged.wait_for(lock, std::chrono::milliseconds(20), woken);
+    } else {
+      FChanged.wait(lock, woken);
+    }
   }
 }
 
-void TQueueDispatcher::Wake() { FChanged.notify_all(); }
+void TQueueDispatcher::ServeUntil(const std::function<bool()>& done) { Serve(done, false); }
+
+void TQueueDispatcher::WaitAndDrain(const std::function<bool()>& done) { Serve(done, true); }
+
+void TQueueDispatcher::Wake() {
+  {
+    std::lock_guard lock(FLock);
+    ++FWakes;
+  }
+  FChanged.notify_all();
+}
 
 }  // namespace framvex

@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -14,30 +15,53 @@ class IMainThreadDispatcher {
 public:
   virtual ~IMainThreadDispatcher() = default;
   virtual void RunSync(const std::function<void()>& call) = 0;
+  // On the main thread: serves calls until Done answers true. Done is asked again after each
+  // call served and after each Wake, never on a timer, so whatever makes it true must Wake.
+  virtual void ServeUntil(const std::function<bool()>& done) = 0;
+  // From any thread: makes a running ServeUntil ask its condition again.
+  virtual void Wake() = 0;
 };
 
 void SetMainThreadDispatcher(IMainThreadDispatcher* dispatcher);
 IMainThreadDispatcher* MainThreadDispatcher();
 // Runs call through the installed dispatcher (exceptions are carried back to the caller).
 void RunOnMainThread(const std::function<void()>& call);
+// Wakes the installed dispatcher's ServeUntil, if any.
+void WakeMainThread();
 
-// A dispatcher whose calls are run by whoever calls Drain or WaitAndDrain, normally the main
+// Installs a dispatcher for the life of the scope and puts the previous one back after it, also
+// when the scope is left by an exception.
+class TMainThreadDispatcherScope {
+public:
+  explicit TMainThreadDispatcherScope(IMainThreadDispatcher* dispatcher);
+  ~TMainThreadDispatcherScope();
+  TMainThreadDispatcherScope(const TMainThreadDispatcherScope&) = delete;
+  TMainThreadDispatcherScope& operator=(const TMainThreadDispatcherScope&) = delete;
+
+private:
+  IMainThreadDispatcher* FPrevious;
+};
+
+// A dispatcher whose calls are run by whoever calls Drain or ServeUntil, normally the main
 // thread while it waits for a worker.
 class TQueueDispatcher : public IMainThreadDispatcher {
 public:
   void RunSync(const std::function<void()>& call) override;
+  void ServeUntil(const std::function<bool()>& done) override;
+  void Wake() override;
   // Runs every queued call; returns how many ran.
   int Drain();
-  // Serves queued calls until done() is true; done is checked after every wake-up.
+  // Like ServeUntil, but also asks Done every 20 ms, for conditions that change without a Wake.
   void WaitAndDrain(const std::function<bool()>& done);
-  // Wakes a WaitAndDrain so that it checks its condition again.
-  void Wake();
 
 private:
   struct TCall;
+  void Serve(const std::function<bool()>& done, bool poll);
+
   std::mutex FLock;
   std::condition_variable FChanged;
   std::deque<std::shared_ptr<TCall>> FQueue;
+  uint64_t FWakes = 0;
 };
 
 }  // namespace framvex

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace framvex {
+
+struct TRunOutcome;
 
 // A posted window message of a conversion run. The failure text travels inside the message
 // (the sender may be gone by the time it is read), and RunId tells which run sent it, so a
@@ -13,6 +16,9 @@ struct TMessage {
   int64_t LParam = 0;
   std::string Text;
   uint64_t RunId = 0;
+  // Facts the four words cannot carry; read them through the engine's TRunMessage.
+  bool Cancel = false;                          // a failure caused by the cancel request
+  std::shared_ptr<const TRunOutcome> Outcome;  // set on the run's last message only
 };
 
 // Receiver of posted messages. Post must be thread-safe and must never block on the receiver.

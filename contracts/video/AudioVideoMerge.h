@@ -21,7 +21,7 @@ struct TAVMergeOption {
   bool LoopAudio = false;
   std::function<void(uint8_t percent)> OnProgress;  // may throw to abort the merge
   std::function<void(const std::string& text)> OnError;
-  TLog* Log = nullptr;
+  std::shared_ptr<TLog> Log;  // kept for the merge's life
 };
 
 // Copies the video stream of VideoFile and the music of AudioFiles[0], decoded, resampled and

@@ -4,11 +4,10 @@
 #include <cctype>
 #include <charconv>
 
-#include "gif/GifImage.h"
+#include "TaskDefaults.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
-#include "util/Rounding.h"
 #include "video/VideoOutputInfo.h"
 
 namespace framvex::cli {
@@ -53,15 +52,6 @@ bool IsNumber(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-// The picture's own size, for the default bit rate.
-void SourceSize(const std::string& file, int& width, int& height) {
-  if (ImageType(file) == ikGIF) {
-    if (!GifScreenSize(file, width, height)) RaiseError("Cannot read \"" + file + "\"");
-  } else {
-    GPImageSize(file, width, height);
-  }
-}
-
 }  // namespace
 
 std::string UsageText() {
@@ -84,19 +74,10 @@ std::string UsageText() {
 
 TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   TCliOptions result;
-  const TVideoOutputInfo info(vfAVI);
+  // What the engine's default task leaves to the options; the rest comes from DefaultTaskFlag.
+  TTaskDefaults defaults;
+  std::string encoder;
   TConvertFlagV base;
-  base.VideoConfig.VideoFormat = vfAVI;
-  base.VideoConfig.FPS = DefFPSValue(info);
-  base.VideoConfig.VideoCodec = info.DefVideoEncoder();
-  base.VideoConfig.AudioCodec = info.DefAudioEncoder();
-  base.VideoConfig.AudioBitrate = info.DefAudioBitrate();
-  base.VideoConfig.AudioSampleRate = info.DefAudioSampleRate();
-  base.VideoConfig.AudioChannels = info.DefChannelCount();
-  base.KeepOriginalSize = true;
-  base.AutoBackColor = true;
-  base.LoopAudio = true;
-  int bitrate = 0;
 
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -109,18 +90,18 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       result.ShowHelp = true;
       return result;
     } else if (a == "--fps") {
-      base.VideoConfig.FPS = ParseInt(a, value(), 1);
+      defaults.FPS = ParseInt(a, value(), 1);
     } else if (a == "--encoder") {
-      base.VideoConfig.VideoCodec = value();
+      encoder = value();
     } else if (a == "--bitrate") {
-      bitrate = ParseInt(a, value(), 1);
+      defaults.CustomBitrate = ParseInt(a, value(), 1);
+      defaults.Quality = vqCustom;
     } else if (a == "--size") {
       const std::string& v = value();
       const auto x = v.find_first_of("xX*");
       if (x == std::string::npos) RaiseError("Bad value for --size: \"" + v + "\" (use WxH)");
-      base.VideoConfig.Width = ParseInt(a, v.substr(0, x), 1);
-      base.VideoConfig.Height = ParseInt(a, v.substr(x + 1), 1);
-      base.KeepOriginalSize = false;
+      defaults.Width = ParseInt(a, v.substr(0, x), 1);
+      defaults.Height = ParseInt(a, v.substr(x + 1), 1);
     } else if (a == "--speed") {
       base.Speed = ParseDouble(a, value());
     } else if (a == "--loop-times") {
@@ -168,12 +149,24 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   for (const std::string& input : inputs) {
     if (!FileExists(input)) RaiseError("Input file not found: " + input);
   }
+  // The engine's default task, with what the options changed.
+  auto taskOf = [&](const std::string& input) {
+    TConvertFlagV task = DefaultTaskFlag(input, defaults);
+    if (!encoder.empty()) task.VideoConfig.VideoCodec = encoder;
+    task.Speed = base.Speed;
+    task.LoopTimes = base.LoopTimes;
+    task.LoopDuration = base.LoopDuration;
+    task.AudioFile = base.AudioFile;
+    task.LoopAudio = base.LoopAudio;
+    task.AutoBackColor = base.AutoBackColor;
+    if (!base.AutoBackColor) task.BackColor = base.BackColor;
+    return task;
+  };
 
   if (series) {
     result.Mode = cmImageSerial;
     for (const std::string& input : inputs) {
-      TConvertFlagV task = base;
-      task.InputFile = input;
+      TConvertFlagV task = taskOf(input);
       task.OutputPath = AddDirChar(output);
       task.ImageFormat = kind;
       task.ImageQuality = static_cast<uint8_t>(quality);
@@ -188,13 +181,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   if (!toFolder && Lower(ExtractFileExt(output)) != ALL_VFS[vfAVI].Ext)
     RaiseError("The output must be an AVI file (name ending in .avi): " + output);
   for (const std::string& input : inputs) {
-    TConvertFlagV task = base;
-    task.InputFile = input;
+    TConvertFlagV task = taskOf(input);
     task.OutputPath = toFolder ? AddDirChar(output) + PureFileName(input) + ALL_VFS[vfAVI].Ext : output;
-    int width = task.VideoConfig.Width, height = task.VideoConfig.Height;
-    if (task.KeepOriginalSize) SourceSize(input, width, height);
-    task.VideoConfig.VideoBitrate =
-        bitrate > 0 ? bitrate : info.VBitrate(RoundUp4(width), RoundUp4(height), task.VideoConfig.FPS, vqHigh);
     result.Tasks.push_back(task);
   }
   return result;

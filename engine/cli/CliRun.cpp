@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "ConvertThread.h"
+#include "RunMessages.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
 
@@ -54,22 +55,16 @@ TOverwriteFlag AskUser(const std::string& fileName, std::istream& in, std::ostre
 
 int RunConversion(const TCliOptions& options, TAskMode askMode, std::istream& in, std::ostream& err) {
   TQueueDispatcher dispatcher;
-  IMainThreadDispatcher* previous = MainThreadDispatcher();
-  SetMainThreadDispatcher(&dispatcher);
+  const TMainThreadDispatcherScope installed(&dispatcher);
   TQueueTarget target(dispatcher);
 
-  bool cancelled = false;
   TConfigFlagV config;
   config.Handle = &target;
   config.Mode = options.Mode;
   config.RunId = 1;
   config.Log = LogObj();
   if (askMode == TAskMode::amAsk) {
-    config.OverwritePrompt = [&](const std::string& fileName) {
-      const TOverwriteFlag answer = AskUser(fileName, in, err);
-      if (answer == owCancel) cancelled = true;
-      return answer;
-    };
+    config.OverwritePrompt = [&](const std::string& fileName) { return AskUser(fileName, in, err); };
   } else if (askMode == TAskMode::amSkip) {
     config.OverwritePrompt = [&](const std::string& fileName) {
       err << "\nSkipped: \"" << fileName << "\" exists (give --overwrite to replace it)\n";
@@ -77,52 +72,57 @@ int RunConversion(const TCliOptions& options, TAskMode askMode, std::istream& in
     };
   }
 
-  std::vector<const TConvertFlagV*> tasks;
-  for (const TConvertFlagV& t : options.Tasks) tasks.push_back(&t);
-  TConvertThreadV worker(tasks, config);
-
-  int status = 0;
-  bool finished = false;
+  TConvertThreadV worker(options.Tasks, config);
   const bool interactive = isatty(STDERR_FILENO) != 0;
   int lastDecile = -1;
   auto handle = [&] {
-    for (const TMessage& m : target.Take()) {
-      const int index = static_cast<int>(m.Msg == config.ProgressMsg ? (m.WParam & 0xFFFF) : m.LParam);
-      const std::string name =
-          index >= 0 && index < static_cast<int>(options.Tasks.size()) ? options.Tasks[index].InputFile : "";
-      if (m.Msg == config.ProgressMsg) {
-        // On a terminal the line is redrawn; in a log only every tenth percent gets a line.
-        if (interactive) {
-          err << "\r[" << index + 1 << "/" << options.Tasks.size() << "] " << name << " " << m.LParam << "%" << std::flush;
-        } else if (m.LParam / 10 != lastDecile) {
-          lastDecile = static_cast<int>(m.LParam / 10);
-          err << "[" << index + 1 << "/" << options.Tasks.size() << "] " << name << " " << m.LParam << "%\n";
-        }
-      } else if (m.Msg == config.DoneMsg) {
-        lastDecile = -1;
-        err << (interactive ? "\r[" : "[") << index + 1 << "/" << options.Tasks.size() << "] " << name << " done: "
-            << options.Tasks[index].OutputPath << "\n";
-      } else if (m.Msg == config.ErrorMsg) {
-        err << "\nError converting \"" << name << "\": " << m.Text << "\n";
-        status = 1;
-        finished = true;
-      } else if (m.Msg == config.FinishMsg) {
-        err << "Finished: " << m.WParam << " of " << options.Tasks.size() << " converted\n";
-        finished = true;
+    for (const TMessage& raw : target.Take()) {
+      const TRunMessage m(raw, config);
+      const int index = m.TaskIndex();
+      const bool known = index >= 0 && index < static_cast<int>(options.Tasks.size());
+      const std::string name = known ? options.Tasks[static_cast<size_t>(index)].InputFile : "";
+      const std::string counter = "[" + std::to_string(index + 1) + "/" + std::to_string(options.Tasks.size()) + "] ";
+      switch (m.Kind()) {
+        case TRunMessageKind::rmProgress:
+          // On a terminal the line is redrawn; in a log only every tenth percent gets a line.
+          if (interactive) {
+            err << "\r" << counter << name << " " << m.Percent() << "%" << std::flush;
+          } else if (m.Percent() / 10 != lastDecile) {
+            lastDecile = m.Percent() / 10;
+            err << counter << name << " " << m.Percent() << "%\n";
+          }
+          break;
+        case TRunMessageKind::rmTaskDone:
+          lastDecile = -1;
+          err << (interactive ? "\r" : "") << counter << name << " done: "
+              << (known ? options.Tasks[static_cast<size_t>(index)].OutputPath : "") << "\n";
+          break;
+        case TRunMessageKind::rmFailure:
+          if (m.IsCancel()) {
+            err << "\nCancelled while converting \"" << name << "\"\n";
+          } else {
+            err << "\nError converting \"" << name << "\": " << m.FailureText() << "\n";
+          }
+          break;
+        case TRunMessageKind::rmFinish:
+          err << "Finished: " << m.CompletedCount() << " of " << options.Tasks.size() << " converted\n";
+          break;
+        default: break;
       }
     }
   };
   worker.Start();
-  dispatcher.WaitAndDrain([&] {
+  dispatcher.ServeUntil([&] {
     handle();
-    return worker.Finished();
+    return worker.Ended();
   });
-  worker.WaitFor();
+  const TRunOutcome outcome = worker.WaitForEnd();
   handle();
-  SetMainThreadDispatcher(previous);
-  if (!finished) status = 1;
-  if (status == 0 && cancelled) status = 2;
-  return status;
+  switch (outcome.Result) {
+    case TRunResult::rrSucceeded: return 0;
+    case TRunResult::rrCancelled: return 2;
+    default: return 1;
+  }
 }
 
 }  // namespace framvex::cli

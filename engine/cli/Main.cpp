@@ -10,12 +10,17 @@
 
 int main(int argc, char** argv) {
   using namespace framvex::cli;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // Nothing to do is a mistake of the caller, not a request for help.
+  if (args.empty()) {
+    std::cerr << UsageText();
+    return 1;
+  }
   try {
-    const std::vector<std::string> args(argv + 1, argv + argc);
     const TCliOptions options = ParseCommandLine(args);
-    if (options.ShowHelp || args.empty()) {
+    if (options.ShowHelp) {
       std::cout << UsageText();
-      return args.empty() ? 1 : 0;
+      return 0;
     }
     TAskMode mode = TAskMode::amSkip;
     if (options.Overwrite) mode = TAskMode::amOverwrite;

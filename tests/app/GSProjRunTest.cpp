@@ -189,9 +189,14 @@ TEST_F(GSProjRunTest, FreeingTheWorkerServesItsOverwriteQuestion) {
 TEST_F(GSProjRunTest, OutcomeFollowsTheMessagesOfTheCurrentRunOnly) {
   EXPECT_EQ(FProj->LastRun().State, TRunState::rsNone);
   EXPECT_EQ(FProj->RunExitStatus(), 1) << "no run is no success";
-  EXPECT_FALSE(FProj->HandleRunMessage(TMessage{framvex::WM_GIF_FINISH, 1, 0, "", 0}));
+  EXPECT_FALSE(FProj->HandleRunMessage(TMessage{framvex::WM_GIF_FINISH, 1, 0, "", 0, false, nullptr}));
 
-  auto msg = [](uint32_t m, uint64_t w, int64_t l, const char* text = "") { return TMessage{m, w, l, text, 0}; };
+  auto msg = [](uint32_t m, uint64_t w, int64_t l, const char* text = "") { return TMessage{m, w, l, text, 0, false, nullptr}; };
+  auto cancelled = [&](int index) {
+    TMessage m = msg(0x17ED, 0, index, "User Cancel");
+    m.Cancel = true;
+    return m;
+  };
   struct TCase {
     const char* Name;
     std::vector<TMessage> Messages;
@@ -203,7 +208,7 @@ TEST_F(GSProjRunTest, OutcomeFollowsTheMessagesOfTheCurrentRunOnly) {
        TRunState::rsSucceeded, 0},
       {"end of run", {msg(0x17EF, 1, 0)}, TRunState::rsSucceeded, 0},
       {"failure", {msg(0x17EE, 0x10000, 10), msg(0x17ED, 0, 0, "Error in InitFFVCL")}, TRunState::rsFailed, 1},
-      {"cancel, then the end of run", {msg(0x17ED, 0, 0, "User Cancel"), msg(0x17EF, 0, -1)},
+      {"cancel, then the end of run", {cancelled(0), msg(0x17EF, 0, -1)},
        TRunState::rsCancelled, 1},
       {"only progress", {msg(0x17EE, 0x10000, 99)}, TRunState::rsRunning, 1},
   };

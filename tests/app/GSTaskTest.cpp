@@ -248,7 +248,7 @@ TEST(ScaledSizeTest, FactorsRoundHalvesToEven) {
   }
 }
 
-TGSTask SizedTask(int sourceW, int sourceH, uint8_t sizeMode) {
+TGSTask SizedTask(int sourceW, int sourceH, TSizeMode sizeMode) {
   TGSTask task;
   task.SourceWidth = sourceW;
   task.SourceHeight = sourceH;

@@ -307,7 +307,7 @@ TEST_F(MergeTest, CancelFromProgressPassesThroughAndRemovesTheOutput) {
 TEST_F(MergeTest, LogsThroughTheLogObjectAndNoLevelZeroMessages) {
   const std::string music = Dir.File("short.wav");
   testsupport::MakeWav(music, 1.0, 44100, 2);
-  TLog log(Dir.File("log.txt"), "MX_Test");
+  auto log = std::make_shared<TLog>(Dir.File("log.txt"), "MX_Test");
   FFLoggerNeeded();
   std::mutex lock;
   std::vector<std::string> errors;
@@ -316,7 +316,7 @@ TEST_F(MergeTest, LogsThroughTheLogObjectAndNoLevelZeroMessages) {
     if (level == 0) errors.push_back(message);
   });
   TMergeRun run(Video, music, Dir.File("logged.avi"), true);
-  run.Option.Log = &log;
+  run.Option.Log = log;
   run.Run();
   FF_Logger().ClearOnLog();
   EXPECT_TRUE(run.Errors.empty());

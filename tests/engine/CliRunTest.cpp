@@ -52,3 +52,18 @@ TEST(CliRun, ExitStatusAndExistingOutputs) {
   const std::vector<std::string> files = {"a_1.png", "a_2.png", "a_3.png", "a_4.png"};
   for (const std::string& f : files) EXPECT_TRUE(std::ifstream(dir.File("series/" + f)).good()) << f;
 }
+
+TEST(CliRun, UsageWithoutArgumentsIsAFailureHelpIsNot) {
+  struct Case {
+    const char* name;
+    const char* args;
+    bool success;
+  } cases[] = {{"no arguments", "", false}, {"--help", "--help", true}, {"-h", "-h", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    const int status = Convert(c.args, &text);
+    EXPECT_EQ(status == 0, c.success) << status;
+    EXPECT_NE(text.find("usage: framvex-convert"), std::string::npos) << text;
+  }
+}

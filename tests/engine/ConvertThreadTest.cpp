@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ConvertThread.h"
+#include "RunMessages.h"
 #include "EngineTestSupport.h"
 #include "TestSupport.h"
 #include "util/MainThreadDispatcher.h"
@@ -21,23 +22,78 @@ struct TRun {
   std::vector<std::string> Prompts;  // files asked about
   bool PromptOnMainThread = true;
   std::string ErrorText;
+  TRunOutcome Outcome;
 };
 
 // Runs the worker while this thread serves the dispatcher, as the program's main thread does.
 void RunWorker(const std::vector<TConvertFlagV>& tasks, TConfigFlagV config, TRun& run,
                const std::function<void(TConvertThreadV&)>& onCreated = {}) {
   TQueueDispatcher dispatcher;
-  SetMainThreadDispatcher(&dispatcher);
-  std::vector<const TConvertFlagV*> pointers;
-  for (const auto& t : tasks) pointers.push_back(&t);
-  auto worker = std::make_unique<TConvertThreadV>(pointers, config);
+  const TMainThreadDispatcherScope installed(&dispatcher);
+  auto worker = std::make_unique<TConvertThreadV>(tasks, config);
   if (onCreated) onCreated(*worker);
   worker->Start();
-  dispatcher.WaitAndDrain([&] { return worker->Finished(); });
-  worker->WaitFor();
+  run.Outcome = worker->WaitForEnd();
+  EXPECT_TRUE(worker->Finished());
   run.ErrorText = worker->ErrorText();
   worker.reset();
-  SetMainThreadDispatcher(nullptr);
+}
+
+// Every message read through the typed accessors agrees with the outcome, and only the last one
+// carries it.
+void ExpectTypedMessagesAgree(const TRun& run, const TRunOutcome& expected) {
+  EXPECT_EQ(run.Outcome.Result, expected.Result);
+  EXPECT_EQ(run.Outcome.TaskCount, expected.TaskCount);
+  EXPECT_EQ(run.Outcome.Converted, expected.Converted);
+  EXPECT_EQ(run.Outcome.Failed, expected.Failed);
+  EXPECT_EQ(run.Outcome.Skipped, expected.Skipped);
+  EXPECT_EQ(run.Outcome.FailedIndex, expected.FailedIndex);
+  EXPECT_EQ(run.Outcome.FirstConverted, expected.FirstConverted);
+  EXPECT_EQ(run.Outcome.ErrorText, run.ErrorText);
+  const auto messages = run.Target.Messages();
+  for (size_t i = 0; i < messages.size(); ++i) {
+    const TRunMessage m(messages[i]);
+    const bool last = i + 1 == messages.size();
+    EXPECT_EQ(m.EndsRun(), last) << "message " << i;
+    switch (m.Kind()) {
+      case TRunMessageKind::rmProgress:
+        EXPECT_EQ(m.TaskCount(), expected.TaskCount);
+        EXPECT_GE(m.TaskIndex(), 0);
+        EXPECT_LT(m.TaskIndex(), expected.TaskCount);
+        EXPECT_GE(m.Percent(), 0);
+        EXPECT_LE(m.Percent(), 100);
+        break;
+      case TRunMessageKind::rmTaskDone: EXPECT_EQ(m.TaskCount(), expected.TaskCount); break;
+      case TRunMessageKind::rmFailure:
+        EXPECT_EQ(m.TaskIndex(), expected.FailedIndex);
+        EXPECT_EQ(m.FailureText(), run.ErrorText);
+        EXPECT_EQ(m.IsCancel(), expected.Result == TRunResult::rrCancelled);
+        break;
+      case TRunMessageKind::rmFinish:
+        EXPECT_EQ(m.CompletedCount(), expected.Converted);
+        EXPECT_EQ(m.TaskIndex(), expected.FirstConverted);
+        break;
+      default: ADD_FAILURE() << "unknown message " << messages[i].Msg;
+    }
+    if (last) {
+      ASSERT_NE(m.Outcome(), nullptr);
+      EXPECT_EQ(m.Outcome()->Result, run.Outcome.Result);
+      EXPECT_EQ(m.Outcome()->Converted, run.Outcome.Converted);
+      EXPECT_EQ(m.Outcome()->Skipped, run.Outcome.Skipped);
+    }
+  }
+}
+
+TRunOutcome Expected(TRunResult result, int converted, int failed, int failedIndex, int first) {
+  TRunOutcome o;
+  o.Result = result;
+  o.TaskCount = 3;
+  o.Converted = converted;
+  o.Failed = failed;
+  o.Skipped = 3 - converted - failed;
+  o.FailedIndex = failedIndex;
+  o.FirstConverted = first;
+  return o;
 }
 
 TGifSpec Animation() { return SolidAnimation(16, 16, 5, 8, 1); }
@@ -62,14 +118,15 @@ TEST(ConvertThread, MessageSequences) {
     TPairs finish;
     int prompts;
     std::vector<bool> written;              // outputs replaced or made by the run
+    TRunResult result;
   } cases[] = {
-      {"all succeed", {false, false, false}, {}, true, {{3, 0}, {3, 1}, {3, 2}}, {{3, 0}}, 0, {true, true, true}},
-      {"second skipped", {false, true, false}, {owNo}, true, {{3, 0}, {3, 2}}, {{2, 0}}, 1, {true, false, true}},
-      {"first skipped", {true, false, false}, {owNo}, true, {{3, 1}, {3, 2}}, {{2, 1}}, 1, {false, true, true}},
-      {"overwrite all asks once", {true, true, true}, {owOverwriteAll}, true, {{3, 0}, {3, 1}, {3, 2}}, {{3, 0}}, 1, {true, true, true}},
-      {"cancel at the first", {true, true, false}, {owCancel}, true, {}, {{0, -1}}, 1, {false, false, false}},
-      {"no prompt overwrites", {true, true, true}, {}, true, {{3, 0}, {3, 1}, {3, 2}}, {{3, 0}}, 0, {true, true, true}},
-      {"handle 0", {false, false, false}, {}, false, {}, {}, 0, {true, true, true}},
+      {"all succeed", {false, false, false}, {}, true, {{3, 0}, {3, 1}, {3, 2}}, {{3, 0}}, 0, {true, true, true}, TRunResult::rrSucceeded},
+      {"second skipped", {false, true, false}, {owNo}, true, {{3, 0}, {3, 2}}, {{2, 0}}, 1, {true, false, true}, TRunResult::rrSucceeded},
+      {"first skipped", {true, false, false}, {owNo}, true, {{3, 1}, {3, 2}}, {{2, 1}}, 1, {false, true, true}, TRunResult::rrSucceeded},
+      {"overwrite all asks once", {true, true, true}, {owOverwriteAll}, true, {{3, 0}, {3, 1}, {3, 2}}, {{3, 0}}, 1, {true, true, true}, TRunResult::rrSucceeded},
+      {"cancel at the first", {true, true, false}, {owCancel}, true, {}, {{0, -1}}, 1, {false, false, false}, TRunResult::rrCancelled},
+      {"no prompt overwrites", {true, true, true}, {}, true, {{3, 0}, {3, 1}, {3, 2}}, {{3, 0}}, 0, {true, true, true}, TRunResult::rrSucceeded},
+      {"handle 0", {false, false, false}, {}, false, {}, {}, 0, {true, true, true}, TRunResult::rrSucceeded},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,12 +152,21 @@ TEST(ConvertThread, MessageSequences) {
     }
     RunWorker(tasks, config, run);
     EXPECT_EQ(run.ErrorText, "");
+    int converted = 0, first = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (!c.written[i]) continue;
+      ++converted;
+      if (first < 0) first = i;
+    }
+    ExpectTypedMessagesAgree(run, Expected(c.result, converted, 0, -1, first));
     EXPECT_EQ(run.Target.Of(WM_GIF_DONE), c.done);
     EXPECT_EQ(run.Target.Of(WM_GIF_FINISH), c.finish);
     EXPECT_TRUE(run.Target.Of(WM_GIF_ERROR).empty());
     EXPECT_EQ(static_cast<int>(run.Prompts.size()), c.prompts);
     EXPECT_TRUE(run.PromptOnMainThread);
-    if (!c.handle) EXPECT_TRUE(run.Target.Messages().empty());
+    if (!c.handle) {
+      EXPECT_TRUE(run.Target.Messages().empty());
+    }
     for (int i = 0; i < 3; ++i) {
       const auto bytes = ReadFileBytes(tasks[i].OutputPath);
       const bool replaced = bytes.size() > 3;
@@ -150,6 +216,7 @@ TEST(ConvertThread, CancelNoticedByTheFrameReader) {
   EXPECT_EQ(messages.back().LParam, 0);
   EXPECT_EQ(run.Target.Of(WM_GIF_DONE), (TPairs{{3, 0}}));
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.gif", "out0.avi"}));
+  ExpectTypedMessagesAgree(run, Expected(TRunResult::rrCancelled, 1, 1, 1, 0));
 }
 
 TEST(ConvertThread, FailureStopsTheRunWithoutFinish) {
@@ -173,6 +240,7 @@ TEST(ConvertThread, FailureStopsTheRunWithoutFinish) {
   EXPECT_EQ(run.Target.Of(WM_GIF_ERROR), (TPairs{{0, 1}}));
   EXPECT_TRUE(run.Target.Of(WM_GIF_FINISH).empty());
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.gif", "out0.avi"}));
+  ExpectTypedMessagesAgree(run, Expected(TRunResult::rrFailed, 1, 1, 1, 0));
 }
 
 TEST(ConvertThread, StillPicturesAndBadInputsGoThroughTheRun) {
@@ -192,4 +260,66 @@ TEST(ConvertThread, StillPicturesAndBadInputsGoThroughTheRun) {
   EXPECT_NE(errors.back().Text.find("notes.gif"), std::string::npos) << errors.back().Text;
   EXPECT_TRUE(run.Target.Of(WM_GIF_FINISH).empty());
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.gif", "notes.gif", "ok.avi"}));
+}
+
+TEST(ConvertThread, CancelDuringTheProgressReportIsACancelNotAFailure) {
+  // Image series report progress after each picture; there the cancel leaves the run as an
+  // exception and the failure is the run's last message.
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), Animation());
+  std::vector<TConvertFlagV> tasks = ThreeTasks(dir);
+  for (TConvertFlagV& t : tasks) t.OutputPath = dir.File("series/");
+  TRun run;
+  TConfigFlagV config;
+  config.Handle = &run.Target;
+  config.TempDir = dir.Path();
+  config.Mode = cmImageSerial;
+  TConvertThreadV* worker = nullptr;
+  config.CustomDraw = [&](TGPGraphics&, int, int, int, int) {
+    if (worker->CurrentIndex() == 1) worker->Cancel();
+  };
+  RunWorker(tasks, config, run, [&](TConvertThreadV& w) { worker = &w; });
+  EXPECT_EQ(run.ErrorText, "User Cancel");
+  EXPECT_TRUE(run.Target.Of(WM_GIF_FINISH).empty());
+  ExpectTypedMessagesAgree(run, Expected(TRunResult::rrCancelled, 1, 1, 1, 0));
+}
+
+TEST(RunMessage, DecodesTheWordsByTheRunsMessageNumbers) {
+  TConfigFlagV run;
+  run.ProgressMsg = 100;
+  run.DoneMsg = 101;
+  run.ErrorMsg = 102;
+  run.FinishMsg = 103;
+  run.RunId = 7;
+  struct Case {
+    const char* name;
+    TMessage message;
+    TRunMessageKind kind;
+    int index, count, percent, completed;
+    std::string text;
+    bool cancel;
+  } cases[] = {
+      {"progress", ProgressMessage(run, 4, 12, 63), TRunMessageKind::rmProgress, 4, 12, 63, 0, "", false},
+      {"done", TaskDoneMessage(run, 11, 12), TRunMessageKind::rmTaskDone, 11, 12, 0, 0, "", false},
+      {"failure", FailureMessage(run, 2, "Error in InitFFVCL", false), TRunMessageKind::rmFailure, 2, 0, 0, 0, "Error in InitFFVCL", false},
+      {"cancel", FailureMessage(run, 3, "User Cancel", true), TRunMessageKind::rmFailure, 3, 0, 0, 0, "User Cancel", true},
+      {"finish", FinishMessage(run, 5, 1), TRunMessageKind::rmFinish, 1, 0, 0, 5, "", false},
+      {"finish without tasks", FinishMessage(run, 0, -1), TRunMessageKind::rmFinish, -1, 0, 0, 0, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.message.RunId, 7u);
+    const TRunMessage m(c.message, run);
+    EXPECT_EQ(m.Kind(), c.kind);
+    EXPECT_EQ(m.TaskIndex(), c.index);
+    EXPECT_EQ(m.TaskCount(), c.count);
+    EXPECT_EQ(m.Percent(), c.percent);
+    EXPECT_EQ(m.CompletedCount(), c.completed);
+    EXPECT_EQ(m.FailureText(), c.text);
+    EXPECT_EQ(m.IsCancel(), c.cancel);
+    // Read with the program's numbers, these are no run messages at all.
+    EXPECT_EQ(TRunMessage(c.message).Kind(), TRunMessageKind::rmOther);
+  }
+  // The progress words are the protocol's: count in the high 16 bits, index in the low.
+  EXPECT_EQ(ProgressMessage(run, 4, 12, 63).WParam, (12u << 16) | 4u);
 }

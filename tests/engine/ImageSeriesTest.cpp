@@ -361,7 +361,7 @@ TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
   {
     TQueueDispatcher dispatcher;
     SetMainThreadDispatcher(&dispatcher);
-    auto thread = std::make_unique<TConvertThreadV>(std::vector<const TConvertFlagV*>{&task}, config);
+    auto thread = std::make_unique<TConvertThreadV>(std::vector<TConvertFlagV>{task}, config);
     worker = thread.get();
     thread->Start();
     dispatcher.WaitAndDrain([&] { return thread->Finished(); });

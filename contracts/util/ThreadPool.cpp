@@ -1,0 +1,125 @@
+#include "ThreadPool.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace framvex {
+
+namespace {
+
+using THook = std::function<void(const std::string&)>;
+
+std::mutex& HookLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::shared_ptr<const THook>& Hook() {
+  static std::shared_ptr<const THook> hook;
+  return hook;
+}
+
+std::shared_ptr<const THook> CurrentHook() {
+  std::lock_guard guard(HookLock());
+  return Hook();
+}
+
+}  // namespace
+
+void TThreadPool::SetJobHook(std::function<void(const std::string& poolName)> hook) {
+  std::lock_guard guard(HookLock());
+  Hook() = hook ? std::make_shared<const THook>(std::move(hook)) : nullptr;
+}
+
+TThreadPool::TThreadPool(std::string name, int threads, std::function<void()> onFailure)
+    : FName(std::move(name)), FOnFailure(std::move(onFailure)) {
+  FThreads.reserve(static_cast<size_t>(std::max(threads, 0)));
+  for (int i = 0; i < threads; ++i) FThreads.emplace_back([this] { Run(); });
+}
+
+TThreadPool::~TThreadPool() {
+  {
+    std::lock_guard guard(FLock);
+    FStopping = true;
+  }
+  FChanged.notify_all();
+  for (std::thread& thread : FThreads) thread.join();
+}
+
+void TThreadPool::Submit(TJob job) {
+  {
+    std::lock_guard guard(FLock);
+    if (FFailure) return;  // the owner learns of the failure through RethrowFailure
+    FQueue.push_back(std::move(job));
+  }
+  FChanged.notify_one();
+}
+
+void TThreadPool::DropQueued() {
+  std::lock_guard guard(FLock);
+  FQueue.clear();
+}
+
+void TThreadPool::Wait() {
+  std::unique_lock lock(FLock);
+  FChanged.wait(lock, [this] { return FQueue.empty() && FRunning == 0; });
+}
+
+bool TThreadPool::Failed() const {
+  std::lock_guard guard(FLock);
+  return FFailure != nullptr;
+}
+
+void TThreadPool::RethrowFailure() const {
+  std::exception_ptr failure;
+  {
+    std::lock_guard guard(FLock);
+    failure = FFailure;
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TThreadPool::Run() {
+  for (;;) {
+    TJob job;
+    {
+      std::unique_lock lock(FLock);
+      FChanged.wait(lock, [this] { return FStopping || !FQueue.empty(); });
+      if (FQueue.empty()) return;
+      job = std::move(FQueue.front());
+      FQueue.pop_front();
+      ++FRunning;
+    }
+    std::exception_ptr failure;
+    try {
+      if (const auto hook = CurrentHook()) (*hook)(FName);
+      job();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    bool first = false;
+    if (failure) {
+      std::lock_guard guard(FLock);
+      if (!FFailure) {
+        FFailure = failure;
+        FQueue.clear();
+        first = true;
+      }
+    }
+    // Still counted as running, so that Wait returns only after the owner was woken.
+    if (first && FOnFailure) {
+      try {
+        FOnFailure();
+      } catch (...) {
+        // The failure is kept; a waker that fails must not end the thread.
+      }
+    }
+    {
+      std::lock_guard guard(FLock);
+      --FRunning;
+    }
+    FChanged.notify_all();
+  }
+}
+
+}  // namespace framvex

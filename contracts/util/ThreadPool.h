@@ -1,0 +1,58 @@
+#pragma once
+// Threads that run queued jobs for one owner, with one failure policy for every helper thread.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace framvex {
+
+// Nothing a job throws escapes its thread (std::bad_alloc included): the first failure is kept,
+// the jobs still queued are dropped, OnFailure is called on the failing thread (so that the
+// owner's waits wake up and look at Failed), and the owner rethrows the failure on its own
+// thread with RethrowFailure.
+class TThreadPool {
+public:
+  using TJob = std::function<void()>;
+
+  // Name tells the pools apart in the test hook.
+  TThreadPool(std::string name, int threads, std::function<void()> onFailure = {});
+  // Runs the jobs still queued (none after a failure or DropQueued), then joins the threads.
+  ~TThreadPool();
+  TThreadPool(const TThreadPool&) = delete;
+  TThreadPool& operator=(const TThreadPool&) = delete;
+
+  void Submit(TJob job);
+  void DropQueued();
+  // Blocks until no job is queued or running.
+  void Wait();
+  bool Failed() const;
+  // Rethrows the kept failure, if any.
+  void RethrowFailure() const;
+  int Threads() const { return static_cast<int>(FThreads.size()); }
+  const std::string& Name() const { return FName; }
+
+  // For tests: called on the pool's thread before each job with the pool's name; what it
+  // throws is that job's failure. An empty hook removes it.
+  static void SetJobHook(std::function<void(const std::string& poolName)> hook);
+
+private:
+  void Run();
+
+  std::string FName;
+  std::function<void()> FOnFailure;
+  mutable std::mutex FLock;
+  std::condition_variable FChanged;
+  std::deque<TJob> FQueue;
+  int FRunning = 0;
+  bool FStopping = false;
+  std::exception_ptr FFailure;
+  std::vector<std::thread> FThreads;
+};
+
+}  // namespace framvex

@@ -1,0 +1,88 @@
+#include "TaskDefaults.h"
+
+#include "gif/GifImage.h"
+#include "graphics/ImageIO.h"
+#include "util/Errors.h"
+#include "util/Rounding.h"
+#include "video/VideoOutputInfo.h"
+
+namespace framvex {
+
+namespace {
+
+TImageKind CheckedKind(const std::string& fileName) {
+  const int kind = ImageType(fileName);
+  if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\r\n" + fileName);
+  return static_cast<TImageKind>(kind);
+}
+
+}  // namespace
+
+TInputFacts ReadInputFacts(const std::string& fileName) {
+  TInputFacts facts;
+  facts.Kind = CheckedKind(fileName);
+  if (facts.Kind == ikGIF) {
+    TGIFImage gif;
+    gif.LoadFromFile(fileName);
+    facts.Width = gif.Width();
+    facts.Height = gif.Height();
+    facts.BackColor = gif.GetBackgroundColorEx();
+    for (int i = 0; i < gif.Count(); ++i) {
+      if (!gif.GetImage(i).Bounds().Empty()) ++facts.FrameCount;
+    }
+    return facts;
+  }
+  GPImageSize(fileName, facts.Width, facts.Height);
+  facts.FrameCount = 1;
+  return facts;
+}
+
+int FormatFPS(TVideoFormat format, int fps) {
+  if (format == vfMPEG2TS) return 30;
+  if (format == vfMPEG2PS) return 25;
+  return fps;
+}
+
+int DefaultBitrate(TVideoFormat format, int width, int height, int fps, TVQuality quality) {
+  if (quality == vqCustom) return 0;
+  return TVideoOutputInfo(format).VBitrate(RoundUp4(width), RoundUp4(height), fps, quality);
+}
+
+TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& facts, const TTaskDefaults& defaults) {
+  const TVideoOutputInfo info(defaults.Format);
+  TConvertFlagV task;
+  task.InputFile = inputFile;
+  task.AutoBackColor = true;
+  task.BackColor = facts.BackColor;
+  task.ImageFormat = defaults.ImageFormat;
+  task.ImageQuality = defaults.ImageQuality;
+  task.LoopAudio = true;
+  TVideoOutputConfig& video = task.VideoConfig;
+  video.VideoFormat = defaults.Format;
+  video.VideoCodec = info.DefVideoEncoder();
+  video.AudioCodec = info.DefAudioEncoder();
+  video.AudioChannels = info.DefChannelCount();
+  video.AudioBitrate = info.DefAudioBitrate();
+  video.AudioSampleRate = info.DefAudioSampleRate();
+  video.FPS = FormatFPS(defaults.Format, defaults.FPS > 0 ? defaults.FPS : DefFPSValue(info));
+  task.KeepOriginalSize = defaults.Width <= 0 || defaults.Height <= 0;
+  video.Width = task.KeepOriginalSize ? facts.Width : defaults.Width;
+  video.Height = task.KeepOriginalSize ? facts.Height : defaults.Height;
+  video.VideoBitrate = defaults.Quality == vqCustom
+                           ? defaults.CustomBitrate
+                           : DefaultBitrate(defaults.Format, video.Width, video.Height, video.FPS, defaults.Quality);
+  return task;
+}
+
+TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TTaskDefaults& defaults) {
+  TInputFacts facts;
+  facts.Kind = CheckedKind(inputFile);
+  if (facts.Kind == ikGIF) {
+    if (!GifScreenSize(inputFile, facts.Width, facts.Height)) RaiseError("Cannot read \"" + inputFile + "\"");
+  } else {
+    GPImageSize(inputFile, facts.Width, facts.Height);
+  }
+  return DefaultTaskFlag(inputFile, facts, defaults);
+}
+
+}  // namespace framvex

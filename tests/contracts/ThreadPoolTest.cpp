@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+
+#include "util/ThreadPool.h"
+
+using namespace framvex;
+
+TEST(ThreadPool, RunsEveryQueuedJobBeforeItGoes) {
+  std::atomic<int> done{0};
+  {
+    TThreadPool pool("test", 3);
+    for (int i = 0; i < 50; ++i) pool.Submit([&] { ++done; });
+  }
+  EXPECT_EQ(done.load(), 50);
+}
+
+TEST(ThreadPool, FirstFailureIsKeptTheRestDroppedAndTheOwnerWoken) {
+  // One thread, held at a gate, so that the order of the jobs is known.
+  std::mutex lock;
+  std::condition_variable changed;
+  bool open = false;
+  std::atomic<int> wakes{0};
+  std::atomic<int> ran{0};
+  TThreadPool pool("test", 1, [&] { ++wakes; });
+  pool.Submit([&] {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [&] { return open; });
+    throw std::bad_alloc();
+  });
+  pool.Submit([&] { ++ran; });                                  // dropped after the failure
+  pool.Submit([] { throw std::runtime_error("second"); });     // never runs
+  {
+    std::lock_guard guard(lock);
+    open = true;
+  }
+  changed.notify_all();
+  pool.Wait();
+  EXPECT_TRUE(pool.Failed());
+  EXPECT_EQ(wakes.load(), 1);
+  EXPECT_EQ(ran.load(), 0);
+  EXPECT_THROW(pool.RethrowFailure(), std::bad_alloc);
+  pool.Submit([&] { ++ran; });  // refused once failed
+  pool.Wait();
+  EXPECT_EQ(ran.load(), 0);
+}
+
+TEST(ThreadPool, TheTestHookFailsTheJobsOfOnePoolOnly) {
+  TThreadPool::SetJobHook([](const std::string& name) {
+    if (name == "victim") throw std::runtime_error("injected");
+  });
+  std::atomic<int> ran{0};
+  TThreadPool victim("victim", 1);
+  TThreadPool other("other", 1);
+  victim.Submit([&] { ++ran; });
+  other.Submit([&] { ++ran; });
+  victim.Wait();
+  other.Wait();
+  TThreadPool::SetJobHook(nullptr);
+  EXPECT_EQ(ran.load(), 1);
+  EXPECT_TRUE(victim.Failed());
+  EXPECT_FALSE(other.Failed());
+  EXPECT_NO_THROW(other.RethrowFailure());
+}
