@@ -1,0 +1,58 @@
+#include "DesignLayout.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace tolbex::design {
+
+namespace {
+int TextWidth(const QWidget& widget, const QString& text) {
+  // A little slack: the design font may be replaced by one with wider glyphs.
+  return QFontMetrics(widget.font()).horizontalAdvance(text) + 4;
+}
+}  // namespace
+
+void Place(QWidget& control, QWidget& parent, int left, int top, int width, int height) {
+  control.setParent(&parent);
+  control.setGeometry(left, top, width, height);
+}
+
+void PlaceButton(QAbstractButton& button, QWidget& parent, const QString& text, int left, int top, int width) {
+  button.setParent(&parent);
+  button.setText(text);
+  const int natural = button.sizeHint().width();
+  button.setGeometry(left, top, std::max(width, natural), kCheckHeight);
+}
+
+void PlaceLabelBefore(QLabel& label, QWidget& buddy, const QString& text) {
+  label.setParent(buddy.parentWidget());
+  label.setText(text);
+  label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label.setBuddy(&buddy);
+  const int width = TextWidth(label, text);
+  label.setGeometry(buddy.x() - kLabelGap - width, buddy.y(), width, kEditHeight);
+}
+
+void PlaceLabelAfter(QLabel& label, QWidget& control, const QString& text) {
+  label.setParent(control.parentWidget());
+  label.setText(text);
+  label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label.setGeometry(control.x() + control.width() + 4, control.y(), TextWidth(label, text), kEditHeight);
+}
+
+void MakeList(QComboBox& combo, const QStringList& items) {
+  combo.setEditable(false);
+  combo.addItems(items);
+}
+
+void MakeEditable(QComboBox& combo, const QStringList& items) {
+  combo.setEditable(true);
+  combo.addItems(items);
+  // Inline completion would turn a typed "15" into "150%", and Enter would add items.
+  combo.setCompleter(nullptr);
+  combo.setInsertPolicy(QComboBox::NoInsert);
+}
+
+}  // namespace tolbex::design

@@ -1,0 +1,28 @@
+#pragma once
+// Placing the dialogs' controls at their design positions (96 DPI pixels within the parent).
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QStringList>
+#include <QWidget>
+
+namespace tolbex::design {
+
+constexpr int kEditHeight = 21;   // edits and combo boxes
+constexpr int kCheckHeight = 17;  // check and radio buttons
+constexpr int kLabelGap = 6;      // between a label and the control it names
+
+// Control at Left, Top with Width and the edit height, in Parent.
+void Place(QWidget& control, QWidget& parent, int left, int top, int width, int height = kEditHeight);
+// A check or radio button at Left, Top, wide enough for its text.
+void PlaceButton(QAbstractButton& button, QWidget& parent, const QString& text, int left, int top, int width = 0);
+// A label right-aligned before Buddy, on Buddy's line.
+void PlaceLabelBefore(QLabel& label, QWidget& buddy, const QString& text);
+// A label just after Control, on its line (units such as "kbps").
+void PlaceLabelAfter(QLabel& label, QWidget& control, const QString& text);
+// A drop-down list of fixed items.
+void MakeList(QComboBox& combo, const QStringList& items);
+// An editable combo box: what is typed stays as typed (no completion, no new items).
+void MakeEditable(QComboBox& combo, const QStringList& items);
+
+}  // namespace tolbex::design

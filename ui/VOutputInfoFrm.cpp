@@ -1,0 +1,547 @@
+#include "VOutputInfoFrm.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "ChooserFolder.h"
+#include "DesignLayout.h"
+#include "DialogValues.h"
+#include "UIUtils.h"
+#include "util/Rounding.h"
+#include "video/VideoOutputInfo.h"
+
+namespace tolbex {
+
+using namespace design;
+
+const QString TVOutputInfoForm::kMusicFilter = QStringLiteral("Audio File(*.mp3;*.wav;*.wma) (*.mp3 *.wav *.wma)");
+const QString TVOutputInfoForm::kLogoFilter = QStringLiteral(
+    "Image files (*.bmp *.dib *.jpg *.jpeg *.jpe *.jfif *.tif *.tiff *.png *.gif);;All(*.*) (*)");
+
+namespace {
+
+QStringList SplitNames(const std::string& list) {
+  return QString::fromStdString(list).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+// Up to a multiple of 4 without overflowing for the largest typed sizes.
+int RoundUp4Clamped(int side) {
+  const int64_t rounded = (static_cast<int64_t>(side) + 3) / 4 * 4;
+  return static_cast<int>(std::clamp<int64_t>(rounded, INT_MIN, INT_MAX));
+}
+
+void Nudge(QWidget& control, int left, int width) {
+  control.setGeometry(control.x() + left, control.y(), control.width() + width, control.height());
+}
+
+}  // namespace
+
+TVOutputInfoForm::TVOutputInfoForm(QWidget* parent) : TBaseUIForm(parent) {
+  SetCaption(QStringLiteral("Output setting"));
+  SetDesignClientSize(kClientWidth, kClientHeight);
+  setMinimumSize(kMinWidth, kMinHeight);
+  SetDesignBounds(&btnOkZiv, 276, 333, 71, 23, akRight | akBottom);
+  SetDesignBounds(&btnCancelZiv, 364, 333, 71, 23, akRight | akBottom);
+
+  NameComponents();
+  cbxApplyAll.setParent(this);
+  cbxApplyAll.setText(QStringLiteral("Apply to all tasks"));
+  SetDesignBounds(&cbxApplyAll, 26, 332, 129, kCheckHeight, akLeft | akBottom);
+  cbxApplyAll.setGeometry(26, 332 + 3, std::max(129, cbxApplyAll.sizeHint().width()), kCheckHeight);
+  Anchors().Rebase(&cbxApplyAll);
+
+  PageControl1.setParent(this);
+  SetDesignBounds(&PageControl1, 26, 48, 409, 265);
+  PageControl1.addTab(&TabSheet1, QStringLiteral("Video"));
+  PageControl1.addTab(&TabSheet3, QStringLiteral("Audio"));
+  PageControl1.addTab(&TabSheet2, QStringLiteral("Image"));
+  PageControl1.addTab(&TabSheet4, QStringLiteral("Logo"));
+  PageControl1.addTab(&tsLoop, QStringLiteral("Loop"));
+
+  BuildVideoPage();
+  BuildAudioPage();
+  BuildImagePage();
+  BuildLogoPage();
+  BuildLoopPage();
+  ConnectHandlers();
+  SetTabOrder();
+}
+
+void TVOutputInfoForm::NameComponents() {
+  // Skin files and tests find components by these names.
+  const std::pair<QWidget*, const char*> components[] = {
+      {&cbxApplyAll, "cbxApplyAll"},
+      {&PageControl1, "PageControl1"},
+      {&TabSheet1, "TabSheet1"},
+      {&TabSheet3, "TabSheet3"},
+      {&TabSheet2, "TabSheet2"},
+      {&TabSheet4, "TabSheet4"},
+      {&tsLoop, "tsLoop"},
+      {&Label2, "Label2"},
+      {&cbVF, "cbVF"},
+      {&Label17, "Label17"},
+      {&cbVCoder, "cbVCoder"},
+      {&Label3, "Label3"},
+      {&cbFPS, "cbFPS"},
+      {&Label7, "Label7"},
+      {&edtW, "edtW"},
+      {&Label8, "Label8"},
+      {&edtH, "edtH"},
+      {&cbSize, "cbSize"},
+      {&Label4, "Label4"},
+      {&cbVQuality, "cbVQuality"},
+      {&edtBitrate, "edtBitrate"},
+      {&Label9, "Label9"},
+      {&Label23, "Label23"},
+      {&cbSpeed, "cbSpeed"},
+      {&Label1, "Label1"},
+      {&rbBKAudo, "rbBKAudo"},
+      {&rbBKCustom, "rbBKCustom"},
+      {&ceBK, "ceBK"},
+      {&rbMusic, "rbMusic"},
+      {&cbxMusic, "cbxMusic"},
+      {&Label15, "Label15"},
+      {&edtMusic, "edtMusic"},
+      {&cbxLoop, "cbxLoop"},
+      {&Label16, "Label16"},
+      {&cbACoder, "cbACoder"},
+      {&Label18, "Label18"},
+      {&cbChannel, "cbChannel"},
+      {&Label22, "Label22"},
+      {&edtAudioBitrate, "edtAudioBitrate"},
+      {&Label19, "Label19"},
+      {&Label21, "Label21"},
+      {&edtSampleRate, "edtSampleRate"},
+      {&Label20, "Label20"},
+      {&Label5, "Label5"},
+      {&cbFormat, "cbFormat"},
+      {&Label6, "Label6"},
+      {&cbQuality, "cbQuality"},
+      {&rbLogo, "rbLogo"},
+      {&cbLogo, "cbLogo"},
+      {&Label13, "Label13"},
+      {&edtLogo, "edtLogo"},
+      {&Label10, "Label10"},
+      {&cbLogoPos, "cbLogoPos"},
+      {&Label11, "Label11"},
+      {&edtLogoMarginX, "edtLogoMarginX"},
+      {&Label12, "Label12"},
+      {&edtLogoMarginY, "edtLogoMarginY"},
+      {&Label14, "Label14"},
+      {&rbLoopOutput, "rbLoopOutput"},
+      {&edtDuration, "edtDuration"},
+      {&rbLoopTimes, "rbLoopTimes"},
+      {&cbLoopTimes, "cbLoopTimes"},
+      {&rbNoLoop, "rbNoLoop"},
+  };
+  for (const auto& [widget, name] : components) widget->setObjectName(QLatin1String(name));
+}
+
+void TVOutputInfoForm::BuildVideoPage() {
+  QWidget& page = TabSheet1;
+  Place(cbVF, page, 72, 25, 305);
+  cbVF.setMaxVisibleItems(16);
+  PlaceLabelBefore(Label2, cbVF, QStringLiteral("Format"));
+
+  Place(cbVCoder, page, 72, 57, 137);
+  PlaceLabelBefore(Label17, cbVCoder, QStringLiteral("Encoder"));
+  Place(cbFPS, page, 304, 57, 73);
+  PlaceLabelBefore(Label3, cbFPS, QStringLiteral("Frame rate"));
+
+  for (TzvoEdit* edit : {&edtW, &edtH}) {
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setText(QStringLiteral("0"));
+  }
+  Place(edtW, page, 72, 89, 57);
+  PlaceLabelBefore(Label7, edtW, QStringLiteral("Size"));
+  Place(edtH, page, 152, 89, 57);
+  Label8.setParent(&page);
+  Label8.setText(QStringLiteral("x"));
+  Label8.setAlignment(Qt::AlignCenter);
+  Label8.setGeometry(129, 89, 23, kEditHeight);
+  Place(cbSize, page, 216, 89, 161);
+  MakeList(cbSize, {QStringLiteral("1/4 Original size"), QStringLiteral("1/2 Original size"),
+                    QStringLiteral("Original size"), QStringLiteral("2x Original size"),
+                    QStringLiteral("3x Original size"), QStringLiteral("Custom")});
+
+  Place(cbVQuality, page, 72, 121, 77);
+  MakeList(cbVQuality, {QStringLiteral("Low"), QStringLiteral("Middle"), QStringLiteral("High"), QStringLiteral("Custom")});
+  PlaceLabelBefore(Label4, cbVQuality, QStringLiteral("Bitrate"));
+  Place(edtBitrate, page, 152, 121, 57);
+  edtBitrate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  PlaceLabelAfter(Label9, edtBitrate, QStringLiteral("kbps"));
+
+  Place(cbSpeed, page, 72, 153, 137);
+  MakeEditable(cbSpeed, {QStringLiteral("Keep Original"), QStringLiteral("20%"), QStringLiteral("50%"),
+                         QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("300%")});
+  PlaceLabelBefore(Label23, cbSpeed, QStringLiteral("Speed"));
+
+  PlaceButton(rbBKAudo, page, QStringLiteral("Auto"), 125, 188);
+  PlaceButton(rbBKCustom, page, QStringLiteral("Custom"), 183, 188);
+  rbBKAudo.setChecked(true);
+  Place(ceBK, page, 249, 185, 128);
+  Label1.setParent(&page);
+  Label1.setText(QStringLiteral("Background color"));
+  Label1.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  {
+    const int width = QFontMetrics(Label1.font()).horizontalAdvance(Label1.text()) + 4;
+    Label1.setGeometry(125 - kLabelGap - width, 185, width, kEditHeight);
+  }
+}
+
+void TVOutputInfoForm::BuildAudioPage() {
+  QWidget& page = TabSheet3;
+  // The check box stands in the frame's top line, where a group's title would be.
+  Place(rbMusic, page, 16, 14, 368, 203);
+  PlaceButton(cbxMusic, page, QStringLiteral("Background music"), 24, 12);
+  cbxMusic.setAutoFillBackground(true);
+  cbxMusic.raise();
+
+  QWidget& group = rbMusic;
+  Place(edtMusic, group, 60, 24, 237);
+  PlaceLabelBefore(Label15, edtMusic, QStringLiteral("Music"));
+  PlaceButton(cbxLoop, group, QStringLiteral("Loop"), 310, 26);
+
+  Place(cbACoder, group, 60, 56, 101);
+  PlaceLabelBefore(Label16, cbACoder, QStringLiteral("Encoder"));
+  Place(cbChannel, group, 248, 56, 105);
+  MakeList(cbChannel, {QStringLiteral("Single Channel"), QStringLiteral("Double Channel")});
+  PlaceLabelBefore(Label18, cbChannel, QStringLiteral("Channel"));
+
+  Place(edtAudioBitrate, group, 60, 89, 69);
+  edtAudioBitrate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  PlaceLabelBefore(Label22, edtAudioBitrate, QStringLiteral("Bitrate"));
+  PlaceLabelAfter(Label19, edtAudioBitrate, QStringLiteral("kbps"));
+  Place(edtSampleRate, group, 248, 89, 81);
+  edtSampleRate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  PlaceLabelBefore(Label21, edtSampleRate, QStringLiteral("Sample rate"));
+  PlaceLabelAfter(Label20, edtSampleRate, QStringLiteral("hz"));
+}
+
+void TVOutputInfoForm::BuildImagePage() {
+  QWidget& page = TabSheet2;
+  Place(cbFormat, page, 100, 25, 101);
+  MakeList(cbFormat, {QStringLiteral("Bitmap"), QStringLiteral("JPEG"), QStringLiteral("PNG")});
+  PlaceLabelBefore(Label5, cbFormat, QStringLiteral("Image format"));
+  Place(cbQuality, page, 100, 65, 101);
+  MakeEditable(cbQuality, {QStringLiteral("100"), QStringLiteral("90"), QStringLiteral("85"), QStringLiteral("80"),
+                           QStringLiteral("70"), QStringLiteral("60")});
+  PlaceLabelBefore(Label6, cbQuality, QStringLiteral("Image quality"));
+}
+
+void TVOutputInfoForm::BuildLogoPage() {
+  QWidget& page = TabSheet4;
+  Place(rbLogo, page, 16, 14, 368, 203);
+  PlaceButton(cbLogo, page, QStringLiteral("Use custom logo"), 24, 12);
+  cbLogo.setAutoFillBackground(true);
+  cbLogo.raise();
+
+  QWidget& group = rbLogo;
+  Place(edtLogo, group, 60, 24, 293);
+  PlaceLabelBefore(Label13, edtLogo, QStringLiteral("Logo"));
+  Place(cbLogoPos, group, 60, 56, 85);
+  MakeList(cbLogoPos, {QStringLiteral("Top Left"), QStringLiteral("Top Right"), QStringLiteral("Bottom Left"),
+                       QStringLiteral("Bottom Right"), QStringLiteral("Center")});
+  PlaceLabelBefore(Label10, cbLogoPos, QStringLiteral("Position"));
+  Place(edtLogoMarginX, group, 220, 56, 37);
+  PlaceLabelBefore(Label11, edtLogoMarginX, QStringLiteral("MarginX"));
+  Place(edtLogoMarginY, group, 316, 56, 37);
+  PlaceLabelBefore(Label12, edtLogoMarginY, QStringLiteral("MarginY"));
+  for (TzvoEdit* edit : {&edtLogoMarginX, &edtLogoMarginY}) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label14.setParent(&group);
+  Label14.setText(QStringLiteral("Note: Logo setting will take effect to all tasks"));
+  Label14.setGeometry(60, 86, QFontMetrics(Label14.font()).horizontalAdvance(Label14.text()) + 4, 16);
+}
+
+void TVOutputInfoForm::BuildLoopPage() {
+  QWidget& page = tsLoop;
+  PlaceButton(rbLoopOutput, page, QStringLiteral("Loop (specify output duration)"), 24, 26);
+  Place(edtDuration, page, 203, 23, 77);
+  PlaceButton(rbLoopTimes, page, QStringLiteral("Loop (specify replay times)"), 24, 58);
+  Place(cbLoopTimes, page, 190, 55, 83);
+  MakeEditable(cbLoopTimes, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                             QStringLiteral("4")});
+  PlaceButton(rbNoLoop, page, QStringLiteral("No loop"), 24, 90);
+  rbNoLoop.setChecked(true);
+}
+
+void TVOutputInfoForm::ConnectHandlers() {
+  connect(&cbVF, &QComboBox::currentIndexChanged, this, [this] { cbVFChange(); });
+  connect(&cbFPS, &QComboBox::currentIndexChanged, this, [this] { cbFPSChange(); });
+  connect(&cbVQuality, &QComboBox::currentIndexChanged, this, [this] { cbVQualityChange(); });
+  connect(&cbSize, &QComboBox::currentIndexChanged, this, [this] { cbSizeChange(); });
+  connect(&edtW, &QLineEdit::editingFinished, this, [this] { edtWExit(); });
+  connect(&edtH, &QLineEdit::editingFinished, this, [this] { edtHExit(); });
+  connect(cbSpeed.lineEdit(), &QLineEdit::editingFinished, this, [this] { cbSpeedExit(); });
+  connect(&rbBKAudo, &QRadioButton::toggled, this, [this] { rbBKAudoClick(); });
+  connect(&rbBKCustom, &QRadioButton::toggled, this, [this] { rbBKAudoClick(); });
+  connect(&cbxMusic, &QCheckBox::toggled, this, [this] { cbxMusicClick(); });
+  connect(&edtMusic, &TButtonEdit::ButtonClicked, this, [this] { edtMusicButtonClick(); });
+  connect(&cbLogo, &QCheckBox::toggled, this, [this] { cbLogoClick(); });
+  connect(&edtLogo, &TButtonEdit::ButtonClicked, this, [this] { edtLogoButtonClick(); });
+  for (QRadioButton* radio : {&rbLoopOutput, &rbLoopTimes, &rbNoLoop})
+    connect(radio, &QRadioButton::toggled, this, [this] { rbNoLoopClick(); });
+}
+
+void TVOutputInfoForm::SetTabOrder() {
+  // Reading order: the page tabs, each page from top to bottom and left to right, then the
+  // row of the window's own buttons.
+  const std::initializer_list<QWidget*> order{
+      &PageControl1, &cbVF, &cbVCoder, &cbFPS, &edtW, &edtH, &cbSize, &cbVQuality, &edtBitrate, &cbSpeed,
+      &rbBKAudo, &rbBKCustom, &ceBK,
+      &cbxMusic, &edtMusic.Edit(), &edtMusic.Button(), &cbxLoop, &cbACoder, &cbChannel, &edtAudioBitrate,
+      &edtSampleRate,
+      &cbFormat, &cbQuality,
+      &cbLogo, &edtLogo.Edit(), &edtLogo.Button(), &cbLogoPos, &edtLogoMarginX, &edtLogoMarginY,
+      &rbLoopOutput, &edtDuration, &rbLoopTimes, &cbLoopTimes, &rbNoLoop,
+      &cbxApplyAll, &btnOkZiv, &btnCancelZiv};
+  QWidget* previous = nullptr;
+  for (QWidget* widget : order) {
+    if (previous) setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+void TVOutputInfoForm::FormCreate() {
+  if (IsFormCreated()) return;
+  TBaseUIForm::FormCreate();
+  FillVideoFormatList(&cbVF);
+  PageControl1.setCurrentIndex(0);
+}
+
+void TVOutputInfoForm::LayoutLargeFonts() {
+  TBaseUIForm::LayoutLargeFonts();
+  Nudge(cbFPS, 12, -12);
+  Nudge(rbBKAudo, 4, 0);
+  Nudge(rbBKCustom, 4, 8);
+  Nudge(ceBK, 12, -12);
+  Nudge(cbxMusic, 0, 8);
+  Nudge(edtMusic, 8, -8);
+  Nudge(cbACoder, 8, -24);
+  Nudge(edtAudioBitrate, 8, -24);
+  Nudge(Label19, -16, 0);
+  Nudge(Label18, -12, 0);
+  Nudge(Label21, -12, 0);
+  Nudge(cbLogo, 0, 8);
+  Nudge(edtLogoMarginX, 4, -4);
+  Nudge(edtLogoMarginY, 4, -4);
+  Nudge(rbLoopOutput, 0, 12);
+  Nudge(rbLoopTimes, 0, 12);
+  Nudge(edtDuration, 12, 8);
+  Nudge(cbLoopTimes, 12, 0);
+}
+
+void TVOutputInfoForm::FillFormatChoices(framvex::TVideoFormat format) {
+  const framvex::TVideoOutputInfo info(format);
+  for (auto [combo, names] : {std::pair{&cbVCoder, info.AvailableVideoEncoder()},
+                              std::pair{&cbFPS, info.AvailableFPS()},
+                              std::pair{&cbACoder, info.AvailableAudioEncoder()}}) {
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItems(SplitNames(names));
+  }
+}
+
+void TVOutputInfoForm::ApplyFormatDefaults(framvex::TVideoFormat format) {
+  const framvex::TVideoOutputInfo info(format);
+  QuietSetValue(&cbVCoder, cbVCoder.findText(QString::fromStdString(info.DefVideoEncoder())));
+  QuietSetValue(&cbFPS, cbFPS.findText(QString::fromStdString(info.DefFPS())));
+  QuietSetValue(&cbACoder, cbACoder.findText(QString::fromStdString(info.DefAudioEncoder())));
+  cbChannel.setCurrentIndex(info.DefChannelCount() - 1);
+  edtAudioBitrate.setText(BpsToKbpsText(info.DefAudioBitrate()));
+  edtSampleRate.setText(QString::number(info.DefAudioSampleRate()));
+}
+
+void TVOutputInfoForm::UpdateAutoBitrate() {
+  if (cbVQuality.currentIndex() == cbVQuality.count() - 1) return;  // Custom: the typed rate stays
+  const int width = RoundUp4Clamped(NumberOrDefault(edtW.text(), 0));
+  const int height = RoundUp4Clamped(NumberOrDefault(edtH.text(), 0));
+  const int fps = NumberOrDefault(cbFPS.currentText(), 25);
+  const framvex::TVideoOutputInfo info(GetSelectedVideoFormat(&cbVF));
+  const int bitrate = info.VBitrate(width, height, fps, static_cast<framvex::TVQuality>(cbVQuality.currentIndex()));
+  edtBitrate.setText(BpsToKbpsText(bitrate));
+}
+
+double TVOutputInfoForm::GetSpeed() const { return SpeedFromText(cbSpeed.currentText(), cbSpeed.itemText(0)); }
+
+void TVOutputInfoForm::SetSpeed(double speed) {
+  if (IsOriginalSpeed(speed))
+    QuietSetValue(&cbSpeed, 0);
+  else
+    cbSpeed.setEditText(SpeedPercentText(speed));
+}
+
+void TVOutputInfoForm::LoadFromTask() {
+  if (!FTask || !FProject) return;
+  const TGSTask& task = *FTask;
+  const TGSProj& project = *FProject;
+
+  SelectVideoFormat(&cbVF, task.VideoFormat);
+  FillFormatChoices(task.VideoFormat);
+  QuietSetValue(&cbVCoder, QString::fromStdString(task.VideoCodec));
+  QuietSetValue(&cbVQuality, static_cast<int>(task.VideoQuality));
+  edtBitrate.setText(BpsToKbpsText(task.VideoBitrate));
+  edtBitrate.setEnabled(task.VideoQuality == framvex::vqCustom);
+  QuietSetValue(&edtW, QString::number(task.Width));
+  QuietSetValue(&edtH, QString::number(task.Height));
+  QuietSetValue(&cbSize, static_cast<int>(task.SizeMode));
+  QuietSetValue(&cbFPS, QString::number(task.FPS));
+  QuietSetValue(&ceBK, static_cast<uint>(task.BackColor));
+  QuietSetValue(&rbBKAudo, task.AutoBackColor);
+  QuietSetValue(&rbBKCustom, !task.AutoBackColor);
+  ceBK.setEnabled(!task.AutoBackColor);
+  edtW.setEnabled(task.SizeMode == smCustom);
+  edtH.setEnabled(task.SizeMode == smCustom);
+  SetSpeed(task.Speed);
+
+  const QString audioFile = QString::fromStdString(task.AudioFile);
+  edtMusic.SetText(audioFile);
+  QuietSetValue(&cbxMusic, !audioFile.isEmpty());
+  cbxLoop.setChecked(task.LoopAudio);
+  cbACoder.setCurrentIndex(cbACoder.findText(QString::fromStdString(task.AudioCodec)));
+  cbChannel.setCurrentIndex(task.AudioChannels - 1);
+  edtAudioBitrate.setText(BpsToKbpsText(task.AudioBitrate));
+  edtSampleRate.setText(QString::number(task.AudioSampleRate));
+  EnableChildren(&rbMusic, !audioFile.isEmpty());
+
+  QuietSetValue(&cbFormat, static_cast<int>(task.ImageFormat));
+  QuietSetValue(&cbQuality, QString::number(task.ImageQuality));
+
+  QuietSetValue(&cbLogo, project.UseLogo);
+  EnableChildren(&rbLogo, project.UseLogo);
+  edtLogo.SetText(QString::fromStdString(project.LogoFile));
+  cbLogoPos.setCurrentIndex(project.LogoPos);
+  edtLogoMarginX.setText(QString::number(project.LogoMarginX));
+  edtLogoMarginY.setText(QString::number(project.LogoMarginY));
+
+  switch (task.LoopMode) {
+    case lmDuration: rbLoopOutput.setChecked(true); break;
+    case lmTimes: rbLoopTimes.setChecked(true); break;
+    default: rbNoLoop.setChecked(true); break;
+  }
+  edtDuration.setText(DurationText(task.LoopDuration));
+  cbLoopTimes.setEditText(QString::number(task.LoopTimes));
+  rbNoLoopClick();
+}
+
+void TVOutputInfoForm::SaveToTask() {
+  if (!FTask || !FProject) return;
+  TGSTask& task = *FTask;
+  TGSProj& project = *FProject;
+  // A list without a selection (a stored value outside its items) leaves that value as it
+  // was rather than writing an index of -1 into it.
+  auto selected = [](const QComboBox& combo, auto& field) {
+    if (combo.currentIndex() >= 0) field = static_cast<std::remove_reference_t<decltype(field)>>(combo.currentIndex());
+  };
+
+  task.VideoFormat = GetSelectedVideoFormat(&cbVF);
+  task.VideoCodec = cbVCoder.currentText().toStdString();
+  selected(cbVQuality, task.VideoQuality);
+  task.VideoBitrate = KbpsTextToBps(edtBitrate.text());
+  task.Width = NumberOrDefault(edtW.text(), 0);
+  task.Height = NumberOrDefault(edtH.text(), 0);
+  selected(cbSize, task.SizeMode);
+  task.FPS = NumberOrDefault(cbFPS.currentText(), 25);
+  task.AutoBackColor = rbBKAudo.isChecked();
+  task.BackColor = ceBK.SelectedColor();
+  task.Speed = GetSpeed();
+
+  task.AudioFile = cbxMusic.isChecked() ? edtMusic.Text().toStdString() : std::string();
+  task.LoopAudio = cbxLoop.isChecked();
+  if (cbACoder.currentIndex() >= 0) task.AudioCodec = cbACoder.currentText().toStdString();
+  if (cbChannel.currentIndex() >= 0) task.AudioChannels = cbChannel.currentIndex() + 1;
+  task.AudioBitrate = KbpsTextToBps(edtAudioBitrate.text());
+  task.AudioSampleRate = NumberOrDefault(edtSampleRate.text(), 0);
+
+  selected(cbFormat, task.ImageFormat);
+  task.ImageQuality = ImageQualityFromText(cbQuality.currentText());
+
+  project.UseLogo = cbLogo.isChecked();
+  project.LogoFile = edtLogo.Text().toStdString();
+  selected(cbLogoPos, project.LogoPos);
+  project.LogoMarginX = NumberOrDefault(edtLogoMarginX.text(), 0);
+  project.LogoMarginY = NumberOrDefault(edtLogoMarginY.text(), 0);
+
+  task.LoopMode = rbLoopOutput.isChecked() ? lmDuration : rbLoopTimes.isChecked() ? lmTimes : lmNone;
+  task.LoopDuration = DurationFromText(edtDuration.text());
+  task.LoopTimes = LoopTimesFromText(cbLoopTimes.currentText());
+
+  if (cbxApplyAll.isChecked()) project.ApplyToAll(task);
+}
+
+void TVOutputInfoForm::btnOkZivClick() {
+  SaveToTask();
+  done(mrOk);
+}
+
+void TVOutputInfoForm::cbVFChange() {
+  const framvex::TVideoFormat format = GetSelectedVideoFormat(&cbVF);
+  FillFormatChoices(format);
+  ApplyFormatDefaults(format);
+  UpdateAutoBitrate();
+}
+
+void TVOutputInfoForm::cbFPSChange() { UpdateAutoBitrate(); }
+
+void TVOutputInfoForm::cbVQualityChange() {
+  edtBitrate.setEnabled(cbVQuality.currentIndex() == cbVQuality.count() - 1);
+  UpdateAutoBitrate();
+}
+
+void TVOutputInfoForm::cbSizeChange() {
+  const int mode = cbSize.currentIndex();
+  const bool custom = mode == cbSize.count() - 1;
+  edtW.setEnabled(custom);
+  edtH.setEnabled(custom);
+  if (FTask) {
+    // Custom shows the source size, ready to be edited.
+    const auto [width, height] = ScaledSize(*FTask, mode, false);
+    QuietSetValue(&edtW, QString::number(width));
+    QuietSetValue(&edtH, QString::number(height));
+  }
+  UpdateAutoBitrate();
+}
+
+void TVOutputInfoForm::edtWExit() { UpdateAutoBitrate(); }
+void TVOutputInfoForm::edtHExit() { UpdateAutoBitrate(); }
+
+void TVOutputInfoForm::cbSpeedExit() { SetSpeed(GetSpeed()); }
+
+void TVOutputInfoForm::rbBKAudoClick() { ceBK.setEnabled(rbBKCustom.isChecked()); }
+
+void TVOutputInfoForm::cbxMusicClick() { EnableChildren(&rbMusic, cbxMusic.isChecked()); }
+
+void TVOutputInfoForm::cbLogoClick() { EnableChildren(&rbLogo, cbLogo.isChecked()); }
+
+void TVOutputInfoForm::edtMusicButtonClick() {
+  const QString chosen = QFileDialog::getOpenFileName(
+      this, QStringLiteral("Open"), ChooserStartPath(edtMusic.Text(), QStandardPaths::MusicLocation), kMusicFilter);
+  if (!chosen.isEmpty()) edtMusic.SetText(chosen);
+}
+
+void TVOutputInfoForm::edtLogoButtonClick() {
+  const QString chosen = QFileDialog::getOpenFileName(
+      this, QStringLiteral("Open"), ChooserStartPath(edtLogo.Text(), QStandardPaths::PicturesLocation), kLogoFilter);
+  if (!chosen.isEmpty()) edtLogo.SetText(chosen);
+}
+
+void TVOutputInfoForm::rbNoLoopClick() {
+  edtDuration.setVisible(rbLoopOutput.isChecked());
+  cbLoopTimes.setVisible(rbLoopTimes.isChecked());
+}
+
+bool ShowVOutputInfoForm(TGSProj& project, TGSTask& task) {
+  const std::unique_ptr<TVOutputInfoForm> form = CreateForm<TVOutputInfoForm>();
+  form->SetTask(project, task);
+  form->LoadFromTask();
+  return form->exec() == mrOk;
+}
+
+}  // namespace tolbex
