@@ -24,41 +24,16 @@
 #include "MainFrmArt.h"
 #include "MsgBoxHook.h"
 #include "TaskListView.h"
+#include "UIUtils.h"
 #include "util/Log.h"
 
 namespace tolbex {
 
 namespace {
 
-// The title strip starts a drag or a maximise only this close to its top.
-constexpr int kTitleGrip = 28;
-constexpr int kTitleHeight = 72;
-
-QRect WorkAreaOf(const QWidget* widget) {
-  const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
-Qt::Edges ResizeEdgesAt(const QPoint& p, const QSize& size, const TResizeBorders& b) {
-  const int w = size.width();
-  const int h = size.height();
-  auto in = [&](int left, int top, int right, int bottom) {
-    return p.x() >= left && p.x() < right && p.y() >= top && p.y() < bottom;
-  };
-  if (in(0, 0, b.TopLeftWidth, b.TopLeftHeight)) return Qt::TopEdge | Qt::LeftEdge;
-  if (in(w - b.BottomRightWidth, h - b.BottomRightHeight, w, h)) return Qt::BottomEdge | Qt::RightEdge;
-  if (in(0, h - b.BottomLeftHeight, b.BottomLeftWidth, h)) return Qt::BottomEdge | Qt::LeftEdge;
-  if (in(w - b.TopRightWidth, 0, w, b.TopRightHeight)) return Qt::TopEdge | Qt::RightEdge;
-  if (in(w - b.Right, 0, w, h)) return Qt::RightEdge;
-  if (in(0, 0, b.Left, h)) return Qt::LeftEdge;
-  if (in(0, 0, w, b.Top)) return Qt::TopEdge;
-  if (in(0, h - b.Bottom, w, h)) return Qt::BottomEdge;
-  return {};
-}
-
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : TMainFormBase(parent) {
+TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent) {
   setObjectName(QStringLiteral("MainForm"));
   const QString title = QString::fromStdString(TApp::AppTitle());
   setWindowTitle(title);
@@ -87,18 +62,19 @@ TMainForm::TMainForm(QWidget* parent) : TMainFormBase(parent) {
   ConnectTaskList();
   ConnectSettings();
   connect(btnMin, &QAbstractButton::clicked, this, [this] { showMinimized(); });
-  connect(btnMax, &QAbstractButton::clicked, this, [this] { Maximize(); });
-  connect(btnRestore, &QAbstractButton::clicked, this, [this] { Restore(); });
+  connect(btnMax, &QAbstractButton::clicked, this, [this] { btnMaxClick(); });
+  connect(btnRestore, &QAbstractButton::clicked, this, [this] { btnRestoreClick(); });
   connect(btnCloseZiv, &QAbstractButton::clicked, this, [this] { close(); });
   connect(btnHelp, &QAbstractButton::clicked, this, [this] { btnHelpClick(); });
 
   setMinimumSize(MinimumClientSize());
   resize(DesignClientSize());
   // Centred on the work area of the screen the window opens on.
-  const QRect work = WorkAreaOf(this);
+  const QRect work = GetWorkArea();
   move(work.center() - QPoint(width() / 2, height() / 2));
   ApplyLayout();
-  UpdateRoundedOutline();
+  MakeRoundRectForm(this, 48);
+  SetMainWindow(this);
 }
 
 TMainForm::~TMainForm() {
@@ -122,13 +98,13 @@ void TMainForm::LayoutLargeFonts() {
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
-  TMainFormBase::resizeEvent(event);
+  TBaseForm::resizeEvent(event);
   ApplyLayout();
-  UpdateRoundedOutline();
+  MakeRoundRectForm(this, 48);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
-  TMainFormBase::showEvent(event);
+  TBaseForm::showEvent(event);
   if (!FInstallTrack && Config().NeedsPartnerCheck()) {
     FInstallTrack = std::make_unique<TInstallTrackThread>(Config());
     FInstallTrack->Start();
@@ -136,11 +112,11 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::changeEvent(QEvent* event) {
-  TMainFormBase::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) && !FMaximized) {
-    // The window manager maximised us (a keyboard shortcut, a panel): keep to our work area.
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    Maximize();
+  TBaseForm::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized) && !IsMaximised()) {
+    // The window manager maximised the window (a shortcut, a panel): the work area rule and
+    // the title buttons follow.
+    btnMaxClick();
   }
 }
 
@@ -150,7 +126,7 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  TMainFormBase::keyPressEvent(event);
+  TBaseForm::keyPressEvent(event);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -168,29 +144,20 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == pnlRight) pnlPreview->setGeometry(0, 24, pnlRight->width(), std::max(pnlRight->height() - 24 - 48, 0));
   }
-  return TMainFormBase::eventFilter(watched, event);
+  return TBaseForm::eventFilter(watched, event);
 }
 
 bool TMainForm::InTitleDragArea(const QPoint& clientPos) const {
-  return clientPos.y() >= 0 && clientPos.y() <= kTitleGrip && clientPos.y() < kTitleHeight;
+  return clientPos.y() >= 0 && IsTitleDragPoint(clientPos.y());
 }
 
 void TMainForm::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && !FMaximized && windowHandle()) {
-    const QPoint pos = event->position().toPoint();
-    TResizeBorders borders;
-    if (GetResizeBorders(borders)) {
-      if (const Qt::Edges edges = ResizeEdgesAt(pos, size(), borders)) {
-        windowHandle()->startSystemResize(edges);
-        return;
-      }
-    }
-    if (InTitleDragArea(pos)) {
-      windowHandle()->startSystemMove();
-      return;
-    }
+  // Edge resizing is the base's; here the title strip hands a drag to the window system.
+  if (event->button() == Qt::LeftButton && !IsMaximised() && InTitleDragArea(event->position().toPoint())) {
+    if (QWindow* handle = windowHandle()) handle->startSystemMove();
+    return;
   }
-  TMainFormBase::mousePressEvent(event);
+  TBaseForm::mousePressEvent(event);
 }
 
 void TMainForm::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -198,35 +165,28 @@ void TMainForm::mouseDoubleClickEvent(QMouseEvent* event) {
     ToggleMaximized();
     return;
   }
-  TMainFormBase::mouseDoubleClickEvent(event);
+  TBaseForm::mouseDoubleClickEvent(event);
 }
 
 void TMainForm::ToggleMaximized() {
-  if (FMaximized)
-    Restore();
+  if (IsMaximised())
+    btnRestoreClick();
   else
-    Maximize();
+    btnMaxClick();
 }
 
-void TMainForm::Maximize() {
-  if (FMaximized) return;
-  FNormalGeometry = geometry();
-  FMaximized = true;
-  setGeometry(WorkAreaOf(this));
+void TMainForm::btnMaxClick() {
+  Maximise();
   btnMax->hide();
   btnRestore->show();
   btnRestore->raise();
-  UpdateRoundedOutline();
 }
 
-void TMainForm::Restore() {
-  if (!FMaximized) return;
-  FMaximized = false;
-  if (FNormalGeometry.isValid()) setGeometry(FNormalGeometry);
+void TMainForm::btnRestoreClick() {
+  Restore();
   btnRestore->hide();
   btnMax->show();
   btnMax->raise();
-  UpdateRoundedOutline();
 }
 
 void TMainForm::btnHelpClick() {

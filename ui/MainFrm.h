@@ -9,7 +9,7 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 
-#include "MainFrmBase.h"
+#include "BaseFrm.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -28,7 +28,7 @@ class TInstallTrackThread;
 class TTaskListView;
 struct TGSTask;
 
-class TMainForm : public TMainFormBase {
+class TMainForm : public TBaseForm {
   Q_OBJECT
 
 public:
@@ -78,9 +78,8 @@ public:
   void ClearPreview();
 
   // Frame.
-  void Maximize();
-  void Restore();
-  bool IsMaximized() const { return FMaximized; }
+  void btnMaxClick();
+  void btnRestoreClick();
   bool GetResizeBorders(TResizeBorders& borders) override;
   void LayoutLargeFonts() override;
 
@@ -104,7 +103,6 @@ private:
   void CreateHelpMenu();
   void ApplyLayout();
   void LayoutSettingsStrip();
-  void UpdateRoundedOutline();
 
   // Task list, in MainFrmTaskList.cpp.
   void ConnectTaskList();
@@ -138,9 +136,7 @@ private:
   std::unique_ptr<TGSProj> FProj;
   std::unique_ptr<TInstallTrackThread> FInstallTrack;
   bool FConverting = false;
-  bool FMaximized = false;
   bool FLargeFonts = false;
-  QRect FNormalGeometry;
   QStringList FPendingFiles;
   bool FSuspendTaskChange = false;
 

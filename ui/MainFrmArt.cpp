@@ -1,5 +1,8 @@
 #include "MainFrmArt.h"
 
+#include "SkinArt.h"
+#include "ZvoButton.h"
+
 #include <cmath>
 #include <functional>
 
@@ -15,10 +18,8 @@ namespace tolbex {
 namespace {
 
 const QColor kWindow(16, 49, 104);
-const QColor kTitleTop(43, 92, 163);
 const QColor kStripTop(238, 242, 249);
 const QColor kStripBottom(212, 222, 237);
-const QColor kTextDark(40, 40, 40);
 
 // An icon painted by a function into a 16 x 16 design box at whatever size is asked for.
 class TPaintedIconEngine : public QIconEngine {
@@ -54,33 +55,6 @@ private:
 };
 
 QIcon PaintedIcon(std::function<void(QPainter&)> paint) { return QIcon(new TPaintedIconEngine(std::move(paint))); }
-
-void DrawTitleGlyph(QPainter& p, const QRectF& box, int glyph) {
-  p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  p.setBrush(Qt::NoBrush);
-  const QRectF g = box.adjusted(4.5, 4.5, -4.5, -4.5);
-  switch (glyph) {
-    case tbMinimize: p.drawLine(QPointF(g.left(), g.bottom()), QPointF(g.right(), g.bottom())); break;
-    case tbMaximize:
-      p.drawRect(g);
-      p.drawLine(QPointF(g.left(), g.top() + 1), QPointF(g.right(), g.top() + 1));
-      break;
-    case tbRestore: {
-      const QRectF back = g.adjusted(2.5, 0, 0, -2.5);
-      const QRectF front = g.adjusted(0, 2.5, -2.5, 0);
-      p.drawPolyline(QPolygonF({QPointF(back.left(), front.top()), back.topLeft(), back.topRight(),
-                                back.bottomRight(), QPointF(front.right(), back.bottom())}));
-      p.drawRect(front);
-      break;
-    }
-    case tbClose:
-      p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
-      p.drawLine(g.topLeft(), g.bottomRight());
-      p.drawLine(g.topRight(), g.bottomLeft());
-      break;
-    default: break;
-  }
-}
 
 // Toolbar glyphs in a 24 x 24 box.
 void DrawToolGlyph(QPainter& p, const QRectF& box, int glyph) {
@@ -200,11 +174,9 @@ TArtButton::TArtButton(QWidget* parent, TKind kind, int glyph) : QAbstractButton
 
 QSize TArtButton::sizeHint() const {
   switch (FKind) {
-    case akTitle: return {17, 17};
     case akTool: return {40, 35};
-    case akRun: return {122, 52};
-    case akText:
-    default: return {std::max(71, fontMetrics().horizontalAdvance(text()) + 16), 23};
+    case akRun:
+    default: return {122, 52};
   }
 }
 
@@ -228,46 +200,14 @@ void TArtButton::paintEvent(QPaintEvent*) {
   const bool enabled = isEnabled();
   const bool hot = FHot && enabled;
   switch (FKind) {
-    case akTitle: {
-      if (hot || down) {
-        const QColor fill = FGlyph == tbClose ? QColor(215, 60, 50) : QColor(255, 255, 255, down ? 90 : 55);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawPath(RoundedBox(box, 3));
-      }
-      DrawTitleGlyph(p, box, FGlyph);
-      break;
-    }
     case akTool: {
       if (hot || down) {
-        p.setPen(QPen(QColor(255, 255, 255, 110), 1));
-        p.setBrush(QColor(255, 255, 255, down ? 70 : 38));
+        p.setPen(QPen(down ? QColor(0x24, 0x5a, 0xa0) : skin::kAccent, 1));
+        p.setBrush(down ? QColor(0xbd, 0xd1, 0xea) : QColor(0xe3, 0xee, 0xfb));
         p.drawPath(RoundedBox(box, 4));
       }
       if (!enabled) p.setOpacity(0.4);
       DrawToolGlyph(p, QRectF(rect()).translated(down ? 1 : 0, down ? 1 : 0), FGlyph);
-      break;
-    }
-    case akText: {
-      QLinearGradient fill(0, 0, 0, height());
-      if (!enabled) {
-        fill.setColorAt(0, QColor(236, 238, 242));
-        fill.setColorAt(1, QColor(222, 225, 231));
-      } else if (down) {
-        fill.setColorAt(0, QColor(190, 208, 234));
-        fill.setColorAt(1, QColor(214, 228, 246));
-      } else if (hot) {
-        fill.setColorAt(0, QColor(255, 255, 255));
-        fill.setColorAt(1, QColor(214, 230, 252));
-      } else {
-        fill.setColorAt(0, QColor(252, 253, 255));
-        fill.setColorAt(1, QColor(221, 230, 243));
-      }
-      p.setPen(QPen(enabled ? QColor(112, 138, 178) : QColor(175, 182, 194), 1));
-      p.setBrush(fill);
-      p.drawPath(RoundedBox(box, 3));
-      p.setPen(enabled ? kTextDark : QColor(150, 150, 150));
-      p.drawText(rect().translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter | Qt::TextSingleLine, text());
       break;
     }
     case akRun: {
@@ -326,7 +266,9 @@ void TArtButton::paintEvent(QPaintEvent*) {
 }
 
 QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph) {
-  auto* button = new TArtButton(parent, TArtButton::akTitle, glyph);
+  static constexpr TButtonArt kArts[] = {TButtonArt::TitleMin, TButtonArt::TitleMax, TButtonArt::TitleRestore,
+                                         TButtonArt::TitleClose};
+  auto* button = new TzvoButton(parent, kArts[glyph]);
   button->setObjectName(QString::fromLatin1(name));
   return button;
 }
@@ -338,10 +280,10 @@ QAbstractButton* MakeToolButton(QWidget* parent, const char* name, const QString
   return button;
 }
 
-QAbstractButton* MakeTextButton(QWidget* parent, const char* name, const QString& caption, TTextStyle) {
-  auto* button = new TArtButton(parent, TArtButton::akText, 0);
+QAbstractButton* MakeTextButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new TzvoButton(parent, TButtonArt::Push);
   button->setObjectName(QString::fromLatin1(name));
-  button->setText(caption);
+  button->SetCaption(caption);
   return button;
 }
 
@@ -360,8 +302,8 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(QRect(0, 0, 1, height()), QColor(8, 28, 64));
-    p.fillRect(QRect(1, 0, 1, height()), QColor(70, 110, 170));
+    p.fillRect(QRect(0, 0, 1, height()), skin::kInnerLine);
+    p.fillRect(QRect(1, 0, 1, height()), Qt::white);
   }
 };
 }  // namespace
@@ -418,29 +360,36 @@ QString HelpMenuStyle() {
       "QMenu::separator { height: 1px; background: #c5cedd; margin: 3px 6px 3px 28px; }");
 }
 
-void PaintMainFrame(QPainter& p, const QRect& client, const QRect& clientArea, const QRect& taskPane, bool) {
-  p.fillRect(client, kWindow);
-  // Title bar.
+void PaintMainFrame(QPainter& p, const QRect& client, const QRect& clientArea, const QRect& taskPane) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF outer(client);
+  p.fillRect(outer, kWindow);
+  // Title bar with the toolbar, as light as the dialogs' title strips.
   QLinearGradient title(0, 0, 0, 72);
-  title.setColorAt(0, kTitleTop);
-  title.setColorAt(0.42, QColor(28, 70, 136));
-  title.setColorAt(1, kWindow);
-  p.fillRect(QRect(0, 0, client.width(), 72), title);
-  p.fillRect(QRect(0, 28, client.width(), 1), QColor(255, 255, 255, 28));
+  title.setColorAt(0, skin::kTitleTop);
+  title.setColorAt(1, skin::kTitleBottom);
+  p.fillRect(QRectF(0, 0, outer.width(), 72), title);
+  p.fillRect(QRectF(0, 71, outer.width(), 1), skin::kInnerLine);
   // Bottom strip behind the settings.
-  const QRect strip(0, client.height() - 121, client.width(), 121);
+  const QRectF strip(0, outer.height() - 121, outer.width(), 121);
   QLinearGradient bottom(0, strip.top(), 0, strip.bottom());
   bottom.setColorAt(0, kStripTop);
   bottom.setColorAt(1, kStripBottom);
-  p.fillRect(strip.adjusted(0, 4, 0, 0), bottom);
-  p.fillRect(QRect(strip.left(), strip.top(), strip.width(), 4), QColor(10, 34, 76));
-  p.fillRect(QRect(strip.left(), strip.top() + 4, strip.width(), 1), QColor(150, 172, 206));
-  // Thin frame around the task list (above its bottom bar).
-  Q_UNUSED(clientArea);
-  const QRect list = taskPane.adjusted(0, 3, -2, -27 - 3);
+  p.fillRect(strip, bottom);
+  p.fillRect(QRectF(0, strip.top(), outer.width(), 1), skin::kInnerLine);
+  // Thin frame around the task list, above its bottom bar.
+  const QRect list = taskPane.adjusted(0, 3, -2, -27 - 4);
+  p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QColor(74, 110, 168));
   p.setBrush(Qt::NoBrush);
   p.drawRect(list.adjusted(-1, 0, 0, 0));
+  Q_UNUSED(clientArea);
+  // The rounded outline.
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(skin::kOutline, 1));
+  p.drawRoundedRect(outer.adjusted(0.5, 0.5, -0.5, -0.5), 24, 24);
+  p.restore();
 }
 
 }  // namespace tolbex

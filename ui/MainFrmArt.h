@@ -1,6 +1,6 @@
 #pragma once
 // The main window's artwork, drawn in code so that it stays sharp at any scale: the frame,
-// the title bar buttons, the toolbar glyphs, the text buttons and the run button.
+// the toolbar glyphs and the run button; title and text buttons are the skin's.
 #include <QtGui/QIcon>
 #include <QtWidgets/QAbstractButton>
 
@@ -10,16 +10,14 @@ namespace tolbex {
 
 enum TTitleGlyph { tbMinimize, tbMaximize, tbRestore, tbClose };
 enum TToolGlyph { tgAdd, tgRemove, tgRemoveAll, tgUp, tgDown, tgOptions };
-enum TTextStyle { tsStrip, tsTitle };
 enum TRunGlyph { rbConvert, rbCancel };
 
-// A button that paints itself by one of the styles above, in its up, hot, down and disabled
-// looks.
+// A toolbar or run button that paints itself in its up, hot, down and disabled looks.
 class TArtButton : public QAbstractButton {
   Q_OBJECT
 
 public:
-  enum TKind { akTitle, akTool, akText, akRun };
+  enum TKind { akTool, akRun };
   TArtButton(QWidget* parent, TKind kind, int glyph);
 
   QSize sizeHint() const override;
@@ -37,7 +35,7 @@ private:
 
 QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph);
 QAbstractButton* MakeToolButton(QWidget* parent, const char* name, const QString& hint, TToolGlyph glyph);
-QAbstractButton* MakeTextButton(QWidget* parent, const char* name, const QString& caption, TTextStyle style);
+QAbstractButton* MakeTextButton(QWidget* parent, const char* name, const QString& caption);
 QAbstractButton* MakeRunButton(QWidget* parent, const char* name, TRunGlyph glyph);
 QWidget* MakeSeparator(QWidget* parent, const char* name);
 
@@ -47,7 +45,6 @@ QString HelpMenuStyle();
 
 // The window's background: title bar, side frame, the thin frame around the task list and the
 // bottom strip behind the settings.
-void PaintMainFrame(QPainter& painter, const QRect& client, const QRect& clientArea, const QRect& taskPane,
-                    bool maximized);
+void PaintMainFrame(QPainter& painter, const QRect& client, const QRect& clientArea, const QRect& taskPane);
 
 }  // namespace tolbex

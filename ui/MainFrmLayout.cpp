@@ -81,7 +81,7 @@ void TMainForm::CreateFrame() {
   titleFont.setPointSize(9);
   titleFont.setBold(true);
   lblTitle->setFont(titleFont);
-  lblTitle->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  lblTitle->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
   // The title strip's mouse handling is the window's.
   lblTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -89,7 +89,7 @@ void TMainForm::CreateFrame() {
   btnMax = MakeTitleButton(this, "btnMax", tbMaximize);
   btnRestore = MakeTitleButton(this, "btnRestore", tbRestore);
   btnCloseZiv = MakeTitleButton(this, "btnCloseZiv", tbClose);
-  btnHelp = MakeTextButton(this, "btnHelp", QStringLiteral("Help"), tsTitle);
+  btnHelp = MakeTextButton(this, "btnHelp", QStringLiteral("Help"));
   CreateHelpMenu();
 }
 
@@ -175,14 +175,14 @@ void TMainForm::CreateSettingsStrip() {
   browse->setObjectName(QStringLiteral("edtOutputButton"));
   browse->setToolTip(QStringLiteral("Select output directory"));
   connect(browse, &QAction::triggered, this, [this] { edtOutputButtonClick(); });
-  btnTarget = MakeTextButton(this, "btnTarget", QStringLiteral("Find target"), tsStrip);
+  btnTarget = MakeTextButton(this, "btnTarget", QStringLiteral("Find target"));
 
   lblSWFTitle = MakeLabel(this, "lblSWFTitle", QStringLiteral("Title"), Qt::AlignRight);
   edtTitle = new QLineEdit(this);
   edtTitle->setObjectName(QStringLiteral("edtTitle"));
   lblExt = MakeLabel(this, "lblExt", QString());
   cbxUseInput = MakeCheckBox(this, "cbxUseInput", QStringLiteral("Use input path"));
-  btnTaskInfo = MakeTextButton(this, "btnTaskInfo", QStringLiteral("More info..."), tsStrip);
+  btnTaskInfo = MakeTextButton(this, "btnTaskInfo", QStringLiteral("More info..."));
 
   lblSWFSize = MakeLabel(this, "lblSWFSize", QStringLiteral("Format"), Qt::AlignRight);
   cbVF = new TFormatCombo(this);
@@ -202,7 +202,7 @@ void TMainForm::CreateSettingsStrip() {
 
 void TMainForm::CreateRunControls() {
   cbxBatch = MakeCheckBox(this, "cbxBatch", QStringLiteral("Batch extract"));
-  btnExtract = MakeTextButton(this, "btnExtract", QStringLiteral("Extract image serial"), tsStrip);
+  btnExtract = MakeTextButton(this, "btnExtract", QStringLiteral("Extract image serial"));
   btnConvert = MakeRunButton(this, "btnConvert", rbConvert);
   btnCancel = MakeRunButton(this, "btnCancel", rbCancel);
   btnCancel->hide();
@@ -281,21 +281,9 @@ void TMainForm::LayoutSettingsStrip() {
   btnCancel->setGeometry(btnConvert->geometry());
 }
 
-void TMainForm::UpdateRoundedOutline() {
-  if (FMaximized) {
-    clearMask();
-    return;
-  }
-  // A rounded rectangle whose corners are quarter ellipses of 48 pixels.
-  QPainterPath outline;
-  outline.addRoundedRect(QRectF(rect()), 24, 24);
-  setMask(QRegion(outline.toFillPolygon().toPolygon()));
-}
-
 void TMainForm::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintMainFrame(painter, rect(), pnlClient->geometry(), pnlLeft->geometry().translated(pnlClient->pos()),
-                 FMaximized);
+  PaintMainFrame(painter, rect(), pnlClient->geometry(), pnlLeft->geometry().translated(pnlClient->pos()));
 }
 
 }  // namespace tolbex

@@ -2,7 +2,6 @@
 // formats, its settings dialog, the defaults dialog and the file manager.
 #include <algorithm>
 
-#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -19,6 +18,7 @@
 #include "MsgBoxHook.h"
 #include "StrUtils.h"
 #include "TaskListView.h"
+#include "UIUtils.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
@@ -26,26 +26,6 @@ namespace tolbex {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-void QuietText(QLineEdit* edit, const QString& text) {
-  const QSignalBlocker blocker(edit);
-  edit->setText(text);
-}
-
-void QuietText(QComboBox* combo, const QString& text) {
-  const QSignalBlocker blocker(combo);
-  combo->setEditText(text);
-}
-
-void QuietIndex(QComboBox* combo, int index) {
-  const QSignalBlocker blocker(combo);
-  combo->setCurrentIndex(index < combo->count() ? index : -1);
-}
-
-void QuietChecked(QCheckBox* box, bool checked) {
-  const QSignalBlocker blocker(box);
-  box->setChecked(checked);
-}
 
 // Picture quality as typed; text that is no number gives 100. Values outside what the
 // picture writers take are brought into 0..100 instead of wrapping round in the byte.
@@ -69,37 +49,27 @@ void TMainForm::ConnectSettings() {
   connect(btnOption, &QAbstractButton::clicked, this, [this] { Guarded([this] { acOptionExecute(); }); });
 }
 
-void TMainForm::FillFormatBox() {
-  const QSignalBlocker blocker(cbVF);
-  cbVF->clear();
-  for (const framvex::TVideoFormat format : ProductFormats()) {
-    const framvex::TVideoFormatInfo& info = framvex::ALL_VFS[format];
-    cbVF->addItem(QStringLiteral("%1 (*%2)").arg(QString::fromLatin1(info.Name), QString::fromLatin1(info.Ext)),
-                  static_cast<int>(format));
-  }
-  cbVF->setCurrentIndex(cbVF->count() > 0 ? 0 : -1);
-}
+void TMainForm::FillFormatBox() { FillVideoFormatList(cbVF); }
 
 void TMainForm::ShowTaskSettings(TGSTask* task) {
   const TGSConfig& config = Config();
   if (task) {
-    QuietText(edtOutput, Q(FProj->OutputFolderOf(*task)));
-    QuietText(edtTitle, Q(task->OutputTitle));
-    QuietText(cbFPS, QString::number(task->FPS));
-    QuietIndex(cbFormat, task->ImageFormat);
-    QuietText(cbQuality, QString::number(task->ImageQuality));
+    QuietSetValue(edtOutput, Q(FProj->OutputFolderOf(*task)));
+    QuietSetValue(edtTitle, Q(task->OutputTitle));
+    QuietSetValue(cbFPS, QString::number(task->FPS));
+    QuietSetValue(cbFormat, static_cast<int>(task->ImageFormat));
+    QuietSetValue(cbQuality, QString::number(task->ImageQuality));
     lblExt->setText(Q(FormatExt(*task)));
-    const int index = cbVF->findData(static_cast<int>(task->VideoFormat), TFormatCombo::FormatRole);
-    if (index >= 0) QuietIndex(cbVF, index);
+    SelectVideoFormat(cbVF, task->VideoFormat);
   } else {
-    QuietText(edtOutput, FProj->UseInputFolder ? QString() : Q(FProj->OutputFolder));
-    QuietText(edtTitle, QString());
-    QuietText(cbFPS, QString::number(config.DefFPS()));
-    QuietIndex(cbFormat, config.DefImageFormat());
-    QuietText(cbQuality, QString::number(config.DefImageQuality()));
+    QuietSetValue(edtOutput, FProj->UseInputFolder ? QString() : Q(FProj->OutputFolder));
+    QuietSetValue(edtTitle, QString());
+    QuietSetValue(cbFPS, QString::number(config.DefFPS()));
+    QuietSetValue(cbFormat, static_cast<int>(config.DefImageFormat()));
+    QuietSetValue(cbQuality, QString::number(config.DefImageQuality()));
     lblExt->setText(QString());
   }
-  QuietChecked(cbxUseInput, FProj->UseInputFolder);
+  QuietSetValue(cbxUseInput, FProj->UseInputFolder);
   EnableTaskControls(task && !FConverting);
 }
 
@@ -138,8 +108,8 @@ void TMainForm::acSaveCurrTaskExecute(QObject* sender) {
 }
 
 void TMainForm::cbVFChange() {
-  const auto format = static_cast<framvex::TVideoFormat>(cbVF->currentData(TFormatCombo::FormatRole).toInt());
   if (cbVF->currentIndex() < 0) return;
+  const framvex::TVideoFormat format = GetSelectedVideoFormat(cbVF);
   for (QTreeWidgetItem* row : MarkedRows()) {
     TGSTask& task = *TTaskListView::TaskOf(row);
     SetTaskVideoFormat(task, format, task.VideoQuality, true);
@@ -157,7 +127,7 @@ void TMainForm::edtTitleChange() {
 void TMainForm::edtOutputChange() {
   FProj->UseInputFolder = false;
   FProj->OutputFolder = framvex::AddDirChar(edtOutput->text().toStdString());
-  QuietChecked(cbxUseInput, false);
+  QuietSetValue(cbxUseInput, false);
 }
 
 void TMainForm::edtOutputButtonClick() {
@@ -165,17 +135,17 @@ void TMainForm::edtOutputButtonClick() {
   if (folder.empty()) return;
   FProj->OutputFolder = folder;
   FProj->UseInputFolder = false;
-  QuietText(edtOutput, Q(folder));
-  QuietChecked(cbxUseInput, false);
+  QuietSetValue(edtOutput, Q(folder));
+  QuietSetValue(cbxUseInput, false);
 }
 
 void TMainForm::cbxUseInputClick() {
   FProj->UseInputFolder = cbxUseInput->isChecked();
   const TGSTask* task = CurrentTask();
   if (task)
-    QuietText(edtOutput, Q(FProj->OutputFolderOf(*task)));
+    QuietSetValue(edtOutput, Q(FProj->OutputFolderOf(*task)));
   else
-    QuietText(edtOutput, FProj->UseInputFolder ? QString() : Q(FProj->OutputFolder));
+    QuietSetValue(edtOutput, FProj->UseInputFolder ? QString() : Q(FProj->OutputFolder));
 }
 
 void TMainForm::btnTargetClick() {

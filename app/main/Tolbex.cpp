@@ -55,7 +55,7 @@ int RunProgram(QApplication& application) {
                  TApp::AppTitle().c_str());
     return 1;
   }
-  auto form = std::make_unique<TMainForm>();
+  auto form = CreateForm<TMainForm>();
   MainWindow() = form.get();
   form->show();
   const int status = application.exec();

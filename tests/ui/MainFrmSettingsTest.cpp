@@ -1,0 +1,260 @@
+// The main window's output settings strip: what it shows for the current task or the
+// defaults, which tasks its edits reach, the output folder rules, "More info..." and Options.
+#include <memory>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "GSApp.h"
+#include "GSConfig.h"
+#include "GSProj.h"
+#include "MainFormHarness.h"
+#include "MainFrm.h"
+#include "TaskListView.h"
+#include "UiTestSupport.h"
+
+using namespace tolbex;
+using mainwintest::TMsgBoxScript;
+
+class MainFrmSettingsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void showsTheCurrentTask();
+  void noTaskShowsTheDefaultsDisabled();
+  void imageSettingsReachEverySelectedRow();
+  void typedQuality_data();
+  void typedQuality();
+  void titleReachesOnlyTheFocusedTask();
+  void typingAFolderLeavesUseInputPath();
+  void useInputPathShowsTheInputFolder();
+  void saveTaskSettingsWritesTheStrip();
+  void formatBoxOffersAviWithItsIcon();
+  void moreInfoOpensTheOutputSettings();
+
+private:
+  QString Gif(const QString& name);
+  void AddFiles(const QStringList& paths);
+  template <class T>
+  T* Child(const char* name) const {
+    T* child = FForm->findChild<T*>(QString::fromLatin1(name));
+    if (!child) qFatal("no control %s", name);
+    return child;
+  }
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  std::unique_ptr<TMainForm> FForm;
+};
+
+void MainFrmSettingsTest::initTestCase() { mainwintest::PrepareProgram(); }
+
+void MainFrmSettingsTest::init() {
+  Config().SetDefOutputDir("/videos/");
+  Config().SetDefUseInputDir(false);
+  Config().SetDefImageFormat(framvex::gitJPEG);
+  Config().SetDefImageQuality(85);
+  Config().SetDefFPS(24);
+  FDir = std::make_unique<QTemporaryDir>();
+  FForm = CreateForm<TMainForm>();
+  FForm->show();
+  QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+}
+
+void MainFrmSettingsTest::cleanup() {
+  FForm.reset();
+  FDir.reset();
+}
+
+QString MainFrmSettingsTest::Gif(const QString& name) {
+  const QString path = FDir->filePath(name);
+  mainwintest::WriteGif(path.toStdString(), 40, 30, 2);
+  return path;
+}
+
+void MainFrmSettingsTest::AddFiles(const QStringList& paths) {
+  FForm->PendingFiles() = paths;
+  FForm->acAddExecute(nullptr);
+}
+
+void MainFrmSettingsTest::showsTheCurrentTask() {
+  AddFiles({Gif("a.gif"), Gif("b.gif")});
+  TGSTask& b = *FForm->Proj().Tasks.Items(1);
+  b.OutputTitle = "clip b";
+  b.ImageFormat = framvex::gitBMP;
+  b.ImageQuality = 70;
+  FForm->TaskList()->setCurrentItem(FForm->TaskList()->Row(1));
+  QCOMPARE(Child<QLineEdit>("edtOutput")->text(), QStringLiteral("/videos/"));
+  QCOMPARE(Child<QLineEdit>("edtTitle")->text(), QStringLiteral("clip b"));
+  QCOMPARE(Child<QComboBox>("cbFormat")->currentText(), QStringLiteral("Bitmap"));
+  QCOMPARE(Child<QComboBox>("cbQuality")->currentText(), QStringLiteral("70"));
+  QCOMPARE(Child<QLabel>("lblExt")->text(), QStringLiteral(".avi"));
+  QVERIFY(!Child<QCheckBox>("cbxUseInput")->isChecked());
+  for (const char* name : {"edtTitle", "edtOutput", "cbxUseInput", "btnExtract", "btnTaskInfo", "cbxBatch", "cbVF",
+                           "cbFormat", "cbQuality"})
+    QVERIFY2(Child<QWidget>(name)->isEnabled(), name);
+  // Showing a task fires none of the strip's own edits.
+  QCOMPARE(b.OutputTitle, std::string("clip b"));
+  QCOMPARE(b.ImageQuality, 70);
+}
+
+void MainFrmSettingsTest::noTaskShowsTheDefaultsDisabled() {
+  QCOMPARE(Child<QLineEdit>("edtOutput")->text(), QStringLiteral("/videos/"));
+  QCOMPARE(Child<QComboBox>("cbFormat")->currentText(), QStringLiteral("JPEG"));
+  QCOMPARE(Child<QComboBox>("cbQuality")->currentText(), QStringLiteral("85"));
+  QCOMPARE(Child<QComboBox>("cbFPS")->currentText(), QStringLiteral("24"));
+  QVERIFY(!Child<QComboBox>("cbFPS")->isVisible());
+  QCOMPARE(Child<QLineEdit>("edtTitle")->text(), QString());
+  for (const char* name : {"edtTitle", "edtOutput", "cbxUseInput", "btnExtract", "btnTaskInfo", "cbxBatch", "cbVF",
+                           "cbFormat", "cbQuality", "lblOutput", "lblSWFTitle", "lblQuality"})
+    QVERIFY2(!Child<QWidget>(name)->isEnabled(), name);
+  // Find target and Convert stay usable.
+  QVERIFY(Child<QWidget>("btnTarget")->isEnabled());
+  QVERIFY(Child<QWidget>("btnConvert")->isEnabled());
+  // With "Use input path" the output box is empty.
+  FForm->Proj().UseInputFolder = true;
+  FForm->ShowTaskSettings(nullptr);
+  QCOMPARE(Child<QLineEdit>("edtOutput")->text(), QString());
+  QVERIFY(Child<QCheckBox>("cbxUseInput")->isChecked());
+}
+
+void MainFrmSettingsTest::imageSettingsReachEverySelectedRow() {
+  AddFiles({Gif("a.gif"), Gif("b.gif"), Gif("c.gif"), Gif("d.gif")});
+  TTaskListView* list = FForm->TaskList();
+  list->clearSelection();
+  list->Row(0)->setSelected(true);
+  list->Row(2)->setSelected(true);
+  list->selectionModel()->setCurrentIndex(list->indexFromItem(list->Row(3)), QItemSelectionModel::Select);
+  Child<QComboBox>("cbFormat")->setCurrentIndex(2);  // PNG
+  Child<QComboBox>("cbQuality")->setEditText(QStringLiteral("60"));
+  const TGSTaskList& tasks = FForm->Proj().Tasks;
+  for (int i : {0, 2, 3}) {
+    QCOMPARE(tasks.Items(i)->ImageFormat, framvex::gitPNG);
+    QCOMPARE(tasks.Items(i)->ImageQuality, 60);
+  }
+  QCOMPARE(tasks.Items(1)->ImageFormat, framvex::gitJPEG);
+  QCOMPARE(tasks.Items(1)->ImageQuality, 85);
+}
+
+void MainFrmSettingsTest::typedQuality_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("quality");
+  QTest::newRow("number") << "75" << 75;
+  QTest::newRow("not a number") << "abc" << 100;
+  QTest::newRow("empty") << "" << 100;
+  QTest::newRow("blanks around") << " 42 " << 42;
+  // The byte would wrap 300 round to 44; the picture writers take 0 to 100.
+  QTest::newRow("above the range") << "300" << 100;
+  QTest::newRow("below the range") << "-5" << 0;
+}
+
+void MainFrmSettingsTest::typedQuality() {
+  QFETCH(QString, text);
+  QFETCH(int, quality);
+  AddFiles({Gif("a.gif")});
+  Child<QComboBox>("cbQuality")->setEditText(QStringLiteral("90"));
+  Child<QComboBox>("cbQuality")->setEditText(text);
+  QCOMPARE(int(FForm->Proj().Tasks.Items(0)->ImageQuality), quality);
+}
+
+void MainFrmSettingsTest::titleReachesOnlyTheFocusedTask() {
+  AddFiles({Gif("a.gif"), Gif("b.gif"), Gif("c.gif")});
+  TTaskListView* list = FForm->TaskList();
+  list->setCurrentItem(list->Row(1));
+  list->selectAll();
+  auto* title = Child<QLineEdit>("edtTitle");
+  title->setFocus();
+  title->selectAll();
+  QTest::keyClicks(title, QStringLiteral("mine"));
+  const TGSTaskList& tasks = FForm->Proj().Tasks;
+  QCOMPARE(tasks.Items(1)->OutputTitle, std::string("mine"));
+  QCOMPARE(tasks.Items(0)->OutputTitle, std::string("a"));
+  QCOMPARE(tasks.Items(2)->OutputTitle, std::string("c"));
+}
+
+void MainFrmSettingsTest::typingAFolderLeavesUseInputPath() {
+  AddFiles({Gif("a.gif")});
+  FForm->Proj().UseInputFolder = true;
+  FForm->ShowTaskSettings(FForm->CurrentTask());
+  QVERIFY(Child<QCheckBox>("cbxUseInput")->isChecked());
+  auto* output = Child<QLineEdit>("edtOutput");
+  output->setFocus();
+  output->selectAll();
+  QTest::keyClicks(output, QStringLiteral("/tmp/out"));
+  QVERIFY(!FForm->Proj().UseInputFolder);
+  QVERIFY(!Child<QCheckBox>("cbxUseInput")->isChecked());
+  QCOMPARE(FForm->Proj().OutputFolder, std::string("/tmp/out/"));
+  QCOMPARE(output->text(), QStringLiteral("/tmp/out"));
+}
+
+void MainFrmSettingsTest::useInputPathShowsTheInputFolder() {
+  AddFiles({Gif("a.gif")});
+  auto* use = Child<QCheckBox>("cbxUseInput");
+  auto* output = Child<QLineEdit>("edtOutput");
+  use->click();
+  QVERIFY(FForm->Proj().UseInputFolder);
+  QCOMPARE(output->text(), FDir->path() + "/");
+  use->click();
+  QVERIFY(!FForm->Proj().UseInputFolder);
+  QCOMPARE(output->text(), QStringLiteral("/videos/"));
+}
+
+void MainFrmSettingsTest::saveTaskSettingsWritesTheStrip() {
+  AddFiles({Gif("a.gif")});
+  TGSTask& task = *FForm->CurrentTask();
+  auto* fps = Child<QComboBox>("cbFPS");
+  fps->setEditText(QStringLiteral("12"));
+  FForm->SaveTaskSettings(&task, fps);
+  QCOMPARE(task.FPS, 12);
+  fps->setEditText(QStringLiteral("fast"));
+  Child<QLineEdit>("edtTitle")->setText(QStringLiteral("t"));
+  task.OutputTitle = "kept until saved";
+  FForm->SaveTaskSettings(&task, nullptr);
+  QCOMPARE(task.FPS, 25);
+  QCOMPARE(task.OutputTitle, std::string("t"));
+  FForm->SaveTaskSettings(nullptr, nullptr);  // no task: nothing happens
+}
+
+void MainFrmSettingsTest::formatBoxOffersAviWithItsIcon() {
+  auto* formats = Child<QComboBox>("cbVF");
+  QCOMPARE(formats->count(), 1);
+  QCOMPARE(formats->itemText(0), QStringLiteral("AVI (*.avi)"));
+  // The icon comes from the program's data folder.
+  const QString icon = QString::fromStdString(App().DataDir()) + "resource/Video/avi.png";
+  QVERIFY2(QFile::exists(icon), qPrintable(icon));
+}
+
+void MainFrmSettingsTest::moreInfoOpensTheOutputSettings() {
+  AddFiles({Gif("a.gif")});
+  QString caption;
+  uitest::WhenModalShown([&caption](QWidget* dialog) {
+    caption = dialog->windowTitle();
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  Child<QAbstractButton>("btnTaskInfo")->click();
+  QCOMPARE(caption, QStringLiteral("Output setting"));
+  // The same through a double-click on the row.
+  caption.clear();
+  uitest::WhenModalShown([&caption](QWidget* dialog) {
+    caption = dialog->windowTitle();
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  TTaskListView* list = FForm->TaskList();
+  const QRect cell = list->visualItemRect(list->Row(0));
+  QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QCOMPARE(caption, QStringLiteral("Output setting"));
+}
+
+QTEST_MAIN(MainFrmSettingsTest)
+#include "MainFrmSettingsTest.moc"
