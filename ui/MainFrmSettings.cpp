@@ -78,13 +78,13 @@ void TMainForm::SaveTaskSettings(TGSTask* task, QObject* control) {
   if (control == cbFPS) {
     task->FPS = FPSOf(cbFPS->currentText());
   } else if (control == cbFormat) {
-    task->ImageFormat = static_cast<uint8_t>(std::max(cbFormat->currentIndex(), 0));
+    task->ImageFormat = static_cast<framvex::TGPImageType>(std::max(cbFormat->currentIndex(), 0));
   } else if (control == cbQuality) {
     task->ImageQuality = QualityOf(cbQuality->currentText());
   } else {
     task->OutputTitle = edtTitle->text().toStdString();
     task->FPS = FPSOf(cbFPS->currentText());
-    task->ImageFormat = static_cast<uint8_t>(std::max(cbFormat->currentIndex(), 0));
+    task->ImageFormat = static_cast<framvex::TGPImageType>(std::max(cbFormat->currentIndex(), 0));
     task->ImageQuality = QualityOf(cbQuality->currentText());
   }
 }
