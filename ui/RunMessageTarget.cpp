@@ -26,7 +26,9 @@ void TRunMessageTarget::Post(const framvex::TMessage& message) {
 
 void TRunMessageTarget::customEvent(QEvent* event) {
   if (event->type() != kRunMessageEvent) return QObject::customEvent(event);
-  if (FHandler) FHandler(static_cast<const TRunMessageEvent*>(event)->Message);
+  const framvex::TMessage& message = static_cast<const TRunMessageEvent*>(event)->Message;
+  if (FHandler) FHandler(message);
+  emit MessageHandled(message);
 }
 
 }  // namespace tolbex

@@ -19,6 +19,10 @@ public:
   // Any thread; never waits for the receiver.
   void Post(const framvex::TMessage& message) override;
 
+signals:
+  // After the receiver has handled a message (for those who watch a run's course).
+  void MessageHandled(const framvex::TMessage& message);
+
 protected:
   void customEvent(QEvent* event) override;
 
