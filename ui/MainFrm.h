@@ -145,6 +145,8 @@ private:
   void CreatePreviewHost();
   void StartRun(bool extract, framvex::TOverwritePromptProc overwritePrompt);
   void ShowRunProgress(int index, int count);
+  // The success question after a run that converted Completed tasks.
+  void AskToOpenOutput(int completed, int firstIndex);
 
   // Frame, in MainFrm.cpp.
   void btnHelpClick();

@@ -188,22 +188,31 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       if (row) row->setIcon(tcNumber, TaskIcon(tiFailed));
       EndRunUI();
       if (FCmdLineRun && ::isatty(STDERR_FILENO)) std::cerr << "\n";
-      if (!m.IsCancel()) MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText(), mbOK, 3, 1);
+      if (!m.IsCancel()) {
+        MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText(), mbOK, 3, 1);
+      } else if (const framvex::TRunOutcome* outcome = m.Outcome()) {
+        // A cancel the worker noticed between frames ends the run here, without an end-of-run
+        // message; the tasks done before it still deserve the question.
+        AskToOpenOutput(outcome->Converted, outcome->FirstConverted);
+      }
       break;
     case framvex::TRunMessageKind::rmFinish:
       EndRunUI();
-      if (!FCmdLineRun && m.CompletedCount() > 0 &&
-          MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", mbYesNo, 2, 1) == idYes) {
-        TGSTask* first = FProj->CheckedTask(m.TaskIndex());
-        if (!first && FProj->Tasks.Count() > 0) first = FProj->Tasks.Items(0);
-        if (first) OpenDir(FProj->OutputFolderOf(*first));
-      }
+      AskToOpenOutput(m.CompletedCount(), m.TaskIndex());
       break;
     default:
       break;
   }
   // The command line's program ends with its run, with the run's own verdict.
   if (FCmdLineRun && m.EndsRun()) QCoreApplication::exit(FProj->RunExitStatus());
+}
+
+void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
+  if (FCmdLineRun || completed <= 0) return;
+  if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", mbYesNo, 2, 1) != idYes) return;
+  TGSTask* first = FProj->CheckedTask(firstIndex);
+  if (!first && FProj->Tasks.Count() > 0) first = FProj->Tasks.Items(0);
+  if (first) OpenDir(FProj->OutputFolderOf(*first));
 }
 
 bool TMainForm::ConvertFromCommandLine() {
