@@ -174,7 +174,11 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
     case framvex::TRunMessageKind::rmTaskDone:
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        if (task) std::cerr << "Converted " << task->InputFile << std::endl;
+        if (task) {
+          const bool series = FProj->Worker() && FProj->Worker()->RunConfig().Mode == framvex::cmImageSerial;
+          std::cerr << "Converted " << task->InputFile << " to "
+                    << (series ? FProj->OutputFolderOf(*task) : FProj->OutputFileName(*task)) << std::endl;
+        }
         break;
       }
       if (row) {
