@@ -63,6 +63,8 @@ TGSTask* TGSProj::FindTask(const std::string& fileName) const {
 }
 
 void TGSProj::ApplyDefaults(bool renameTitles) {
+  const framvex::TVideoFormat format =
+      IsFormatAllowed(FConfig.DefVideoFormat()) ? FConfig.DefVideoFormat() : ProductFormats().front();
   OutputFolder = FConfig.DefOutputDir();
   UseInputFolder = FConfig.DefUseInputDir();
   for (int i = 0; i < Tasks.Count(); ++i) {
@@ -70,8 +72,9 @@ void TGSProj::ApplyDefaults(bool renameTitles) {
     task.FPS = FConfig.DefFPS();
     task.ImageFormat = FConfig.DefImageFormat();
     task.ImageQuality = FConfig.DefImageQuality();
-    // The stored format itself, unlike AddFile.
-    SetTaskVideoFormat(task, FConfig.DefVideoFormat(), FConfig.DefVideoQuality(), true);
+    // The stored format itself, unlike AddFile; one this edition does not offer (a settings
+    // file of another edition) gives the first offered one instead.
+    SetTaskVideoFormat(task, format, FConfig.DefVideoQuality(), true);
     if (FConfig.DefVideoQuality() == framvex::vqCustom) task.VideoBitrate = FConfig.DefVideoBitrate();
     RecalcTask(task);
     if (renameTitles) task.OutputTitle = framvex::PureFileName(task.InputFile) + FConfig.DefOutputSuffix();

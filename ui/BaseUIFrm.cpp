@@ -208,7 +208,7 @@ void TBaseUIForm::btnRestoreClick() {
 }
 
 void TBaseUIForm::imgTopDblClick(int y) {
-  if (!btnMax.isVisible() && !btnRestore.isVisible()) return;
+  if (btnMax.isHidden() && btnRestore.isHidden()) return;
   if (!IsTitleDragPoint(y)) return;
   if (IsMaximised())
     btnRestoreClick();
@@ -218,7 +218,7 @@ void TBaseUIForm::imgTopDblClick(int y) {
 
 void TBaseUIForm::SyncMaxButtons() {
   // The two share one place; only the one that applies is shown, when maximising is offered.
-  const bool offered = btnMax.isVisible() || btnRestore.isVisible();
+  const bool offered = !btnMax.isHidden() || !btnRestore.isHidden();
   if (!offered) return;
   btnMax.setVisible(!IsMaximised());
   btnRestore.setVisible(IsMaximised());
@@ -263,7 +263,6 @@ void TBaseUIForm::keyPressEvent(QKeyEvent* event) {
 
 void TBaseUIForm::resizeEvent(QResizeEvent* event) {
   TBaseForm::resizeEvent(event);
-  FAnchors.Apply(size());
   if (IsFormCreated()) MakeRoundRectForm(this, kCornerEllipse);
 }
 

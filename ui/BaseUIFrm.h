@@ -2,6 +2,11 @@
 // The base of every dialog: a borderless window with its own frame of eight pictures, a title
 // strip (icon, caption, minimise, maximise, restore and close buttons), rounded corners and a
 // pair of skinned OK and Cancel buttons. Esc closes it.
+//
+// A dialog's constructor calls SetDesignClientSize with its own size, SetCaption, places its
+// controls with SetDesignBounds (which also anchors them), moves or hides the inherited OK and
+// Cancel buttons the same way and sets its own minimum size last. It is opened through
+// CreateForm, which runs the creation sequence (FormCreate) once the object is complete.
 #include <QLabel>
 
 #include "Anchors.h"

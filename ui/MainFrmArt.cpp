@@ -1,5 +1,7 @@
 #include "MainFrmArt.h"
 
+#include "PaintedIcon.h"
+
 #include "SkinArt.h"
 #include "ZvoButton.h"
 
@@ -7,11 +9,9 @@
 #include <functional>
 
 #include <QtGui/QEnterEvent>
-#include <QtGui/QIconEngine>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtGui/QPixmap>
 
 namespace tolbex {
 
@@ -20,41 +20,6 @@ namespace {
 const QColor kWindow(16, 49, 104);
 const QColor kStripTop(238, 242, 249);
 const QColor kStripBottom(212, 222, 237);
-
-// An icon painted by a function into a 16 x 16 design box at whatever size is asked for.
-class TPaintedIconEngine : public QIconEngine {
-public:
-  explicit TPaintedIconEngine(std::function<void(QPainter&)> paint) : FPaint(std::move(paint)) {}
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->translate(rect.topLeft());
-    painter->scale(rect.width() / 16.0, rect.height() / 16.0);
-    if (mode == QIcon::Disabled) painter->setOpacity(0.45);
-    FPaint(*painter);
-    painter->restore();
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return scaledPixmap(size, mode, state, 1.0);
-  }
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-    QPixmap pixmap(size * scale);
-    pixmap.fill(Qt::transparent);
-    {
-      QPainter painter(&pixmap);
-      paint(&painter, QRect(QPoint(0, 0), size * scale), mode, state);
-    }
-    pixmap.setDevicePixelRatio(scale);
-    return pixmap;
-  }
-  QIconEngine* clone() const override { return new TPaintedIconEngine(FPaint); }
-
-private:
-  std::function<void(QPainter&)> FPaint;
-};
-
-QIcon PaintedIcon(std::function<void(QPainter&)> paint) { return QIcon(new TPaintedIconEngine(std::move(paint))); }
 
 // Toolbar glyphs in a 24 x 24 box.
 void DrawToolGlyph(QPainter& p, const QRectF& box, int glyph) {
@@ -360,7 +325,7 @@ QString HelpMenuStyle() {
       "QMenu::separator { height: 1px; background: #c5cedd; margin: 3px 6px 3px 28px; }");
 }
 
-void PaintMainFrame(QPainter& p, const QRect& client, const QRect& clientArea, const QRect& taskPane) {
+void PaintMainFrame(QPainter& p, const QRect& client, const QRect& taskPane) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF outer(client);
@@ -384,7 +349,6 @@ void PaintMainFrame(QPainter& p, const QRect& client, const QRect& clientArea, c
   p.setPen(QColor(74, 110, 168));
   p.setBrush(Qt::NoBrush);
   p.drawRect(list.adjusted(-1, 0, 0, 0));
-  Q_UNUSED(clientArea);
   // The rounded outline.
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(skin::kOutline, 1));

@@ -45,6 +45,6 @@ QString HelpMenuStyle();
 
 // The window's background: title bar, side frame, the thin frame around the task list and the
 // bottom strip behind the settings.
-void PaintMainFrame(QPainter& painter, const QRect& client, const QRect& clientArea, const QRect& taskPane);
+void PaintMainFrame(QPainter& painter, const QRect& client, const QRect& taskPane);
 
 }  // namespace tolbex

@@ -48,21 +48,27 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text) 
   return box;
 }
 
-// A right-aligned label keeps its right edge where the design put it, whatever its text.
-void PlaceRightAligned(QLabel* label, int right, int top) {
+// A right-aligned label keeps its right edge where the design put it, whatever its text; the
+// strip's labels are centred on the height of the control they name.
+void PlaceRightAligned(QLabel* label, int right, const QWidget* beside) {
   const int width = label->sizeHint().width();
-  label->setGeometry(right - width, top, width, label->sizeHint().height());
+  label->setGeometry(right - width, beside->y(), width, beside->height());
 }
 
-void PlaceLabel(QLabel* label, int left, int top) {
-  label->setGeometry(left, top, label->sizeHint().width(), label->sizeHint().height());
+void PlaceLabel(QLabel* label, int left, const QWidget* beside) {
+  label->setGeometry(left, beside->y(), label->sizeHint().width(), beside->height());
+}
+
+void WhiteText(QWidget* widget) {
+  QPalette colours = widget->palette();
+  colours.setColor(QPalette::WindowText, Qt::white);
+  widget->setPalette(colours);
 }
 
 }  // namespace
 
 void TMainForm::CreateFrame() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
-  setAttribute(Qt::WA_TranslucentBackground, false);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, kWindowColour);
   colours.setColor(QPalette::WindowText, kFontColour);
@@ -81,7 +87,9 @@ void TMainForm::CreateFrame() {
   titleFont.setPointSize(9);
   titleFont.setBold(true);
   lblTitle->setFont(titleFont);
-  lblTitle->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+  QPalette titleColours = lblTitle->palette();
+  titleColours.setColor(QPalette::WindowText, Qt::black);
+  lblTitle->setPalette(titleColours);
   // The title strip's mouse handling is the window's.
   lblTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -131,7 +139,7 @@ void TMainForm::CreateClientArea() {
   leftLayout->addWidget(Panel3);
   cbxCheck = MakeCheckBox(Panel3, "cbxCheck", QStringLiteral("Check / Uncheck all"));
   cbxCheck->setChecked(true);
-  cbxCheck->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
+  WhiteText(cbxCheck);
   cbxCheck->move(4, 6);
   cbxCheck->adjustSize();
   ProgressBar1 = new QProgressBar(Panel3);
@@ -140,13 +148,13 @@ void TMainForm::CreateClientArea() {
   ProgressBar1->setTextVisible(false);
   ProgressBar1->hide();
   lblProgress = MakeLabel(Panel3, "lblProgress", QString());
-  lblProgress->setStyleSheet(QStringLiteral("color: white;"));
+  WhiteText(lblProgress);
   lblProgress->hide();
 
   pnlRight = new QWidget(Splitter1);
   pnlRight->setObjectName(QStringLiteral("pnlRight"));
   Label13 = MakeLabel(pnlRight, "Label13", QStringLiteral("Preview"));
-  Label13->setStyleSheet(QStringLiteral("color: white;"));
+  WhiteText(Label13);
   Label13->move(0, 8);
   Label13->adjustSize();
   // Holds the place of the player; until then a black panel as at start.
@@ -212,6 +220,7 @@ void TMainForm::CreateHelpMenu() {
   pmHelp = new QMenu(this);
   pmHelp->setObjectName(QStringLiteral("pmHelp"));
   pmHelp->setStyleSheet(HelpMenuStyle());
+  pmHelp->setFont(font());
   auto add = [this](const char* name, const QString& caption, void (TMainForm::*handler)()) {
     QAction* action = pmHelp->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -253,26 +262,27 @@ void TMainForm::LayoutSettingsStrip() {
   const bool large = FLargeFonts;
   const int textButtonWidth = large ? 88 : 71;
 
-  PlaceRightAligned(lblOutput, 65, ch - 101);
   edtOutput->setGeometry(73, ch - 103, 265, 22);
+  PlaceRightAligned(lblOutput, 65, edtOutput);
   btnTarget->setGeometry(345, ch - 104, textButtonWidth, 23);
 
-  PlaceRightAligned(lblSWFTitle, 65, ch - 70);
   edtTitle->setGeometry(72, ch - 74, 89, 22);
-  PlaceLabel(lblExt, 166, ch - 70);
+  PlaceRightAligned(lblSWFTitle, 65, edtTitle);
+  // Room up to the check box for whatever extension the task's format has.
+  lblExt->setGeometry(166, edtTitle->y(), 238 - 166 - 4, edtTitle->height());
   cbxUseInput->setGeometry(238, ch - 68, std::max(97, cbxUseInput->sizeHint().width()), 17);
   btnTaskInfo->setGeometry(345, ch - 73, textButtonWidth, 23);
 
   const int rowTop = ch - 36;
-  PlaceRightAligned(lblSWFSize, 65, rowTop);
   cbVF->setGeometry(72, rowTop - 3, large ? 293 : 234, 24);
-  PlaceRightAligned(lblImageFormat, large ? 421 : 343, rowTop);
+  PlaceRightAligned(lblSWFSize, 65, cbVF);
   cbFormat->setGeometry(large ? 425 : 347, rowTop - 2, large ? 57 : 61, 22);
-  PlaceLabel(lblQuality, large ? 496 : 416, rowTop);
+  PlaceRightAligned(lblImageFormat, large ? 421 : 343, cbFormat);
   cbQuality->setGeometry(large ? 545 : 452, rowTop - 2, large ? 51 : 47, 22);
-  PlaceLabel(lblSize, 17, rowTop);
-  PlaceLabel(lblFPS, 17, rowTop);
+  PlaceLabel(lblQuality, large ? 496 : 416, cbQuality);
   cbFPS->setGeometry(72, rowTop - 2, 61, 22);
+  PlaceLabel(lblSize, 17, cbFPS);
+  PlaceLabel(lblFPS, 17, cbFPS);
 
   const int batchShift = large ? 22 : 0;
   btnExtract->setGeometry(511 + batchShift, rowTop - 3, large ? 139 : 105, 23);
@@ -283,7 +293,7 @@ void TMainForm::LayoutSettingsStrip() {
 
 void TMainForm::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintMainFrame(painter, rect(), pnlClient->geometry(), pnlLeft->geometry().translated(pnlClient->pos()));
+  PaintMainFrame(painter, rect(), pnlLeft->geometry().translated(pnlClient->pos()));
 }
 
 }  // namespace tolbex

@@ -12,13 +12,14 @@
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "MainFrm.h"
-#include "MainFrmDialogs.h"
 #include "DesktopShell.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
 #include "StrUtils.h"
 #include "TaskListView.h"
 #include "UIUtils.h"
+#include "VOptionsFrm.h"
+#include "VOutputInfoFrm.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
@@ -161,7 +162,7 @@ void TMainForm::btnTargetClick() {
 void TMainForm::btnTaskInfoClick() {
   TGSTask* task = CurrentTask();
   if (!task) return;
-  if (!OpenOutputSettings(*FProj, *task)) return;
+  if (!ShowVOutputInfoForm(*FProj, *task)) return;
   ShowTaskSettings(CurrentTask());
   RefreshFormatColumn();
 }
@@ -170,7 +171,7 @@ void TMainForm::acOptionExecute() {
   TGSConfig& config = Config();
   const std::string suffix = config.DefOutputSuffix();
   config.SetModified(false);
-  if (!OpenDefaultSettings()) return;
+  if (!ShowVOptionsForm()) return;
   if (!config.Modified() || FProj->Tasks.Count() == 0 || FConverting) return;
   if (MsgBox("Apply default setting to current output setting?", mbYesNo, 1, 1) != idYes) return;
   FProj->ApplyDefaults(config.DefOutputSuffix() != suffix);

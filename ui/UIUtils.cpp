@@ -215,9 +215,7 @@ void LoadSkinFiles(QWidget* form, const std::string& prefix, const std::string& 
       // Button states come only from bitmaps; a photo of the same name is not a state picture.
       if (QString::fromStdString(framvex::ExtractFileExt(fullName)).compare(QLatin1String(".bmp"), Qt::CaseInsensitive) != 0)
         continue;
-      TImage loader;
-      loader.LoadFromFile(QString::fromStdString(fullName));
-      button->AssignBitmap(*picture, loader.Picture());
+      button->AssignBitmap(*picture, TImage::ReadPicture(QString::fromStdString(fullName)));
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -72,6 +73,7 @@ TVOutputInfoForm::TVOutputInfoForm(QWidget* parent) : TBaseUIForm(parent) {
   BuildLoopPage();
   ConnectHandlers();
   SetTabOrder();
+  cbVF.setFocus();
 }
 
 void TVOutputInfoForm::NameComponents() {
@@ -191,8 +193,9 @@ void TVOutputInfoForm::BuildVideoPage() {
   Label1.setText(QStringLiteral("Background color"));
   Label1.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   {
+    // On the radio buttons' line, which sits a little lower than the colour button's.
     const int width = QFontMetrics(Label1.font()).horizontalAdvance(Label1.text()) + 4;
-    Label1.setGeometry(125 - kLabelGap - width, 185, width, kEditHeight);
+    Label1.setGeometry(125 - kLabelGap - width, 188 - 2, width, kCheckHeight + 4);
   }
 }
 
@@ -201,6 +204,7 @@ void TVOutputInfoForm::BuildAudioPage() {
   // The check box stands in the frame's top line, where a group's title would be.
   Place(rbMusic, page, 16, 14, 368, 203);
   PlaceButton(cbxMusic, page, QStringLiteral("Background music"), 24, 12);
+  cbxMusic.setBackgroundRole(QPalette::Window);
   cbxMusic.setAutoFillBackground(true);
   cbxMusic.raise();
 
@@ -240,6 +244,7 @@ void TVOutputInfoForm::BuildLogoPage() {
   QWidget& page = TabSheet4;
   Place(rbLogo, page, 16, 14, 368, 203);
   PlaceButton(cbLogo, page, QStringLiteral("Use custom logo"), 24, 12);
+  cbLogo.setBackgroundRole(QPalette::Window);
   cbLogo.setAutoFillBackground(true);
   cbLogo.raise();
 
@@ -306,6 +311,21 @@ void TVOutputInfoForm::SetTabOrder() {
   for (QWidget* widget : order) {
     if (previous) setTabOrder(previous, widget);
     previous = widget;
+  }
+}
+
+void TVOutputInfoForm::showEvent(QShowEvent* event) {
+  TBaseUIForm::showEvent(event);
+  // The check boxes in the frames' top lines hide the line behind their text with the
+  // colour of the page as the style paints it.
+  const QPoint paneSpot = TabSheet1.mapTo(&PageControl1, QPoint(4, 4));
+  const QImage pane = PageControl1.grab(QRect(paneSpot, QSize(1, 1))).toImage();
+  if (!pane.isNull()) {
+    for (QCheckBox* box : {&cbxMusic, &cbLogo}) {
+      QPalette colours = box->palette();
+      colours.setColor(QPalette::Window, pane.pixelColor(0, 0));
+      box->setPalette(colours);
+    }
   }
 }
 

@@ -134,6 +134,9 @@ public:
   static const QString kMusicFilter;
   static const QString kLogoFilter;
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   void NameComponents();
   void BuildVideoPage();

@@ -8,6 +8,7 @@
 
 #include <QtGui/QScreen>
 
+#include "AboutFrm.h"
 #include "CmdLine.h"
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
@@ -20,10 +21,6 @@
 #include "MsgBoxHook.h"
 #include "util/Log.h"
 
-#if __has_include("AboutFrm.h")
-#include "AboutFrm.h"
-#define TOLBEX_HAS_ABOUT_FORM 1
-#endif
 
 namespace {
 
@@ -50,9 +47,7 @@ int RunProgram(QApplication& application) {
   // Without a window nobody answers: messages go to standard error (no hook).
   if (App().CmdLineMode) return RunCmdLineConversion(application);
   InstallMsgBoxHook([]() -> QWidget* { return MainWindow(); });
-#ifdef TOLBEX_HAS_ABOUT_FORM
   UIApp()->SetAboutOpener([] { ShowAboutForm(); });
-#endif
   auto form = CreateForm<TMainForm>();
   MainWindow() = form.get();
   form->show();

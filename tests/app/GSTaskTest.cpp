@@ -319,7 +319,7 @@ TEST(SetTaskVideoFormatTest, TakesTheFormatFactsAndLeavesTheBitRate) {
   EXPECT_EQ(FormatExt(task), ".avi");
 }
 
-TEST_F(GSTaskTest, ApplyDefaultsUsesTheStoredFormatAndRenamesWhenAsked) {
+TEST_F(GSTaskTest, ApplyDefaultsUsesTheStoredDefaultsAndRenamesWhenAsked) {
   const std::string gif = FDir.File("clip.gif");
   apptest::WriteAnimatedGif(gif, 64, 48, 2);
   TGSTask& a = Proj().AddFile(gif);
@@ -330,7 +330,6 @@ TEST_F(GSTaskTest, ApplyDefaultsUsesTheStoredFormatAndRenamesWhenAsked) {
   FConfig.SetDefUseInputDir(false);
   FConfig.SetDefImageFormat(framvex::gitBMP);
   FConfig.SetDefImageQuality(42);
-  FConfig.SetDefVideoFormat(framvex::vfMKV);
   FConfig.SetDefVideoQuality(framvex::vqCustom);
   FConfig.SetDefVideoBitrate(555000);
   FConfig.SetDefOutputSuffix("_s");
@@ -339,13 +338,13 @@ TEST_F(GSTaskTest, ApplyDefaultsUsesTheStoredFormatAndRenamesWhenAsked) {
   EXPECT_EQ(Proj().OutputFolder, "/videos/");
   EXPECT_FALSE(Proj().UseInputFolder);
   EXPECT_EQ(a.OutputTitle, "mine");
-  const framvex::TVideoOutputInfo mkv(framvex::vfMKV);
+  const framvex::TVideoOutputInfo avi(framvex::vfAVI);
   for (const TGSTask* task : {&a, &b}) {
     EXPECT_EQ(task->ImageFormat, framvex::gitBMP);
     EXPECT_EQ(task->ImageQuality, 42);
-    EXPECT_EQ(task->VideoFormat, framvex::vfMKV);
-    EXPECT_EQ(task->VideoCodec, mkv.DefVideoEncoder());
-    EXPECT_EQ(task->FPS, framvex::DefFPSValue(mkv));
+    EXPECT_EQ(task->VideoFormat, framvex::vfAVI);
+    EXPECT_EQ(task->VideoCodec, avi.DefVideoEncoder());
+    EXPECT_EQ(task->FPS, framvex::DefFPSValue(avi));
     EXPECT_EQ(task->VideoBitrate, 555000);
   }
   EXPECT_EQ(b.Width, 32) << "the size follows the task's size choice";
@@ -353,7 +352,23 @@ TEST_F(GSTaskTest, ApplyDefaultsUsesTheStoredFormatAndRenamesWhenAsked) {
   FConfig.SetDefVideoQuality(framvex::vqLow);
   Proj().ApplyDefaults(true);
   EXPECT_EQ(a.OutputTitle, "clip_s");
-  EXPECT_EQ(a.VideoBitrate, mkv.VBitrate(64, 48, a.FPS, framvex::vqLow));
+  EXPECT_EQ(a.VideoBitrate, avi.VBitrate(64, 48, a.FPS, framvex::vqLow));
+}
+
+// A settings file of another edition may store a format this one does not offer: applying
+// the defaults must not give the tasks that format.
+TEST_F(GSTaskTest, ApplyDefaultsFallsBackFromAFormatNotOffered) {
+  const std::string gif = FDir.File("clip.gif");
+  apptest::WriteAnimatedGif(gif, 64, 48, 2);
+  TGSTask& task = Proj().AddFile(gif);
+  const framvex::TVideoOutputInfo avi(framvex::vfAVI);
+  for (const auto stored : {framvex::vfMKV, framvex::vfMP4, framvex::vfSWF, static_cast<framvex::TVideoFormat>(200)}) {
+    FConfig.SetDefVideoFormat(stored);
+    Proj().ApplyDefaults(false);
+    EXPECT_EQ(task.VideoFormat, ProductFormats().front()) << int(stored);
+    EXPECT_EQ(task.VideoCodec, avi.DefVideoEncoder()) << int(stored);
+    EXPECT_EQ(FormatExt(task), ".avi") << int(stored);
+  }
 }
 
 TEST_F(GSTaskTest, ApplyToAllCopiesSettingsButNotWhatBelongsToEachTask) {

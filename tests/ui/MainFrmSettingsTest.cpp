@@ -1,5 +1,6 @@
 // The main window's output settings strip: what it shows for the current task or the
 // defaults, which tasks its edits reach, the output folder rules, "More info..." and Options.
+#include <functional>
 #include <memory>
 
 #include <QAbstractButton>
@@ -41,8 +42,16 @@ private slots:
   void saveTaskSettingsWritesTheStrip();
   void formatBoxOffersAviWithItsIcon();
   void moreInfoOpensTheOutputSettings();
+  void optionsWithoutChangeAsksNothing();
+  void optionsThenApplyToAll_data();
+  void optionsThenApplyToAll();
+  void optionsAsksNothingForAnEmptyList();
+  void storedFormatNotOfferedGivesAvi();
+  void optionsFromTheHelpMenu();
 
 private:
+  // Opens Options from its toolbar button; Edit runs on the shown dialog before OK.
+  void ConfirmOptions(const std::function<void(QWidget* dialog)>& edit);
   QString Gif(const QString& name);
   void AddFiles(const QStringList& paths);
   template <class T>
@@ -73,6 +82,20 @@ void MainFrmSettingsTest::init() {
 void MainFrmSettingsTest::cleanup() {
   FForm.reset();
   FDir.reset();
+  Config().SetDefOutputSuffix("");
+  Config().SetDefVideoFormat(framvex::vfAVI);
+}
+
+void MainFrmSettingsTest::ConfirmOptions(const std::function<void(QWidget* dialog)>& edit) {
+  bool shown = false;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    shown = true;
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Options"));
+    edit(dialog);
+    dialog->findChild<QAbstractButton*>("btnOkZiv")->click();
+  });
+  Child<QAbstractButton>("btnOption")->click();
+  QVERIFY(shown);
 }
 
 QString MainFrmSettingsTest::Gif(const QString& name) {
@@ -254,6 +277,76 @@ void MainFrmSettingsTest::moreInfoOpensTheOutputSettings() {
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QCOMPARE(caption, QStringLiteral("Output setting"));
+}
+
+void MainFrmSettingsTest::optionsWithoutChangeAsksNothing() {
+  AddFiles({Gif("a.gif")});
+  TMsgBoxScript script({idYes});
+  ConfirmOptions([](QWidget*) {});
+  QVERIFY(script.Requests().empty());
+}
+
+void MainFrmSettingsTest::optionsThenApplyToAll_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("newSuffix");
+  QTest::newRow("yes, new suffix") << int(idYes) << true;
+  QTest::newRow("yes, same suffix") << int(idYes) << false;
+  QTest::newRow("no") << int(idNo) << true;
+}
+
+void MainFrmSettingsTest::optionsThenApplyToAll() {
+  QFETCH(int, answer);
+  QFETCH(bool, newSuffix);
+  AddFiles({Gif("a.gif"), Gif("b.gif")});
+  TGSTaskList& tasks = FForm->Proj().Tasks;
+  tasks.Items(0)->OutputTitle = "mine";
+  FForm->ShowTaskSettings(FForm->CurrentTask());
+  TMsgBoxScript script({answer});
+  ConfirmOptions([newSuffix](QWidget* dialog) {
+    // The suffix is no control of the dialog; a change of it alone counts as well.
+    if (newSuffix) Config().SetDefOutputSuffix("_new");
+    dialog->findChild<QComboBox*>("cbFormat")->setCurrentIndex(0);  // Bitmap
+  });
+  QCOMPARE(script.Texts(), QStringList{"Apply default setting to current output setting?"});
+  const bool applied = answer == idYes;
+  for (int i = 0; i < 2; ++i) {
+    QCOMPARE(tasks.Items(i)->ImageFormat, applied ? framvex::gitBMP : framvex::gitJPEG);
+    QCOMPARE(FForm->TaskList()->Row(i)->text(tcOutputFormat), QStringLiteral(".avi"));
+  }
+  const std::string expected = applied && newSuffix ? "a_new" : "mine";
+  QCOMPARE(tasks.Items(0)->OutputTitle, expected);
+  // The strip shows the current task as it is now.
+  QCOMPARE(Child<QLineEdit>("edtTitle")->text(), QString::fromStdString(expected));
+  QCOMPARE(Child<QComboBox>("cbFormat")->currentIndex(), applied ? 0 : 1);
+}
+
+void MainFrmSettingsTest::optionsAsksNothingForAnEmptyList() {
+  TMsgBoxScript script({idYes});
+  ConfirmOptions([](QWidget* dialog) { dialog->findChild<QComboBox*>("cbFormat")->setCurrentIndex(0); });
+  QVERIFY(script.Requests().empty());
+  QCOMPARE(Config().DefImageFormat(), framvex::gitBMP);
+}
+
+void MainFrmSettingsTest::storedFormatNotOfferedGivesAvi() {
+  // A settings file of an edition with more formats.
+  Config().SetDefVideoFormat(framvex::vfMP4);
+  AddFiles({Gif("a.gif")});
+  QCOMPARE(FForm->Proj().Tasks.Items(0)->VideoFormat, framvex::vfAVI);
+  TMsgBoxScript script({idYes});
+  ConfirmOptions([](QWidget*) {});
+  QCOMPARE(FForm->Proj().Tasks.Items(0)->VideoFormat, framvex::vfAVI);
+  QCOMPARE(FForm->TaskList()->Row(0)->text(tcOutputFormat), QStringLiteral(".avi"));
+  QCOMPARE(Child<QLabel>("lblExt")->text(), QStringLiteral(".avi"));
+}
+
+void MainFrmSettingsTest::optionsFromTheHelpMenu() {
+  QString caption;
+  uitest::WhenModalShown([&caption](QWidget* dialog) {
+    caption = dialog->windowTitle();
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  FForm->findChild<QAction*>("Option1")->trigger();
+  QCOMPARE(caption, QStringLiteral("Options"));
 }
 
 QTEST_MAIN(MainFrmSettingsTest)

@@ -485,13 +485,14 @@ private slots:
     auto form = f.Open();
     form->PageControl1.setCurrentIndex(page);
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QWidget* tabs = form->PageControl1.focusProxy() ? form->PageControl1.focusProxy() : &form->PageControl1;
     const QList<QWidget*> chain = dialogtest::TabChain(tabs);
     QVERIFY(chain.size() >= 4);
     QCOMPARE(chain.first(), tabs);
     QCOMPARE(chain.last(), static_cast<QWidget*>(&form->btnCancelZiv));
     QCOMPARE(dialogtest::ReadingOrderFault(chain), QString());
+    if (page == 0) QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&form->cbVF));
     // Every control of the page is reachable.
     int reachable = 0;
     for (QWidget* w : form->PageControl1.widget(page)->findChildren<QWidget*>())

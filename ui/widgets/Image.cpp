@@ -9,14 +9,16 @@ namespace tolbex {
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
-void TImage::LoadFromFile(const QString& fileName) {
+QPixmap TImage::ReadPicture(const QString& fileName) {
   QImageReader reader(fileName);
   const QImage image = reader.read();
   if (image.isNull())
     throw std::runtime_error("Cannot load the picture \"" + fileName.toStdString() + "\": " +
                              reader.errorString().toStdString());
-  SetPicture(QPixmap::fromImage(image));
+  return QPixmap::fromImage(image);
 }
+
+void TImage::LoadFromFile(const QString& fileName) { SetPicture(ReadPicture(fileName)); }
 
 void TImage::SetPicture(const QPixmap& picture) {
   FPicture = picture;

@@ -16,6 +16,8 @@ public:
 
   // A loaded picture replaces the drawing. Raises with the file name when it cannot be read.
   void LoadFromFile(const QString& fileName);
+  // The picture in a file; raises with the file name and the reader's reason.
+  static QPixmap ReadPicture(const QString& fileName);
   void SetPicture(const QPixmap& picture);
   const QPixmap& Picture() const { return FPicture; }
   bool HasPicture() const { return !FPicture.isNull(); }

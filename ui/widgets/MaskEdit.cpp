@@ -6,7 +6,7 @@ namespace tolbex {
 TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) { setInputMask(QStringLiteral("00:00:00.000;_")); }
 
 QString TMaskEdit::TimeText() const {
-  QString value = text();
+  QString value = displayText();
   for (QChar& c : value)
     if (c == QLatin1Char(' ') || c == QLatin1Char('_')) c = QLatin1Char('0');
   return value;

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "AboutFrm.h"
 #include "GSApp.h"
 #include "GSUIApp.h"
 #include "TestSupport.h"
@@ -36,6 +37,7 @@ void PrepareProgram() {
   qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
   tolbex::SetApp(std::make_unique<tolbex::TApp>(std::vector<std::string>{}, tolbex::TScreenFacts{1280, 1024, 96}));
   tolbex::SetUIApp(std::make_unique<tolbex::TUIApp>(tolbex::App()));
+  tolbex::UIApp()->SetAboutOpener([] { tolbex::ShowAboutForm(); });
 }
 
 const std::string& TestHome() {

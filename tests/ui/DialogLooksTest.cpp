@@ -1,0 +1,92 @@
+// Each dialog opens at its design size with every control inside it and every text whole.
+// With TOLBEX_SCREENSHOT_DIR set (on a real X server) each open dialog is also photographed
+// with ImageMagick's import, for people to look at.
+#include <functional>
+
+#include <QProcess>
+#include <QtTest>
+
+#include "AboutFrm.h"
+#include "OverwriteFrm.h"
+#include "UiTestSupport.h"
+
+using namespace tolbex;
+
+using TOpener = std::function<void()>;
+Q_DECLARE_METATYPE(TOpener)
+
+class DialogLooksTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void opens_data();
+  void opens();
+};
+
+void DialogLooksTest::opens_data() {
+  QTest::addColumn<TOpener>("open");
+  QTest::addColumn<QSize>("designSize");
+  QTest::newRow("about") << TOpener([] { ShowAboutForm(); }) << QSize(438, 337);
+  QTest::newRow("overwrite") << TOpener([] { ShowOverwriteForm("/home/user/Videos/party.avi"); })
+                             << QSize(418, TOverwriteForm::kMinHeight);
+  QTest::newRow("overwrite-long-path")
+      << TOpener([] {
+           ShowOverwriteForm("/home/user/Videos/Holidays 2026/Second week at the sea/Evening on the beach/"
+                             "Fireworks seen from the pier, after the concert (edited).avi");
+         })
+      << QSize(418, 0);
+  QTest::newRow("dialog-base") << TOpener([] {
+    const auto form = CreateForm<TBaseUIForm>();
+    form->SetCaption(QStringLiteral("Output setting"));
+    form->exec();
+  }) << QSize(500, 400);
+}
+
+void DialogLooksTest::opens() {
+  QFETCH(TOpener, open);
+  QFETCH(QSize, designSize);
+  const QString shots = qEnvironmentVariable("TOLBEX_SCREENSHOT_DIR");
+  QStringList problems;
+  QSize size;
+  bool seen = false;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    seen = true;
+    size = dialog->size();
+    problems = uitest::LayoutProblems(dialog);
+    if (!shots.isEmpty()) {
+      QCursor::setPos(dialog->screen(), QPoint(0, 0));  // no control under the pointer
+      QTest::qWait(400);  // let the X server show the window
+      const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+      const QString file = QStringLiteral("%1/%2-x%3.png").arg(shots, QString::fromLatin1(QTest::currentDataTag()), scale);
+      QProcess::execute(QStringLiteral("import"), {"-window", QString::number(dialog->winId()), file});
+      // Once more with the pointer over the last button and the close button, for their hot look.
+      const auto buttons = dialog->findChildren<TzvoButton*>();
+      TzvoButton* last = nullptr;
+      for (TzvoButton* b : buttons)
+        if (b->isVisible() && b->Art() == TButtonArt::Push && (!last || b->x() > last->x())) last = b;
+      if (last) {
+        QTest::mouseMove(last, last->rect().center());
+        QTest::qWait(300);
+        QProcess::execute(QStringLiteral("import"),
+                          {"-window", QString::number(dialog->winId()), QString(file).replace(".png", "-hot.png")});
+      }
+      if (auto* close = dialog->findChild<TzvoButton*>(QStringLiteral("btnCloseZiv"))) {
+        QTest::mouseMove(close, close->rect().center());
+        QTest::qWait(300);
+        QProcess::execute(QStringLiteral("import"),
+                          {"-window", QString::number(dialog->winId()), QString(file).replace(".png", "-close-hot.png")});
+      }
+    }
+    dialog->close();
+  });
+  open();
+  QVERIFY(seen);
+  if (designSize.height() > 0)
+    QCOMPARE(size, designSize);
+  else
+    QCOMPARE(size.width(), designSize.width());
+  QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+}
+
+QTEST_MAIN(DialogLooksTest)
+#include "DialogLooksTest.moc"

@@ -1,0 +1,70 @@
+// The program itself: one interactive instance per user; a second start tells the first and
+// ends at once with status 0, writing its own start and end lines to the shared log.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestSupport.h"
+
+class TolbexProgramTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void secondInteractiveStartEndsAtOnce();
+};
+
+namespace {
+
+QString LogText(const QString& home) {
+  QFile log(home + QStringLiteral("/Vorlane/Quorrin/Log.txt"));
+  if (!log.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(log.readAll());
+}
+
+}  // namespace
+
+void TolbexProgramTest::secondInteractiveStartEndsAtOnce() {
+  const QString program = QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex");
+  if (!QFile::exists(program)) QSKIP("the program is not built");
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QString runtime = home.path() + QStringLiteral("/run");
+  QVERIFY(QDir().mkpath(runtime));
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.start(program, {});
+  QVERIFY(first.waitForStarted(5000));
+  // Running once its instance server listens.
+  const QString server = runtime + QStringLiteral("/MX_Tolbex_AVI_EXE");
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(server), 15000);
+
+  QProcess second;
+  second.setProcessEnvironment(env);
+  QElapsedTimer clock;
+  clock.start();
+  second.start(program, {});
+  QVERIFY(second.waitForFinished(10000));
+  QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(second.exitCode(), 0);
+  QVERIFY2(clock.elapsed() < 5000, "the second start did not end at once");
+  QCOMPARE(first.state(), QProcess::Running);
+
+  const QString log = LogText(home.path());
+  QCOMPARE(log.count(QStringLiteral("Start program")), 2);
+  QCOMPARE(log.count(QStringLiteral("over")), 1);
+
+  first.kill();
+  first.waitForFinished(5000);
+}
+
+QTEST_MAIN(TolbexProgramTest)
+#include "TolbexProgramTest.moc"
