@@ -33,8 +33,6 @@ const framvex::TBitmap* TLogoPainter::Logo() {
   return FLogoImage && !FLogoImage->Empty() ? FLogoImage.get() : nullptr;
 }
 
-bool TLogoPainter::LogoUsable() { return Logo() != nullptr; }
-
 void TLogoPainter::DrawFrameOverlay(framvex::TGPGraphics& graphic, int w, int h, int /*frame*/, int /*count*/) {
   const framvex::TBitmap* logo = Logo();
   if (!logo) return;

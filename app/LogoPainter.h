@@ -31,8 +31,6 @@ public:
 
   // Called by the engine on the thread that renders the frames; W x H is the frame's size.
   void DrawFrameOverlay(framvex::TGPGraphics& graphic, int w, int h, int frame, int count);
-  // False when the logo file could not be read (then every frame goes out unpainted).
-  bool LogoUsable();
 
 private:
   const framvex::TBitmap* Logo();

@@ -67,7 +67,9 @@ void TPreviewImage::SetPicture(const QImage& picture) {
 void TPreviewImage::paintEvent(QPaintEvent*) {
   if (FPicture.isNull()) return;
   QPainter p(this);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, FPicture.size() != size() * devicePixelRatioF());
+  // Smoothing only where pixels are dropped: enlarged (on a high-density screen) the pixels of
+  // small animations stay sharp squares.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, FPicture.width() > width() * devicePixelRatioF());
   p.drawImage(rect(), FPicture);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The main window's preview pane: the current task's picture in a panel, with Play, Pause,
-// previous and next frame and a frame counter for animated GIFs.
+// previous and next frame and a frame counter for animated GIFs. The widget is the whole pane
+// (the "Preview" label, the panel and the player bar); the window fills its right-hand pane with
+// it and calls LoadPreview or ClearPreview whenever the current task changes.
 #include <cstdint>
 #include <functional>
 #include <memory>

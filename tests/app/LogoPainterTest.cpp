@@ -9,6 +9,7 @@
 #include "GSProj.h"
 #include "LogoPainter.h"
 #include "TestSupport.h"
+#include "VideoProbe.h"
 #include "graphics/ImageIO.h"
 
 namespace tolbex {
@@ -165,6 +166,47 @@ TEST_F(LogoPainterTest, UnreadableLogoLeavesTheFramesPlain) {
     ASSERT_EQ(painted.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i)
       EXPECT_TRUE(std::equal(plain[i].Data(), plain[i].Data() + plain[i].Stride() * plain[i].Height(), painted[i].Data()));
+  }
+}
+
+// Mean colour distance of a square of a decoded RGB24 frame from a colour.
+double DistanceFrom(const std::vector<uint8_t>& rgb, int width, int left, int top, int size, std::array<uint8_t, 3> color) {
+  double sum = 0;
+  for (int y = top; y < top + size; ++y)
+    for (int x = left; x < left + size; ++x)
+      for (int c = 0; c < 3; ++c) sum += std::abs(rgb[(static_cast<size_t>(y) * width + x) * 3 + c] - color[c]);
+  return sum / (size * size * 3);
+}
+
+TEST_F(LogoPainterTest, EveryVideoFrameCarriesTheLogo) {
+  const std::string gif = MakeGif("anim.gif", 64, 48, 4);
+  FProj->OutputFolder = FDir.File("video/");
+  TGSTask& task = FProj->AddFile(gif);
+  task.Checked = true;
+  task.SizeMode = smOriginal;
+  RecalcTask(task);
+  FProj->UseLogo = true;
+  FProj->LogoFile = SaveLogo(16, 16);
+  FProj->LogoPos = 3;
+  FProj->LogoMarginX = 4;
+  FProj->LogoMarginY = 4;
+  apptest::TRecordingTarget target(&FDispatcher.Dispatcher());
+  FProj->StartConversion(&target, false, MakeLogoPainter(*FProj), nullptr);
+  FDispatcher.Dispatcher().WaitAndDrain([&] {
+    return target.HasMessage(framvex::WM_GIF_FINISH) || target.HasMessage(framvex::WM_GIF_ERROR);
+  });
+  FProj->FreeWorker();
+  ASSERT_FALSE(target.HasMessage(framvex::WM_GIF_ERROR));
+
+  const testsupport::TProbedVideo video = testsupport::ProbeVideo(FProj->OutputFileName(task), true);
+  ASSERT_EQ(video.Video.Width, 64);
+  ASSERT_GT(video.Frames.size(), 4u);
+  const std::array<uint8_t, 3> logoColor{250, 20, 200};
+  for (size_t i = 0; i < video.Frames.size(); ++i) {
+    SCOPED_TRACE("video frame " + std::to_string(i));
+    // The logo covers (44, 28) to (60, 44); its inside, away from the encoder's blurred edges.
+    EXPECT_LT(DistanceFrom(video.Frames[i], 64, 47, 31, 10, logoColor), 25);
+    EXPECT_GT(DistanceFrom(video.Frames[i], 64, 3, 3, 10, logoColor), 60);
   }
 }
 

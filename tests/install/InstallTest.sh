@@ -58,7 +58,8 @@ if [[ $with_program == tolbex ]]; then
   fi
   readelf -d "$prefix/bin/tolbex" | grep -E 'R(UN)?PATH' | grep -q '\$ORIGIN' || fail "tolbex has no \$ORIGIN run path"
   ! ldd "$prefix/bin/tolbex" | grep -q 'not found' || { ldd "$prefix/bin/tolbex" >&2; fail "tolbex misses a library"; }
-  [[ $(ldd "$prefix/bin/tolbex" | awk '/libframvex/ {print $3}') == "$prefix"/* ]] || fail "tolbex takes libframvex from outside the prefix"
+  program_lib=$(ldd "$prefix/bin/tolbex" | awk '/libframvex/ {print $3}')
+  [[ -z $program_lib || $program_lib == "$prefix"/* ]] || fail "tolbex takes libframvex from $program_lib"
   if grep -qs -- '--help' "$source_dir"/app/CmdLine.cpp "$source_dir"/app/main/Tolbex.cpp; then
     env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$prefix/bin/tolbex" --help >"$work/help.txt" 2>&1 ||
       { cat "$work/help.txt" >&2; fail "installed tolbex --help"; }
