@@ -24,7 +24,8 @@ TBaseImage2Video::TBaseImage2Video(const TConvertFlagV& flag, const TConfigFlagV
 TBaseImage2Video::~TBaseImage2Video() {
   Encoder.reset();
   Adapter.reset();
-  if (FLoggerHooked) FF_Logger().ClearOnLog(FLoggerToken);
+  FThreadRoute.reset();
+  if (FLogRoute != 0) FF_Logger().RemoveRoute(FLogRoute);
   FrameBitmap.reset();
   for (const std::string& file : TempFiles) DeleteFileIfExists(file);
   LogOut("End TBaseImage2Video.Destroy");
@@ -92,8 +93,10 @@ bool TBaseImage2Video::InitFFVCL() {
     return result;
   };
   FFLoggerNeeded();
-  FLoggerToken = FF_Logger().SetOnLog([this](int threadId, int level, const std::string& message) { FFLoggerLog(threadId, level, message); });
-  FLoggerHooked = true;
+  // Each conversion hears only its own codec, muxer and thread, however many run at once.
+  FLogRoute = FF_Logger().AddRoute([this](int threadId, int level, const std::string& message) { FFLoggerLog(threadId, level, message); });
+  FThreadRoute = std::make_unique<TFFLogThreadRoute>(FLogRoute);
+  Encoder->SetLogRoute(FLogRoute);
   if (!LoadAVLib(RunConfig.AVLibDir)) return false;
   register_frameinput();
   LogOut("TBaseImage2Video.InitFFVCL...end");
@@ -164,18 +167,17 @@ void TBaseImage2Video::EncodeVideo() {
     SetErrorText("Error in InitFFVCL");
     return;
   }
-  LogOut("FF_Lock_FFVCL");
-  FF_Lock_FFVCL();
   bool ready = false;
-  try {
+  {
+    // Logged after the unlock also when the set-up raises.
+    struct TLogUnlock {
+      const TBaseImage2Video& Owner;
+      ~TLogUnlock() { Owner.LogOut("FF_UnLock_FFVCL"); }
+    } logUnlock{*this};
+    LogOut("FF_Lock_FFVCL");
+    const TFFVCLLock kitLock;
     ready = SetInputOutput(encoderTarget);
-  } catch (...) {
-    FF_Unlock_FFVCL();
-    LogOut("FF_UnLock_FFVCL");
-    throw;
   }
-  FF_Unlock_FFVCL();
-  LogOut("FF_UnLock_FFVCL");
   if (!ready) {
     // Keep the kit's reason: "cannot create the file: permission denied" is what helps.
     const std::string reason = Encoder->LastErrorMessage();

@@ -15,6 +15,7 @@ namespace framvex {
 
 class TConvertThreadV;
 class TFFEncoder;
+class TFFLogThreadRoute;
 class TFrameInputAdapter;
 
 class TBaseImage2Video {
@@ -78,8 +79,10 @@ private:
   mutable std::mutex FErrorLock;
   std::string FErrorText;
   std::atomic<bool> FStoppedByCancel{false};
-  bool FLoggerHooked = false;
-  uint64_t FLoggerToken = 0;
+  // This conversion's own route for what FFmpeg and the kit log; the converter lives on one
+  // thread, which is bound to the route while it encodes or merges.
+  uint64_t FLogRoute = 0;
+  std::unique_ptr<TFFLogThreadRoute> FThreadRoute;
 };
 
 }  // namespace framvex

@@ -66,6 +66,7 @@ void TFramePipeline::Run() {
       slot = FFree.front();
       FFree.pop_front();
     }
+    TThreadPool::FaultPoint();
     FProduce(FWorking.Planes, n);
     TFrame& out = FSlots[slot];
     std::memcpy(out.Data.data(), FWorking.Data.data(), out.Data.size());

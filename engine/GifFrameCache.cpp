@@ -60,6 +60,7 @@ void TGifFrameCache::DecodeAhead(int index) {
     if (it == FSlots.end() || it->second.Started) return;
     it->second.Started = true;
   }
+  TThreadPool::FaultPoint();
   TPixels pixels = Decode(index);
   {
     std::lock_guard guard(FLock);

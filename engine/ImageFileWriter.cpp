@@ -60,6 +60,7 @@ void TImageFileWriter::Finish() {
 }
 
 void TImageFileWriter::WriteJob(TJob& job) {
+  TThreadPool::FaultPoint();
   std::vector<uint8_t> data;
   switch (job.Kind) {
     case gitPNG: data = job.Mask ? Bitmap2Png3(job.Picture, *job.Mask) : EncodePng(job.Picture); break;

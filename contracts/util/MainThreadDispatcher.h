@@ -17,6 +17,8 @@ public:
   virtual void RunSync(const std::function<void()>& call) = 0;
   // On the main thread: serves calls until Done answers true. Done is asked again after each
   // call served and after each Wake, never on a timer, so whatever makes it true must Wake.
+  // (Over a Qt event loop: process events, waiting for more, until Done; Wake posts an empty
+  // event to the main thread so that the wait returns.)
   virtual void ServeUntil(const std::function<bool()>& done) = 0;
   // From any thread: makes a running ServeUntil ask its condition again.
   virtual void Wake() = 0;

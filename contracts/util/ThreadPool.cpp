@@ -24,11 +24,18 @@ std::shared_ptr<const THook> CurrentHook() {
   return Hook();
 }
 
+thread_local const std::string* tPoolName = nullptr;
+
 }  // namespace
 
-void TThreadPool::SetJobHook(std::function<void(const std::string& poolName)> hook) {
+void TThreadPool::SetFaultHook(std::function<void(const std::string& poolName)> hook) {
   std::lock_guard guard(HookLock());
   Hook() = hook ? std::make_shared<const THook>(std::move(hook)) : nullptr;
+}
+
+void TThreadPool::FaultPoint() {
+  if (!tPoolName) return;
+  if (const auto hook = CurrentHook()) (*hook)(*tPoolName);
 }
 
 TThreadPool::TThreadPool(std::string name, int threads, std::function<void()> onFailure)
@@ -80,6 +87,7 @@ void TThreadPool::RethrowFailure() const {
 }
 
 void TThreadPool::Run() {
+  tPoolName = &FName;
   for (;;) {
     TJob job;
     {
@@ -92,7 +100,6 @@ void TThreadPool::Run() {
     }
     std::exception_ptr failure;
     try {
-      if (const auto hook = CurrentHook()) (*hook)(FName);
       job();
     } catch (...) {
       failure = std::current_exception();

@@ -37,9 +37,11 @@ public:
   int Threads() const { return static_cast<int>(FThreads.size()); }
   const std::string& Name() const { return FName; }
 
-  // For tests: called on the pool's thread before each job with the pool's name; what it
+  // For tests: jobs call FaultPoint where a real failure would strike (before allocating a
+  // frame, say); on a pool's thread it calls the hook with the pool's name, and what the hook
   // throws is that job's failure. An empty hook removes it.
-  static void SetJobHook(std::function<void(const std::string& poolName)> hook);
+  static void SetFaultHook(std::function<void(const std::string& poolName)> hook);
+  static void FaultPoint();
 
 private:
   void Run();

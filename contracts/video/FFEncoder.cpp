@@ -37,6 +37,7 @@ struct TTask {
   AVStream* Stream = nullptr;  // owned by Muxer
   bool FileCreated = false;
   bool Started = false;
+  std::vector<const void*> LogContexts;  // attached to the encoder's logger route
 };
 
 bool ParseInt(std::string_view text, int& value) {
@@ -68,6 +69,7 @@ struct TFFEncoder::TImpl {
   std::vector<std::unique_ptr<TTask>> Tasks;  // a removed task leaves null: indices stay
   std::string LastError;
   std::atomic<bool> StopRequested{false};
+  uint64_t LogRoute = 0;
 
   TTask* Find(int task) const {
     if (task < 0 || task >= static_cast<int>(Tasks.size())) return nullptr;
@@ -76,6 +78,9 @@ struct TFFEncoder::TImpl {
 
   // Frees the encoder and the muxer; removes the file when it holds no finished video.
   static void CloseOutput(TTask& task, bool removeFile) {
+    // Detached first: a freed context's address may come back as another run's.
+    for (const void* context : task.LogContexts) FF_Logger().DetachContext(context);
+    task.LogContexts.clear();
     task.Stream = nullptr;
     task.Muxer.reset();
     task.Encoder.reset();
@@ -94,7 +99,13 @@ struct TFFEncoder::TImpl {
   // A failure while encoding: the kit's level-0 message and the last error text.
   void Report(const std::string& text) {
     LastError = text;
-    FF_Logger().Emit(0, text);
+    FF_Logger().EmitFor(LogRoute, 0, text);
+  }
+
+  void Attach(TTask& task, const void* context) const {
+    if (LogRoute == 0 || !context) return;
+    FF_Logger().AttachContext(LogRoute, context);
+    task.LogContexts.push_back(context);
   }
 
   bool Encode(TTask& task, const AVFrame* frame, AVPacket& packet, int64_t frameNumber);
@@ -185,6 +196,16 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   if (task->Started) return FImpl->Fail("Task " + std::to_string(taskIndex) + " has been encoded already");
   TImpl::Discard(*task);
   if (fileName.empty()) return FImpl->Fail("No output file name given");
+  // A set-up that fails frees its contexts here: they leave the route with them.
+  struct TDetachUnlessKept {
+    TTask& Task;
+    bool Keep = false;
+    ~TDetachUnlessKept() {
+      if (Keep) return;
+      for (const void* context : Task.LogContexts) FF_Logger().DetachContext(context);
+      Task.LogContexts.clear();
+    }
+  } detach{*task};
 
   const AVOutputFormat* format = nullptr;
   if (!options.FileFormat.empty()) {
@@ -231,6 +252,11 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   if (!takesYuv420) return FImpl->Fail("Video encoder '" + encoderName + "' does not take yuv420p pictures");
 
   TCodecContextPtr encoder(CheckAlloc(avcodec_alloc_context3(codec)));
+  // What the codec and the muxer log reaches this conversion's route; the encoder's frame
+  // threads log with copies of the context, which keep its opaque.
+  encoder->opaque = encoder.get();
+  FImpl->Attach(*task, encoder.get());
+  FImpl->Attach(*task, encoder->priv_data);
   encoder->width = task->Width;
   encoder->height = task->Height;
   encoder->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -279,6 +305,8 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   result = avformat_alloc_output_context2(&rawMuxer, format, nullptr, fileName.c_str());
   TOutputContextPtr muxer(rawMuxer);
   if (result < 0 || !muxer) return FImpl->Fail("Cannot create the output format: " + AvErrorText(result));
+  FImpl->Attach(*task, muxer.get());
+  FImpl->Attach(*task, muxer->priv_data);
   AVStream* stream = CheckAlloc(avformat_new_stream(muxer.get(), nullptr));
   stream->time_base = encoder->time_base;
   stream->avg_frame_rate = task->Rate;
@@ -292,10 +320,12 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
     result = avio_open(&muxer->pb, fileName.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) return FImpl->Fail("Cannot write the output file \"" + fileName + "\": " + AvErrorText(result));
     task->FileCreated = IsRegularFile(fileName);
+    FImpl->Attach(*task, muxer->pb);
   }
   task->Encoder = std::move(encoder);
   task->Muxer = std::move(muxer);
   task->Stream = stream;
+  detach.Keep = true;  // CloseOutput detaches them from now on
   // Checks what the muxer thinks of the stream now rather than after the first frame.
   result = avformat_init_output(task->Muxer.get(), nullptr);
   if (result < 0) {
@@ -432,5 +462,7 @@ void TFFEncoder::Start(int /*flags*/) {
 void TFFEncoder::Stop() { FImpl->StopRequested.store(true); }
 
 std::string TFFEncoder::LastErrorMessage() const { return FImpl->LastError; }
+
+void TFFEncoder::SetLogRoute(uint64_t route) { FImpl->LogRoute = route; }
 
 }  // namespace framvex

@@ -1,6 +1,7 @@
 #pragma once
 // The encoder kit: one output file from frames that a TFrameInputAdapter delivers, over
 // libavcodec/libavformat.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,9 @@ public:
   // Ends a running Start at the next frame; what was encoded is kept as a finished file.
   void Stop();
   std::string LastErrorMessage() const;
+  // The logger route of the conversion this encoder belongs to: its codec and muxer contexts
+  // are attached to it and its own failures are emitted for it. Set before SetOutputFile.
+  void SetLogRoute(uint64_t route);
 
 private:
   struct TImpl;
@@ -96,10 +100,19 @@ private:
 // Process-wide lock held while an encoding task is set up.
 void FF_Lock_FFVCL();
 void FF_Unlock_FFVCL();
+// Holds the kit lock for its scope, also when the scope is left by an exception.
+class TFFVCLLock {
+public:
+  TFFVCLLock() { FF_Lock_FFVCL(); }
+  ~TFFVCLLock() { FF_Unlock_FFVCL(); }
+  TFFVCLLock(const TFFVCLLock&) = delete;
+  TFFVCLLock& operator=(const TFFVCLLock&) = delete;
+};
 
 // Whether the kit's events run through a synchronise call; the engine always sets false. The
-// kit always calls its events in the thread that called Start, whatever this says.
-extern bool GEnabledSynchronize;
+// kit always calls its events in the thread that called Start, whatever this says. Atomic:
+// every converter writes it, on its own worker.
+extern std::atomic<bool> GEnabledSynchronize;
 
 // Checks that the linked FFmpeg libraries are those built against and usable. The libraries are
 // linked, not loaded from Folder; a Folder that is given must still exist.
@@ -107,25 +120,58 @@ bool LoadAVLib(const std::string& folder);
 // Makes the "frameinput" input format known to the kit.
 void register_frameinput();
 
-// The process-wide logger; the event may be called from FFmpeg's threads. Level 0 carries
+// The process-wide logger; events may be called from FFmpeg's threads. Level 0 carries
 // FFmpeg's error texts (AV_LOG_ERROR and more severe) and the kit's own failures; 1: warnings,
 // and every message of a decoder or a demuxer (a damaged frame of a music file is skipped and
-// must not fail a conversion); 2: information. Verbose and debug messages are dropped. The
-// event is called under a mutex, so once ClearOnLog has returned the old event is not running
-// and is not called again.
+// must not fail a conversion); 2: information. Verbose and debug messages are dropped.
+//
+// FFmpeg has one log callback for the process, so each conversion has a route of its own: a
+// message goes to the route its FFmpeg context was attached to (the encoder's threads log with
+// copies of the encoder's context, found through its opaque pointer), else to the route the
+// logging thread is bound to, else to the one process-wide event. Two conversions at once thus
+// never see each other's errors. Events are called under a mutex, so once ClearOnLog or
+// RemoveRoute has returned the old event is not running and is not called again.
 class TFFLogger {
 public:
   using TLogEvent = std::function<void(int threadId, int level, const std::string& message)>;
-  // Installs Handler as the one event; returns a token for ClearOnLog(token).
+  // Installs Handler as the process-wide event (messages of no route); returns a token for
+  // ClearOnLog(token).
   uint64_t SetOnLog(TLogEvent handler);
-  // Unassigns the event, whoever set it.
+  // Unassigns the process-wide event, whoever set it.
   void ClearOnLog();
-  // Unassigns the event only when it is still the one that SetOnLog answered Token for (a
-  // converter unhooks only itself).
+  // Unassigns the process-wide event only when it is still the one that SetOnLog answered
+  // Token for.
   void ClearOnLog(uint64_t token);
-  // Calls the event with the calling thread's id; never throws.
+
+  // A conversion's own event; returns its route (never 0).
+  uint64_t AddRoute(TLogEvent handler);
+  // Removes the route and detaches its contexts.
+  void RemoveRoute(uint64_t route);
+  void AttachContext(uint64_t route, const void* context);
+  void DetachContext(const void* context);
+
+  // Calls the event of the calling thread's route, else the process-wide event, with the
+  // calling thread's id; never throws.
   void Emit(int level, const std::string& message) noexcept;
+  // The same for a given route (0: as Emit).
+  void EmitFor(uint64_t route, int level, const std::string& message) noexcept;
+  // Routes a message that FFmpeg logged with Context.
+  void EmitFrom(const void* context, int level, const std::string& message) noexcept;
 };
+
+// Binds the calling thread to a route for the scope's life: what FFmpeg logs on this thread
+// without a known context, and what the kit emits here, goes to that route.
+class TFFLogThreadRoute {
+public:
+  explicit TFFLogThreadRoute(uint64_t route);
+  ~TFFLogThreadRoute();
+  TFFLogThreadRoute(const TFFLogThreadRoute&) = delete;
+  TFFLogThreadRoute& operator=(const TFFLogThreadRoute&) = delete;
+
+private:
+  uint64_t FPrevious = 0;
+};
+
 void FFLoggerNeeded();
 TFFLogger& FF_Logger();
 

@@ -24,7 +24,7 @@ std::mutex& KitLock() {
 std::atomic<bool> GFrameInputRegistered{false};
 }  // namespace
 
-bool GEnabledSynchronize = false;
+std::atomic<bool> GEnabledSynchronize{false};
 
 void FF_Lock_FFVCL() { KitLock().lock(); }
 void FF_Unlock_FFVCL() { KitLock().unlock(); }

@@ -34,11 +34,8 @@ protected:
     apptest::WriteAnimatedGif(file, width, height, frames);
     return FProj->AddFile(file);
   }
-  // Serves the main thread until the run's last message arrived.
+  // Serves the main thread until the run has ended; every message has been posted by then.
   void WaitForEnd() {
-    FDispatcher.Dispatcher().WaitAndDrain([&] {
-      return FTarget.HasMessage(framvex::WM_GIF_FINISH) || FTarget.HasMessage(framvex::WM_GIF_ERROR);
-    });
     FProj->FreeWorker();
     for (const TMessage& m : FTarget.Messages()) EXPECT_TRUE(FProj->HandleRunMessage(m));
   }
@@ -110,6 +107,10 @@ TEST_F(GSProjRunTest, TwoTaskVideoRunThroughTheEngine) {
   EXPECT_EQ(FProj->LastRun().State, TRunState::rsSucceeded);
   EXPECT_EQ(FProj->LastRun().Completed, 2);
   EXPECT_EQ(FProj->RunExitStatus(), 0);
+  ASSERT_TRUE(FProj->LastRun().Outcome.has_value()) << "the engine's outcome came with the last message";
+  EXPECT_EQ(FProj->LastRun().Outcome->Result, framvex::TRunResult::rrSucceeded);
+  EXPECT_EQ(FProj->LastRun().Outcome->Converted, 2);
+  EXPECT_EQ(FProj->LastRun().Outcome->Skipped, 0);
 
   EXPECT_FALSE(fs::exists(FDir.File("out/skipped.avi")));
   const auto videoA = testsupport::ProbeVideo(FDir.File("out/a.avi"), false);
@@ -154,6 +155,9 @@ TEST_F(GSProjRunTest, FailedRunIsNoSuccess) {
   EXPECT_NE(FProj->LastRun().ErrorText.find(FDir.File("blocker")), std::string::npos) << FProj->LastRun().ErrorText;
   EXPECT_EQ(FProj->LastRun().FailedIndex, 0);
   EXPECT_EQ(FProj->RunExitStatus(), 1);
+  ASSERT_TRUE(FProj->LastRun().Outcome.has_value());
+  EXPECT_EQ(FProj->LastRun().Outcome->Result, framvex::TRunResult::rrFailed);
+  EXPECT_EQ(FProj->LastRun().Outcome->Failed, 1);
 }
 
 TEST_F(GSProjRunTest, CancelledRunIsNoSuccess) {
@@ -164,6 +168,9 @@ TEST_F(GSProjRunTest, CancelledRunIsNoSuccess) {
   EXPECT_EQ(FProj->LastRun().State, TRunState::rsCancelled);
   EXPECT_EQ(FProj->LastRun().ErrorText, "User Cancel");
   EXPECT_EQ(FProj->RunExitStatus(), 1);
+  ASSERT_TRUE(FProj->LastRun().Outcome.has_value());
+  EXPECT_EQ(FProj->LastRun().Outcome->Result, framvex::TRunResult::rrCancelled);
+  EXPECT_EQ(FProj->LastRun().Outcome->Converted, 0);
   EXPECT_FALSE(fs::exists(FDir.File("out/long.avi")));
 }
 

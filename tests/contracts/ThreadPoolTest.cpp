@@ -49,18 +49,23 @@ TEST(ThreadPool, FirstFailureIsKeptTheRestDroppedAndTheOwnerWoken) {
   EXPECT_EQ(ran.load(), 0);
 }
 
-TEST(ThreadPool, TheTestHookFailsTheJobsOfOnePoolOnly) {
-  TThreadPool::SetJobHook([](const std::string& name) {
+TEST(ThreadPool, TheFaultHookFailsTheJobsOfOnePoolOnly) {
+  TThreadPool::SetFaultHook([](const std::string& name) {
     if (name == "victim") throw std::runtime_error("injected");
   });
   std::atomic<int> ran{0};
   TThreadPool victim("victim", 1);
   TThreadPool other("other", 1);
-  victim.Submit([&] { ++ran; });
-  other.Submit([&] { ++ran; });
+  auto job = [&] {
+    TThreadPool::FaultPoint();
+    ++ran;
+  };
+  victim.Submit(job);
+  other.Submit(job);
   victim.Wait();
   other.Wait();
-  TThreadPool::SetJobHook(nullptr);
+  TThreadPool::FaultPoint();  // off the pools' threads: nothing happens
+  TThreadPool::SetFaultHook(nullptr);
   EXPECT_EQ(ran.load(), 1);
   EXPECT_TRUE(victim.Failed());
   EXPECT_FALSE(other.Failed());

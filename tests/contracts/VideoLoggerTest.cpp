@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -157,4 +158,60 @@ TEST(FFKit, LibrariesLockAndFormat) {
   FF_Unlock_FFVCL();
   other.join();
   EXPECT_TRUE(entered.load());
+}
+
+TEST(FFLogger, EachRouteHearsItsOwnContextsThreadsAndKitMessages) {
+  FFLoggerNeeded();
+  std::mutex lock;
+  std::map<std::string, std::vector<std::string>> heard;  // by listener
+  auto listener = [&](const std::string& name) {
+    return [&heard, &lock, name](int, int, const std::string& text) {
+      std::lock_guard<std::mutex> guard(lock);
+      heard[name].push_back(text);
+    };
+  };
+  const uint64_t processWide = FF_Logger().SetOnLog(listener("process"));
+  const uint64_t routeA = FF_Logger().AddRoute(listener("A"));
+  const uint64_t routeB = FF_Logger().AddRoute(listener("B"));
+  ASSERT_NE(routeA, routeB);
+
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+  ff::TCodecContextPtr encoderA(avcodec_alloc_context3(codec));
+  ff::TCodecContextPtr copyOfA(avcodec_alloc_context3(codec));
+  encoderA->opaque = encoderA.get();
+  copyOfA->opaque = encoderA.get();  // as FFmpeg's encoder threads copy a context
+  ff::TCodecContextPtr encoderB(avcodec_alloc_context3(codec));
+  FF_Logger().AttachContext(routeA, encoderA.get());
+  FF_Logger().AttachContext(routeB, encoderB.get());
+
+  // From a thread of neither run, by context.
+  std::thread other([&] {
+    av_log(encoderA.get(), AV_LOG_ERROR, "codec of A\n");
+    av_log(copyOfA.get(), AV_LOG_ERROR, "thread copy of A\n");
+    av_log(encoderB.get(), AV_LOG_ERROR, "codec of B\n");
+    av_log(nullptr, AV_LOG_ERROR, "nobody's\n");
+  });
+  other.join();
+  // By thread, and the kit's own messages.
+  {
+    const TFFLogThreadRoute bound(routeB);
+    av_log(nullptr, AV_LOG_ERROR, "thread of B\n");
+    FF_Logger().Emit(0, "kit on B's thread");
+  }
+  FF_Logger().EmitFor(routeA, 0, "kit for A");
+  FF_Logger().Emit(0, "kit for nobody");
+
+  FF_Logger().RemoveRoute(routeA);
+  av_log(encoderA.get(), AV_LOG_ERROR, "after A ended\n");
+  FF_Logger().RemoveRoute(routeB);
+  FF_Logger().ClearOnLog(processWide);
+
+  auto texts = [&](const std::string& name) {
+    std::vector<std::string> list;
+    for (const std::string& text : heard[name]) list.push_back(text.substr(text.find(']') == std::string::npos ? 0 : text.find(']') + 2));
+    return list;
+  };
+  EXPECT_EQ(texts("A"), (std::vector<std::string>{"codec of A", "thread copy of A", "kit for A"}));
+  EXPECT_EQ(texts("B"), (std::vector<std::string>{"codec of B", "thread of B", "kit on B's thread"}));
+  EXPECT_EQ(texts("process"), (std::vector<std::string>{"nobody's", "kit for nobody", "after A ended"}));
 }

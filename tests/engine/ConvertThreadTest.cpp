@@ -7,6 +7,7 @@
 #include "RunMessages.h"
 #include "EngineTestSupport.h"
 #include "TestSupport.h"
+#include "util/Log.h"
 #include "util/MainThreadDispatcher.h"
 
 using namespace framvex;
@@ -322,4 +323,28 @@ TEST(RunMessage, DecodesTheWordsByTheRunsMessageNumbers) {
   }
   // The progress words are the protocol's: count in the high 16 bits, index in the low.
   EXPECT_EQ(ProgressMessage(run, 4, 12, 63).WParam, (12u << 16) | 4u);
+}
+
+TEST(ConvertThread, TheRunKeepsItsLogWhenTheProgramClosesIt) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), Animation());
+  SetLogObj(std::make_shared<TLog>(dir.File("log.txt"), "MX_Test"));
+  TRun run;
+  TConfigFlagV config;
+  config.Handle = &run.Target;
+  config.TempDir = dir.Path();
+  config.Log = LogObj();
+  // The program closes its log while the worker is still writing to it.
+  config.CustomDraw = [](TGPGraphics&, int, int, int frame, int) {
+    if (frame == 0) ReleaseLogObj();
+  };
+  const std::weak_ptr<TLog> log = config.Log;
+  RunWorker({VideoTask(dir.File("a.gif"), dir.File("a.avi"))}, std::move(config), run);
+  EXPECT_EQ(LogObj(), nullptr);
+  EXPECT_TRUE(log.expired()) << "the run lets go of the log when it ends";
+  EXPECT_EQ(run.Outcome.Result, TRunResult::rrSucceeded);
+  const auto bytes = ReadFileBytes(dir.File("log.txt"));
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("FFVCL.Start over"), std::string::npos) << "lines written after the program closed its log";
+  EXPECT_NE(text.find("End TBaseImage2Video.Destroy"), std::string::npos);
 }

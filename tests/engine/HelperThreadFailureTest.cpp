@@ -26,7 +26,7 @@ namespace {
 class TInjectedFault {
 public:
   TInjectedFault(std::string pool, bool allocation) {
-    TThreadPool::SetJobHook([this, pool, allocation](const std::string& name) {
+    TThreadPool::SetFaultHook([this, pool, allocation](const std::string& name) {
       if (name != pool || FCount++ != 0) return;
       {
         std::lock_guard guard(FLock);
@@ -37,7 +37,7 @@ public:
       throw std::runtime_error("disk on fire");
     });
   }
-  ~TInjectedFault() { TThreadPool::SetJobHook(nullptr); }
+  ~TInjectedFault() { TThreadPool::SetFaultHook(nullptr); }
   TInjectedFault(const TInjectedFault&) = delete;
   TInjectedFault& operator=(const TInjectedFault&) = delete;
   // Frames decoded ahead are only a head start: the worker decodes a frame itself when no
