@@ -1,9 +1,6 @@
 #include "DesignLayout.h"
 
 #include <QFontMetrics>
-#include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 namespace tolbex::design {
 

@@ -490,7 +490,7 @@ void TVOutputInfoForm::SaveToTask() {
   project.LogoMarginY = NumberOrDefault(edtLogoMarginY.text(), 0);
 
   task.LoopMode = rbLoopOutput.isChecked() ? lmDuration : rbLoopTimes.isChecked() ? lmTimes : lmNone;
-  task.LoopDuration = DurationFromText(edtDuration.text());
+  task.LoopDuration = DurationFromText(edtDuration.TimeText());
   task.LoopTimes = LoopTimesFromText(cbLoopTimes.currentText());
 
   if (cbxApplyAll.isChecked()) project.ApplyToAll(task);

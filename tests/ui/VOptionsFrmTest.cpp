@@ -5,11 +5,14 @@
 #include <memory>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QFile>
 #include <QtTest/QtTest>
 
 #include "AppFolders.h"
 #include "DialogTestSupport.h"
+#include "UiTestSupport.h"
 #include "GSConfig.h"
 #include "MsgBox.h"
 #include "VOptionsFrm.h"
@@ -135,6 +138,43 @@ private slots:
     settings->SetDefUseInputDir(true);
     auto other = Open(*settings);
     QVERIFY(!other->edtOutput.isEnabled());
+  }
+
+  void folderChooserStartsAtTheEditsFolder_data() {
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("browse button") << false;
+    QTest::newRow("double click in the edit") << true;
+  }
+  void folderChooserStartsAtTheEditsFolder() {
+    QFETCH(bool, doubleClick);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("chosen"));
+    auto settings = MakeSettings();
+    auto form = Open(*settings);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // A folder that is gone: the chooser opens at the nearest one still there.
+    form->edtOutput.SetText(folder.path() + "/gone/");
+    QString startFolder;
+    QString title;
+    uitest::WhenModalShown([&](QWidget* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      if (!files) {
+        dialog->close();
+        return;
+      }
+      title = files->windowTitle();
+      startFolder = files->directory().absolutePath();
+      files->setDirectory(folder.path() + "/chosen");
+      static_cast<QDialog*>(files)->accept();
+    });
+    if (doubleClick)
+      QTest::mouseDClick(&form->edtOutput.Edit(), Qt::LeftButton);
+    else
+      form->edtOutput.Button().click();
+    QCOMPARE(title, QStringLiteral("Select output directory"));
+    QCOMPARE(startFolder, QDir(folder.path()).absolutePath());
+    QCOMPARE(form->edtOutput.Text(), QDir(folder.path() + "/chosen").absolutePath());
   }
 
   void okStoresWhatTheControlsHold_data() {
@@ -265,9 +305,9 @@ private slots:
     QFile::remove(file);
     Config().SetDefImageQuality(90);
     QString seenTitle;
-    dialogtest::WhenModalShown([&](QWidget& dialog) {
-      seenTitle = dialog.windowTitle();
-      auto& form = static_cast<TVOptionsForm&>(dialog);
+    uitest::WhenModalShown([&](QWidget* dialog) {
+      seenTitle = dialog->windowTitle();
+      auto& form = static_cast<TVOptionsForm&>(*dialog);
       form.cbQuality.setEditText("75");
       (ok ? form.btnOkZiv : form.btnCancelZiv).click();
     });

@@ -3,9 +3,12 @@
 #include <memory>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 #include "DialogTestSupport.h"
+#include "UiTestSupport.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "VOutputInfoFrm.h"
@@ -283,6 +286,13 @@ private slots:
           d.edtDuration.setText("00:01:30.500");
         },
         loop, QStringLiteral("1 %1").arg(90 * kSecond + 500000));
+    row("duration partly typed", none,
+        [](TVOutputInfoForm& d) {
+          d.rbLoopOutput.setChecked(true);
+          d.edtDuration.clear();
+          QTest::keyClicks(&d.edtDuration, "00013");  // the places left blank count as 0
+        },
+        loop, QStringLiteral("1 %1").arg(90 * kSecond));
     row("duration left blank", none,
         [](TVOutputInfoForm& d) {
           d.rbLoopOutput.setChecked(true);
@@ -368,6 +378,27 @@ private slots:
     QCOMPARE(f.Task->VideoBitrate, expectedKbps * 1000);
   }
 
+  void choosingTheFormatAppliesItsDefaults() {
+    TFixture f;
+    f.Task->VideoCodec = "mjpeg";
+    f.Task->FPS = 15;
+    f.Task->AudioChannels = 1;
+    f.Task->AudioBitrate = 96000;
+    f.Task->AudioSampleRate = 22050;
+    auto form = f.Open();
+    QCOMPARE(form->cbVCoder.currentText(), QStringLiteral("mjpeg"));
+    form->cbVFChange();
+    const framvex::TVideoOutputInfo info(framvex::vfAVI);
+    QCOMPARE(form->cbVCoder.currentText(), QString::fromStdString(info.DefVideoEncoder()));
+    QCOMPARE(form->cbFPS.currentText(), QString::fromStdString(info.DefFPS()));
+    QCOMPARE(form->cbACoder.currentText(), QString::fromStdString(info.DefAudioEncoder()));
+    QCOMPARE(form->cbChannel.currentIndex(), info.DefChannelCount() - 1);
+    QCOMPARE(form->edtAudioBitrate.text(), QString::number(info.DefAudioBitrate() / 1000));
+    QCOMPARE(form->edtSampleRate.text(), QString::number(info.DefAudioSampleRate()));
+    QCOMPARE(form->edtBitrate.text(),
+             QString::number(info.VBitrate(320, 240, DefFPSValue(info), framvex::vqHigh) / 1000));
+  }
+
   void hugeTypedSizesDoNotBreakTheRate() {
     TFixture f;
     auto form = f.Open();
@@ -424,6 +455,47 @@ private slots:
     }
   }
 
+  void fileChoosersStartAtTheEditsFileAndFillTheEdit_data() {
+    QTest::addColumn<int>("chooser");  // 0 music, 1 logo
+    QTest::newRow("music") << 0;
+    QTest::newRow("logo") << 1;
+  }
+  void fileChoosersStartAtTheEditsFileAndFillTheEdit() {
+    QFETCH(int, chooser);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString current = folder.filePath(chooser == 0 ? "old.mp3" : "old.png");
+    const QString chosen = folder.filePath(chooser == 0 ? "new.wav" : "new.jpg");
+    for (const QString& name : {current, chosen}) {
+      QFile file(name);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    TFixture f;
+    auto form = f.Open();
+    TButtonEdit& edit = chooser == 0 ? form->edtMusic : form->edtLogo;
+    edit.SetText(current);
+    QString startFolder;
+    QStringList preselected;
+    uitest::WhenModalShown([&](QWidget* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      if (!files) {
+        dialog->close();
+        return;
+      }
+      startFolder = files->directory().absolutePath();
+      preselected = files->selectedFiles();
+      files->selectFile(chosen);
+      static_cast<QDialog*>(files)->accept();
+    });
+    if (chooser == 0)
+      form->edtMusicButtonClick();
+    else
+      form->edtLogoButtonClick();
+    QCOMPARE(startFolder, QDir(folder.path()).absolutePath());
+    QCOMPARE(preselected, QStringList{current});
+    QCOMPARE(edit.Text(), chosen);
+  }
+
   void cancelWritesNothing() {
     TFixture f;
     const TGSTask before = *f.Task;
@@ -454,9 +526,9 @@ private slots:
     QFETCH(bool, result);
     TFixture f;
     QString seenTitle;
-    dialogtest::WhenModalShown([&](QWidget& dialog) {
-      seenTitle = dialog.windowTitle();
-      auto& form = static_cast<TVOutputInfoForm&>(dialog);
+    uitest::WhenModalShown([&](QWidget* dialog) {
+      seenTitle = dialog->windowTitle();
+      auto& form = static_cast<TVOutputInfoForm&>(*dialog);
       form.cbSpeed.setEditText("200%");
       if (answer == 0) form.btnOkZiv.click();
       if (answer == 1) form.btnCancelZiv.click();

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
 #include <QWidget>
 
 namespace dialogtest {
@@ -44,20 +42,6 @@ private:
 const QString& UseDialogTestHome() {
   static TDialogTestHome home;
   return home.Path();
-}
-
-void WhenModalShown(std::function<void(QWidget& dialog)> action) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [action, poll] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog && dialog->isVisible()) {
-      action(*dialog);
-      *poll = nullptr;
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
 }
 
 QString ShownText(const QWidget* control) {

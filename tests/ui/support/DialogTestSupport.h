@@ -1,8 +1,6 @@
 #pragma once
-// Helpers of the dialog tests: a private home for the settings file, the dialog a modal run
-// shows, and what a control shows.
-#include <functional>
-
+// Helpers of the settings dialogs' tests: a private home for the settings file, what a control
+// shows, and the order Tab walks.
 #include <QtCore/QString>
 
 class QWidget;
@@ -12,9 +10,6 @@ namespace dialogtest {
 // Points XDG_DATA_HOME and XDG_RUNTIME_DIR of this test process at a folder of its own
 // (made once, removed at exit), before anything reads them, and returns it ending in "/".
 const QString& UseDialogTestHome();
-
-// Runs Action on the modal dialog as soon as the event loop shows one.
-void WhenModalShown(std::function<void(QWidget& dialog)> action);
 
 // The text a control shows: a combo box's current text, an edit's text, a button's checked
 // state as "checked" or "unchecked".
