@@ -49,6 +49,11 @@ void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDe
 }  // namespace
 
 void TMainForm::ConnectRunControls() {
+  // The run's bar: white on the pane's dark blue, flat with rounded corners, no text.
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setStyleSheet(QStringLiteral(
+      "QProgressBar { background: rgb(16, 49, 104); border: 1px solid rgb(96, 128, 184); border-radius: 3px; }"
+      "QProgressBar::chunk { background: white; border-radius: 2px; }"));
   FRunTarget = new TRunMessageTarget([this](const framvex::TMessage& message) { RunMessage(message); }, this);
   connect(btnConvert, &QAbstractButton::clicked, this, [this] { Guarded([this] { btnConvertClick(btnConvert); }); });
   connect(btnExtract, &QAbstractButton::clicked, this, [this] { Guarded([this] { btnConvertClick(btnExtract); }); });
