@@ -264,6 +264,11 @@ bool TMainForm::ConvertFromCommandLine() {
       return framvex::owCancel;
     };
   }
+  const std::string clash = FindOutputClash(*FProj, !video);
+  if (!clash.empty()) {
+    MsgBox(clash, mbOK, 3, 1);
+    return false;
+  }
   StartRun(!video, std::move(keepUnnamed));
   return true;
 }
