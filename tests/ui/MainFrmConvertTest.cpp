@@ -86,6 +86,7 @@ private slots:
   void existingOutputAsksOnTheMainThread_data();
   void existingOutputAsksOnTheMainThread();
   void logoIsDrawnIntoEveryPicture();
+  void lateMessagesOfAnEarlierRunAreDropped();
   void previewShowsAndPlaysTheCurrentTask();
 
 private:
@@ -460,6 +461,31 @@ void MainFrmConvertTest::logoIsDrawnIntoEveryPicture() {
     QCOMPARE(QColor(picture.pixel(29, 27)), frame);
     QCOMPARE(QColor(picture.pixel(28, 23)), frame);
   }
+}
+
+void MainFrmConvertTest::lateMessagesOfAnEarlierRunAreDropped() {
+  AddFiles({Gif("a.gif")});
+  TMsgBoxScript answers({idNo, idNo});
+  Watch();
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  framvex::TConfigFlagV earlier;
+  earlier.RunId = FForm->Proj().RunId();
+  QVERIFY(QFile::remove(FDir->filePath("a.avi")));  // no overwrite question this time
+  FRunEnded = false;
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QVERIFY(FForm->Proj().RunId() != earlier.RunId);
+  // What a cancelled run might still post after the next one started.
+  auto* target = FForm->findChild<TRunMessageTarget*>();
+  const int handled = FSnapshots.size();
+  target->Post(framvex::ProgressMessage(earlier, 0, 1, 37));
+  target->Post(framvex::FailureMessage(earlier, 0, "late failure", false));
+  QTRY_COMPARE(FSnapshots.size(), handled + 2);
+  QCOMPARE(Row(0)->text(tcProgress), QStringLiteral("100%"));
+  QCOMPARE(IconIndex(Row(0)), int(tiDone));
+  QCOMPARE(answers.Texts(), QStringList({kSuccessQuestion, kSuccessQuestion}));
+  QCOMPARE(FForm->Proj().RunExitStatus(), 0);
 }
 
 void MainFrmConvertTest::previewShowsAndPlaysTheCurrentTask() {
