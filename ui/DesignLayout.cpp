@@ -1,6 +1,7 @@
 #include "DesignLayout.h"
 
 #include <QFontMetrics>
+#include <QPalette>
 
 namespace tolbex::design {
 
@@ -42,6 +43,15 @@ void PlaceLabelAfter(QLabel& label, QWidget& control, const QString& text) {
 void MakeList(QComboBox& combo, const QStringList& items) {
   combo.setEditable(false);
   combo.addItems(items);
+}
+
+void GreyWhenDisabled(QWidget& window) {
+  // The skinned windows give their texts one colour in every state; a switched-off frame of
+  // controls must still look switched off.
+  QPalette colours = window.palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    colours.setColor(QPalette::Disabled, role, QColor(150, 150, 150));
+  window.setPalette(colours);
 }
 
 void MakeEditable(QComboBox& combo, const QStringList& items) {

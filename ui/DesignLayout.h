@@ -22,6 +22,8 @@ void PlaceLabelBefore(QLabel& label, QWidget& buddy, const QString& text);
 void PlaceLabelAfter(QLabel& label, QWidget& control, const QString& text);
 // A drop-down list of fixed items.
 void MakeList(QComboBox& combo, const QStringList& items);
+// Disabled controls of Window (and all inside it) show their texts grey.
+void GreyWhenDisabled(QWidget& window);
 // An editable combo box: what is typed stays as typed (no completion, no new items).
 void MakeEditable(QComboBox& combo, const QStringList& items);
 

@@ -2,10 +2,8 @@
 // work area, minimise, close), resize borders, the rounded outline and the Help menu.
 #include "MainFrm.h"
 
-#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
-#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -28,10 +26,6 @@
 #include "util/Log.h"
 
 namespace tolbex {
-
-namespace {
-
-}  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent) {
   setObjectName(QStringLiteral("MainForm"));

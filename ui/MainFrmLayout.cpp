@@ -1,21 +1,16 @@
 // The main window's controls and where they sit: pixels of a 96 DPI screen, the strip along
 // the bottom anchored to the left or right and bottom edges.
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
-#include <QtGui/QRegion>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "FormatCombo.h"
-#include "GSApp.h"
 #include "MainFrm.h"
 #include "MainFrmArt.h"
 #include "TaskListView.h"
@@ -25,7 +20,6 @@ namespace tolbex {
 namespace {
 
 const QColor kWindowColour(16, 49, 104);
-const QColor kFontColour(70, 70, 70);
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
   auto* label = new QLabel(text, parent);
@@ -71,7 +65,6 @@ void TMainForm::CreateFrame() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, kWindowColour);
-  colours.setColor(QPalette::WindowText, kFontColour);
   setPalette(colours);
   setAutoFillBackground(false);
 

@@ -174,11 +174,11 @@ void TMainForm::RenumberTaskItems() {
 }
 
 int TMainForm::TaskImageIndex(const TGSTask& task) {
-  switch (task.SourceKind) {
-    case 6: return tiGIF;
-    case 1: return tiBMP;
-    case 2: return tiJPEG;
-    case 5: return tiPNG;
+  switch (static_cast<int>(task.SourceKind)) {
+    case framvex::ikGIF: return tiGIF;
+    case framvex::ikBMP: return tiBMP;
+    case framvex::ikJPEG: return tiJPEG;
+    case framvex::ikPNG: return tiPNG;
     default: return -1;
   }
 }

@@ -51,6 +51,11 @@ TTaskListView::TTaskListView(QWidget* parent) : QTreeWidget(parent) {
   viewport()->setAcceptDrops(true);
   setDropIndicatorShown(false);
   setDragDropMode(QAbstractItemView::DropOnly);
+  // The selection stays as visible when the list loses the focus to the settings strip.
+  QPalette colours = palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+  setPalette(colours);
 }
 
 TGSTask* TTaskListView::TaskOf(const QTreeWidgetItem* item) {

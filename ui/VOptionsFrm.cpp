@@ -26,6 +26,7 @@ TVOptionsForm::TVOptionsForm(TGSConfig& settings, QWidget* parent) : TBaseUIForm
   SetDesignBounds(&btnOkZiv, 273, 284, 71, 23, akRight | akBottom);
   SetDesignBounds(&btnCancelZiv, 361, 284, 71, 23, akRight | akBottom);
   BuildControls();
+  GreyWhenDisabled(*this);
   cbVF.setFocus();
   // The inherited minimum height applies, so the window ends up two pixels taller than its
   // design; the anchored controls follow.

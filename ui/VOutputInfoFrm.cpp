@@ -52,11 +52,12 @@ TVOutputInfoForm::TVOutputInfoForm(QWidget* parent) : TBaseUIForm(parent) {
   SetDesignBounds(&btnCancelZiv, 364, 333, 71, 23, akRight | akBottom);
 
   NameComponents();
+  GreyWhenDisabled(*this);
   cbxApplyAll.setParent(this);
   cbxApplyAll.setText(QStringLiteral("Apply to all tasks"));
-  SetDesignBounds(&cbxApplyAll, 26, 332, 129, kCheckHeight, akLeft | akBottom);
-  cbxApplyAll.setGeometry(26, 332 + 3, std::max(129, cbxApplyAll.sizeHint().width()), kCheckHeight);
-  Anchors().Rebase(&cbxApplyAll);
+  // On the OK button's line, a few pixels lower than designed so that the texts line up.
+  SetDesignBounds(&cbxApplyAll, 26, 332 + 3, std::max(129, cbxApplyAll.sizeHint().width()), kCheckHeight,
+                  akLeft | akBottom);
 
   PageControl1.setParent(this);
   SetDesignBounds(&PageControl1, 26, 48, 409, 265);

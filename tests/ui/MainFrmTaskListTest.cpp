@@ -145,7 +145,7 @@ void MainFrmTaskListTest::rowsShowTheTask() {
   TGSTask task;
   const std::pair<int, int> kinds[] = {{6, tiGIF}, {1, tiBMP}, {2, tiJPEG}, {5, tiPNG}, {0, -1}, {3, -1}};
   for (const auto& [kind, icon] : kinds) {
-    task.SourceKind = static_cast<framvex::TImageKind>(kind);
+    task.SourceKind = static_cast<decltype(task.SourceKind)>(kind);
     QCOMPARE(TMainForm::TaskImageIndex(task), icon);
   }
 }
