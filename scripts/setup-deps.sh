@@ -12,7 +12,7 @@ BUILD_PKGS=(
   libgtest-dev fonts-liberation2
 )
 # Tools the tests and benchmarks use as independent references.
-TEST_PKGS=(ffmpeg imagemagick gifsicle xvfb xauth python3)
+TEST_PKGS=(ffmpeg imagemagick gifsicle xvfb xauth python3 desktop-file-utils)
 
 want=("${BUILD_PKGS[@]}")
 if [[ "${1:-}" == "--test" ]]; then
