@@ -172,7 +172,13 @@ void TBaseImage2Video::EncodeVideo() {
     // Logged after the unlock also when the set-up raises.
     struct TLogUnlock {
       const TBaseImage2Video& Owner;
-      ~TLogUnlock() { Owner.LogOut("FF_UnLock_FFVCL"); }
+      ~TLogUnlock() {
+        try {
+          Owner.LogOut("FF_UnLock_FFVCL");
+        } catch (...) {
+          // A lost log line must not end the process while an exception unwinds.
+        }
+      }
     } logUnlock{*this};
     LogOut("FF_Lock_FFVCL");
     const TFFVCLLock kitLock;

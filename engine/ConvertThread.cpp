@@ -37,6 +37,7 @@ TRunOutcome TConvertThreadV::Outcome() const {
 }
 
 TRunOutcome TConvertThreadV::WaitForEnd() {
+  if (!Started()) return Outcome();  // a run never started has nothing to wait for
   if (IMainThreadDispatcher* dispatcher = MainThreadDispatcher()) {
     dispatcher->ServeUntil([this] { return Ended(); });
   } else {

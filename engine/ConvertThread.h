@@ -37,7 +37,7 @@ public:
   TRunOutcome Outcome() const;
   // Blocks until the run has ended (the thread is joined too) and returns its outcome. On the
   // main thread it serves the installed dispatcher meanwhile, without polling; with none
-  // installed it just waits. Call it only after Start.
+  // installed it just waits. Returns at once for a worker never started.
   TRunOutcome WaitForEnd();
 
 protected:

@@ -8,7 +8,10 @@ namespace framvex {
 
 TSafeThread::~TSafeThread() { WaitFor(); }
 
-void TSafeThread::Start() { FThread = std::thread([this] { Run(); }); }
+void TSafeThread::Start() {
+  FThread = std::thread([this] { Run(); });
+  FStarted = true;
+}
 
 void TSafeThread::WaitFor() {
   if (FThread.joinable()) FThread.join();

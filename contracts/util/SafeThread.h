@@ -18,6 +18,7 @@ public:
   void Terminate() { FTerminated = true; }
   bool Terminated() const { return FTerminated.load(); }
   bool Finished() const { return FFinished.load(); }
+  bool Started() const { return FStarted.load(); }
   // Joins the thread. Whoever calls this on the main thread must make sure the thread needs no
   // main-thread call meanwhile (or serve the dispatcher until Finished first).
   void WaitFor();
@@ -32,6 +33,7 @@ private:
   std::thread FThread;
   std::atomic<bool> FTerminated{false};
   std::atomic<bool> FFinished{false};
+  std::atomic<bool> FStarted{false};
 };
 
 }  // namespace framvex

@@ -102,6 +102,30 @@ TEST_F(GSTaskTest, NewTaskGetsTheDefaultOutputSettings) {
   EXPECT_EQ(Proj().AddFile(gif).VideoBitrate, 777000) << "Custom quality takes the default bit rate";
 }
 
+TEST_F(GSTaskTest, NewTaskAndTheCommandLineClientsTaskAgree) {
+  // Both come from the engine's one default task; the record a run gets from the program's
+  // new task is the one the command-line client would build for the same choices.
+  const std::string gif = FDir.File("odd.gif");
+  apptest::WriteAnimatedGif(gif, 101, 37, 3);
+  for (const framvex::TVQuality quality : {framvex::vqLow, framvex::vqMiddle, framvex::vqHigh}) {
+    SCOPED_TRACE(static_cast<int>(quality));
+    FConfig.SetDefVideoQuality(quality);
+    const TGSTask& task = Proj().AddFile(gif);
+    framvex::TTaskDefaults defaults;
+    defaults.Quality = quality;
+    const framvex::TConvertFlagV engine = framvex::DefaultTaskFlag(gif, defaults);
+    EXPECT_EQ(task.Width, engine.VideoConfig.Width);
+    EXPECT_EQ(task.Height, engine.VideoConfig.Height);
+    EXPECT_EQ(task.FPS, engine.VideoConfig.FPS);
+    EXPECT_EQ(task.VideoBitrate, engine.VideoConfig.VideoBitrate);
+    EXPECT_EQ(task.VideoCodec, engine.VideoConfig.VideoCodec);
+    EXPECT_EQ(task.AudioCodec, engine.VideoConfig.AudioCodec);
+    EXPECT_EQ(task.AudioBitrate, engine.VideoConfig.AudioBitrate);
+    EXPECT_EQ(task.AudioSampleRate, engine.VideoConfig.AudioSampleRate);
+    EXPECT_EQ(task.AudioChannels, engine.VideoConfig.AudioChannels);
+  }
+}
+
 TEST_F(GSTaskTest, AddFileOnRealCorpusGifsMatchesTheirManifest) {
   const std::string corpus = testsupport::CorpusDir();
   if (corpus.empty()) GTEST_SKIP() << "no GIF corpus";

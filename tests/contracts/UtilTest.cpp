@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
 #include "TestSupport.h"
 #include "util/FileUtils.h"
+#include "util/MainThreadDispatcher.h"
 #include "util/Rounding.h"
 
 using namespace framvex;
@@ -42,4 +48,39 @@ TEST(FileNames, Parts) {
   EXPECT_EQ(ExtractFileExt("/a.b/c"), "");
   EXPECT_EQ(ExtractFilePath("/a/b/c.avi"), "/a/b/");
   EXPECT_EQ(AddDirChar("/a"), "/a/");
+}
+
+TEST(MainThreadDispatcher, ServesUntilDoneWithoutATimerAndTheScopePutsThePreviousBack) {
+  TQueueDispatcher outer, inner;
+  SetMainThreadDispatcher(&outer);
+  {
+    const TMainThreadDispatcherScope installed(&inner);
+    EXPECT_EQ(MainThreadDispatcher(), &inner);
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<bool> done{false};
+    std::thread::id ranOn;
+    std::thread worker([&] {
+      RunOnMainThread([&] { ranOn = std::this_thread::get_id(); });
+      // Long enough that a polling wait would have looked many times; only the Wake ends it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      done = true;
+      WakeMainThread();
+    });
+    int asked = 0;
+    inner.ServeUntil([&] {
+      ++asked;
+      return done.load();
+    });
+    worker.join();
+    EXPECT_EQ(ranOn, mainThread);
+    EXPECT_LE(asked, 3) << "asked after the call and after the Wake, not on a timer";
+  }
+  EXPECT_EQ(MainThreadDispatcher(), &outer);
+  try {
+    const TMainThreadDispatcherScope installed(&inner);
+    throw std::runtime_error("left by an exception");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(MainThreadDispatcher(), &outer);
+  SetMainThreadDispatcher(nullptr);
 }

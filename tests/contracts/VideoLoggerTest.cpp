@@ -158,6 +158,20 @@ TEST(FFKit, LibrariesLockAndFormat) {
   FF_Unlock_FFVCL();
   other.join();
   EXPECT_TRUE(entered.load());
+
+  // The guard lets go when its scope is left by an exception.
+  try {
+    const TFFVCLLock lock;
+    throw std::runtime_error("set-up failed");
+  } catch (const std::runtime_error&) {
+  }
+  std::atomic<bool> again{false};
+  std::thread after([&again] {
+    const TFFVCLLock lock;
+    again = true;
+  });
+  after.join();
+  EXPECT_TRUE(again.load());
 }
 
 TEST(FFLogger, EachRouteHearsItsOwnContextsThreadsAndKitMessages) {

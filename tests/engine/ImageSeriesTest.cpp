@@ -360,15 +360,13 @@ TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
   std::string errorText;
   {
     TQueueDispatcher dispatcher;
-    SetMainThreadDispatcher(&dispatcher);
+    const TMainThreadDispatcherScope installed(&dispatcher);
     auto thread = std::make_unique<TConvertThreadV>(std::vector<TConvertFlagV>{task}, config);
     worker = thread.get();
     thread->Start();
-    dispatcher.WaitAndDrain([&] { return thread->Finished(); });
-    thread->WaitFor();
+    thread->WaitForEnd();
     errorText = thread->ErrorText();
     thread.reset();
-    SetMainThreadDispatcher(nullptr);
   }
   EXPECT_EQ(errorText, "User Cancel");
   const auto messages = target.Messages();
