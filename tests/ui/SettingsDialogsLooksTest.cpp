@@ -27,7 +27,7 @@ struct TBusyProject {
     task->SourceHeight = 240;
     task->SizeMode = smOriginal;
     task->BackColor = 0x00C08040;
-    task->ImageFormat = framvex::gitJPEG;
+    task->ImageFormat = static_cast<decltype(task->ImageFormat)>(1);  // JPEG
     task->ImageQuality = 90;
     task->LoopAudio = true;
     task->AudioFile = "/home/user/Music/Summer evening (long version).mp3";

@@ -30,7 +30,7 @@ std::unique_ptr<TGSTask> MakeTask(int width = 320, int height = 240) {
   task->SourceHeight = height;
   task->SizeMode = smOriginal;
   task->AutoBackColor = true;
-  task->ImageFormat = framvex::gitPNG;
+  task->ImageFormat = static_cast<decltype(task->ImageFormat)>(2);  // PNG
   task->ImageQuality = 100;
   task->LoopAudio = true;
   task->Checked = true;
@@ -119,7 +119,7 @@ private slots:
     row("music box checked", [](TGSTask& t, TGSProj&) { t.AudioFile = "/music/a.mp3"; }, "cbxMusic", "checked");
     row("no music", [](TGSTask& t, TGSProj&) { t.AudioFile.clear(); }, "cbxMusic", "unchecked");
     row("music loop off", [](TGSTask& t, TGSProj&) { t.LoopAudio = false; }, "cbxLoop", "unchecked");
-    row("image format", [](TGSTask& t, TGSProj&) { t.ImageFormat = framvex::gitJPEG; }, "cbFormat", "JPEG");
+    row("image format", [](TGSTask& t, TGSProj&) { t.ImageFormat = static_cast<decltype(t.ImageFormat)>(1); }, "cbFormat", "JPEG");
     row("image quality", [](TGSTask& t, TGSProj&) { t.ImageQuality = 85; }, "cbQuality", "85");
     row("auto background", [](TGSTask& t, TGSProj&) { t.AutoBackColor = true; }, "rbBKAudo", "checked");
     row("custom background", [](TGSTask& t, TGSProj&) { t.AutoBackColor = false; }, "rbBKCustom", "checked");
@@ -131,7 +131,7 @@ private slots:
     row("loop by duration", [](TGSTask& t, TGSProj&) { t.LoopMode = lmDuration; }, "rbLoopOutput", "checked");
     row("loop by times", [](TGSTask& t, TGSProj&) { t.LoopMode = lmTimes; }, "rbLoopTimes", "checked");
     row("no loop", [](TGSTask& t, TGSProj&) { t.LoopMode = lmNone; }, "rbNoLoop", "checked");
-    row("unknown loop mode", [](TGSTask& t, TGSProj&) { t.LoopMode = static_cast<TLoopMode>(9); }, "rbNoLoop", "checked");
+    row("unknown loop mode", [](TGSTask& t, TGSProj&) { t.LoopMode = static_cast<decltype(t.LoopMode)>(9); }, "rbNoLoop", "checked");
     row("duration", [](TGSTask& t, TGSProj&) { t.LoopDuration = 90 * kSecond + 500000; }, "edtDuration",
         "00:01:30.500");
     row("replay count", [](TGSTask& t, TGSProj&) { t.LoopTimes = 3; }, "cbLoopTimes", "3");
