@@ -104,6 +104,9 @@ void TMainForm::btnConvertClick(QObject* sender) {
 void TMainForm::StartRun(bool extract, framvex::TOverwritePromptProc overwritePrompt) {
   // The overwrite question must run on this thread while the worker waits for it.
   EnsureGuiDispatcher();
+  // A cancelled run may still be ending: its last messages are handled now, while the window
+  // is idle, and cannot end the new run's running state.
+  FProj->FreeWorker();
   FCmdLineDecile = -1;
   BeginRunUI();
   try {

@@ -78,6 +78,7 @@ private slots:
   void nothingToConvert();
   void failureShowsTheBoxAndStopsTheRun();
   void cancelStopsWithoutBoxAndAsksAboutTheDoneTasks();
+  void convertRightAfterCancelRunsTheNewRun();
   void closingDuringARun_data();
   void closingDuringARun();
   void extract_data();
@@ -297,6 +298,31 @@ void MainFrmConvertTest::cancelStopsWithoutBoxAndAsksAboutTheDoneTasks() {
   QCOMPARE(last.Icons, QList<int>({tiDone, tiDone, tiFailed}));
   QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsCancelled);
   QVERIFY(!QFileInfo::exists(FDir->filePath("long.avi")));
+}
+
+void MainFrmConvertTest::convertRightAfterCancelRunsTheNewRun() {
+  AddFiles({Gif("long.gif", 320, 240, 300)});
+  TMsgBoxScript answers({idYes});
+  bool restarted = false;
+  Watch([&](const TSnapshot& s) {
+    if (restarted || s.Kind != framvex::TRunMessageKind::rmProgress) return;
+    restarted = true;
+    // From the event loop, as the user's clicks come.
+    QTimer::singleShot(0, this, [this] {
+      Button("btnCancel")->click();
+      // Convert again before the stopped worker has ended.
+      Button("btnConvert")->click();
+      QVERIFY(FForm->Converting());
+      QVERIFY(Button("btnCancel")->isVisible());
+    });
+  });
+  Button("btnConvert")->click();
+  QTest::qWaitFor([this] { return FForm->Proj().LastRun().State == TRunState::rsSucceeded; }, kRunTimeoutMs);
+  QVERIFY(restarted);
+  QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsSucceeded);
+  QTRY_VERIFY(!FForm->Converting());
+  QCOMPARE(IconIndex(Row(0)), int(tiDone));
+  QVERIFY(QFileInfo(FDir->filePath("long.avi")).size() > 0);
 }
 
 void MainFrmConvertTest::closingDuringARun_data() {
