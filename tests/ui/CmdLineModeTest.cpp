@@ -36,6 +36,7 @@ private slots:
   void refused();
   void existingOutputIsReplacedOnlyWhenNamed();
   void settingsFileAndLog();
+  void runsBesideAnOpenWindow();
 
 private:
   TRun Tolbex(const QStringList& args);
@@ -207,6 +208,29 @@ void CmdLineModeTest::settingsFileAndLog() {
   const QString twice = QString::fromUtf8(log.readAll());
   QCOMPARE(twice.count(QStringLiteral("Start program")), 2);
   QCOMPARE(twice.count(QStringLiteral("OS: ")), 1);
+}
+
+void CmdLineModeTest::runsBesideAnOpenWindow() {
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  // The window's instance, on the offscreen platform, with the same home.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), FDir->filePath(QStringLiteral("home")));
+  const QString runtime = FDir->filePath(QStringLiteral("run"));
+  QDir().mkpath(runtime);
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  QProcess window;
+  window.setProcessEnvironment(env);
+  window.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), {});
+  QVERIFY(window.waitForStarted(5000));
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime + QStringLiteral("/MX_Tolbex_AVI_EXE")), 15000);
+  const TRun run = Tolbex({input, FDir->filePath(QStringLiteral("a.avi"))});
+  QCOMPARE(window.state(), QProcess::Running);
+  window.terminate();
+  window.waitForFinished(10000);
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY(QFileInfo(FDir->filePath(QStringLiteral("a.avi"))).size() > 0);
 }
 
 QTEST_GUILESS_MAIN(CmdLineModeTest)
