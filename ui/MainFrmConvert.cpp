@@ -15,13 +15,13 @@
 #include "DesktopShell.h"
 #include "GSApp.h"
 #include "GSProj.h"
-#include "GuiDispatcher.h"
 #include "LogoPainter.h"
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
 #include "OutputClash.h"
 #include "OverwriteFrm.h"
+#include "QtMainThreadDispatcher.h"
 #include "RunMessageTarget.h"
 #include "StrUtils.h"
 #include "TaskIcons.h"
@@ -44,6 +44,13 @@ void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDe
     lastDecile = percent / 10;
     std::cerr << line << std::endl;
   }
+}
+
+// The overwrite question runs on this thread while the worker waits for it: without a
+// dispatcher it would run on the worker's thread, where no window may be shown.
+void EnsureMainThreadDispatcher() {
+  static TQtMainThreadDispatcher dispatcher;
+  if (!framvex::MainThreadDispatcher()) framvex::SetMainThreadDispatcher(&dispatcher);
 }
 
 }  // namespace
@@ -102,8 +109,7 @@ void TMainForm::btnConvertClick(QObject* sender) {
 }
 
 void TMainForm::StartRun(bool extract, framvex::TOverwritePromptProc overwritePrompt) {
-  // The overwrite question must run on this thread while the worker waits for it.
-  EnsureGuiDispatcher();
+  EnsureMainThreadDispatcher();
   // A cancelled run may still be ending: its last messages are handled now, while the window
   // is idle, and cannot end the new run's running state.
   FProj->FreeWorker();
