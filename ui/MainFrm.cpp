@@ -55,6 +55,8 @@ TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent) {
 
   ConnectTaskList();
   ConnectSettings();
+  ConnectRunControls();
+  CreatePreviewHost();
   connect(btnMin, &QAbstractButton::clicked, this, [this] { showMinimized(); });
   connect(btnMax, &QAbstractButton::clicked, this, [this] { btnMaxClick(); });
   connect(btnRestore, &QAbstractButton::clicked, this, [this] { btnRestoreClick(); });
@@ -197,9 +199,5 @@ void TMainForm::acLocateLogExecute() { OpenDir(TApp::AppDataDir()); }
 void TMainForm::About1Click() {
   if (UIApp()) UIApp()->ShowAbout();
 }
-
-void TMainForm::LoadPreview(TGSTask*) {}
-
-void TMainForm::ClearPreview() {}
 
 }  // namespace tolbex

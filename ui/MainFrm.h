@@ -2,7 +2,7 @@
 // The program's main window: frame and Help menu, the task list, the output settings strip,
 // the run controls and the preview pane. One class, its areas in files of their own:
 // MainFrm.cpp (frame, menu, life cycle), MainFrmTaskList.cpp, MainFrmSettings.cpp,
-// MainFrmLayout.cpp.
+// MainFrmLayout.cpp, MainFrmConvert.cpp (run control), MainFrmPreview.cpp (preview pane).
 #include <memory>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include <QtWidgets/QDialog>
 
 #include "BaseFrm.h"
+#include "RunRecords.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -25,6 +26,8 @@ namespace tolbex {
 
 class TGSProj;
 class TInstallTrackThread;
+class TPreviewPlayer;
+class TRunMessageTarget;
 class TTaskListView;
 struct TGSTask;
 
@@ -73,9 +76,21 @@ public:
   void btnTargetClick();
   void edtOutputButtonClick();
 
-  // Preview pane: filled by the preview player when it is wired in.
+  // Preview pane, in MainFrmPreview.cpp.
   void LoadPreview(TGSTask* task);
   void ClearPreview();
+  TPreviewPlayer* PreviewPlayer() const { return FPreviewPlayer; }
+
+  // Run control, in MainFrmConvert.cpp. Sender: btnConvert or btnExtract.
+  void btnConvertClick(QObject* sender);
+  void btnCancelClick();
+  void BeginRunUI();
+  void EndRunUI();
+  // The one conversion the command line asks for; false when it could not start.
+  bool ConvertFromCommandLine();
+  framvex::TOverwriteFlag AskOverwrite(const std::string& fileName);
+  // A message of a run, on the main thread.
+  void RunMessage(const framvex::TMessage& message);
 
   // Frame.
   void btnMaxClick();
@@ -92,6 +107,7 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   // Building, in MainFrmLayout.cpp.
@@ -123,6 +139,14 @@ private:
   void edtTitleChange();
   void edtOutputChange();
   void cbxUseInputClick();
+
+  // Run control and preview, in MainFrmConvert.cpp and MainFrmPreview.cpp.
+  void ConnectRunControls();
+  void CreatePreviewHost();
+  void StartRun(bool extract, framvex::TOverwritePromptProc overwritePrompt);
+  void ShowRunProgress(int index, int count);
+  // The success question after a run that converted Completed tasks.
+  void AskToOpenOutput(int completed, int firstIndex);
 
   // Frame, in MainFrm.cpp.
   void btnHelpClick();
@@ -196,6 +220,13 @@ private:
   QAbstractButton* btnExtract = nullptr;
   QAbstractButton* btnConvert = nullptr;
   QAbstractButton* btnCancel = nullptr;
+
+  // Owned as children of the window: they outlive the worker, which the project frees first.
+  TRunMessageTarget* FRunTarget = nullptr;
+  TPreviewPlayer* FPreviewPlayer = nullptr;
+  // The run the command line asked for: no questions, the program ends with it.
+  bool FCmdLineRun = false;
+  int FCmdLineDecile = -1;
 };
 
 }  // namespace tolbex

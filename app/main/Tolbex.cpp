@@ -10,6 +10,8 @@
 
 #include "AboutFrm.h"
 #include "CmdLine.h"
+#include "CmdLineCheck.h"
+#include "CmdLineRun.h"
 #include "GSApp.h"
 #include "GSConfig.h"
 #include "GSUIApp.h"
@@ -42,14 +44,10 @@ int RunProgram(QApplication& application) {
   using namespace tolbex;
   if (const std::optional<int> refused = App().RefuseSecondInstance()) return *refused;
   Config().Load();
+  // Without a window nobody answers: messages go to standard error (no hook).
+  if (App().CmdLineMode) return RunCmdLineConversion(application);
   InstallMsgBoxHook([]() -> QWidget* { return MainWindow(); });
   UIApp()->SetAboutOpener([] { ShowAboutForm(); });
-  if (App().CmdLineMode) {
-    // Conversions from the command line run without a window through framvex-convert.
-    std::fprintf(stderr, "%s: command-line conversion is not available in this program yet; use framvex-convert\n",
-                 TApp::AppTitle().c_str());
-    return 1;
-  }
   auto form = CreateForm<TMainForm>();
   MainWindow() = form.get();
   form->show();
@@ -64,6 +62,15 @@ int RunProgram(QApplication& application) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (tolbex::IsHelpRequest(args)) {
+    std::fputs(tolbex::CmdLineHelpText("tolbex").c_str(), stdout);
+    return 0;
+  }
+  // Arguments ask for a conversion: one that cannot start ends here rather than in the window.
+  if (const std::string refused = tolbex::CheckCmdLine(args); !refused.empty()) {
+    std::fprintf(stderr, "tolbex: %s\n", refused.c_str());
+    return 2;
+  }
   // A conversion from the command line needs no display.
   if (tolbex::ParseCmdLine(args).CmdLineMode && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

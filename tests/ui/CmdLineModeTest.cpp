@@ -1,0 +1,237 @@
+// The program run from the command line as a real process without a display: each form of the
+// command line, the refused ones, their outputs, messages and exit statuses, and the settings
+// file and log a run leaves.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "VideoProbe.h"
+
+namespace {
+
+struct TRun {
+  int Status = -1;
+  QString Out;
+  QString Err;
+};
+
+}  // namespace
+
+class CmdLineModeTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init();
+  void cleanup();
+
+  void helpPrintsTheForms();
+  void forms_data();
+  void forms();
+  void refused_data();
+  void refused();
+  void existingOutputIsReplacedOnlyWhenNamed();
+  void settingsFileAndLog();
+  void runsBesideAnOpenWindow();
+
+private:
+  TRun Tolbex(const QStringList& args);
+  QString Gif(const QString& name, int frames = 4);
+
+  std::unique_ptr<QTemporaryDir> FDir;
+};
+
+void CmdLineModeTest::init() { FDir = std::make_unique<QTemporaryDir>(); }
+
+void CmdLineModeTest::cleanup() { FDir.reset(); }
+
+QString CmdLineModeTest::Gif(const QString& name, int frames) {
+  const QString path = FDir->filePath(name);
+  QDir().mkpath(QFileInfo(path).path());
+  testsupport::MakeGif(path.toStdString(), testsupport::SolidAnimation(40, 30, frames, 10, 2));
+  return path;
+}
+
+TRun CmdLineModeTest::Tolbex(const QStringList& args) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  // No display of any kind, and a home of the test's own for settings and logs.
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), FDir->filePath(QStringLiteral("home")));
+  const QString runtime = FDir->filePath(QStringLiteral("run"));
+  QDir().mkpath(runtime);
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.setWorkingDirectory(FDir->path());
+  process.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), args);
+  TRun run;
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished();
+    run.Err = QStringLiteral("timed out");
+    return run;
+  }
+  run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  run.Out = QString::fromUtf8(process.readAllStandardOutput());
+  run.Err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+void CmdLineModeTest::helpPrintsTheForms() {
+  const TRun run = Tolbex({QStringLiteral("--help")});
+  QCOMPARE(run.Status, 0);
+  for (const char* form : {"tolbex INPUT ", "tolbex INPUT OUTPUT.avi", "tolbex INPUT PNG|JPEG|BITMAP [QUALITY]",
+                           "tolbex INPUT OUTDIR PNG|JPEG|BITMAP [QUALITY]"})
+    QVERIFY2(run.Out.contains(QString::fromLatin1(form)), form);
+  // Nothing started: no settings and no log.
+  QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("home/Vorlane"))));
+}
+
+void CmdLineModeTest::forms_data() {
+  QTest::addColumn<QStringList>("args");     // after the input file
+  QTest::addColumn<QStringList>("outputs");  // relative to the test folder
+  QTest::addColumn<QString>("kind");         // "avi" or a picture format
+  QTest::newRow("input only") << QStringList{} << QStringList{"in/anim.avi"} << "avi";
+  QTest::newRow("output file") << QStringList{"out/video.avi"} << QStringList{"out/video.avi"} << "avi";
+  // The name is the title of the output plus the format's own extension.
+  QTest::newRow("output file, upper-case extension") << QStringList{"out/V.AVI"} << QStringList{"out/V.avi"} << "avi";
+  QTest::newRow("png next to the input") << QStringList{"png"} << QStringList{"in/anim_1.png", "in/anim_4.png"} << "png";
+  QTest::newRow("jpeg with quality") << QStringList{"JPEG", "40"} << QStringList{"in/anim_1.jpg", "in/anim_4.jpg"}
+                                     << "jpg";
+  QTest::newRow("bitmap into a folder") << QStringList{"frames", "Bitmap"}
+                                        << QStringList{"frames/anim_1.bmp", "frames/anim_4.bmp"} << "bmp";
+  QTest::newRow("png into a folder with quality") << QStringList{"frames/", "PNG", "100"}
+                                                  << QStringList{"frames/anim_1.png"} << "png";
+}
+
+void CmdLineModeTest::forms() {
+  QFETCH(QStringList, args);
+  QFETCH(QStringList, outputs);
+  QFETCH(QString, kind);
+  QDir(FDir->path()).mkpath(QStringLiteral("out"));
+  QDir(FDir->path()).mkpath(QStringLiteral("frames"));
+  const QString input = Gif(QStringLiteral("in/anim.gif"));
+  QStringList all{input};
+  for (const QString& a : args) all << (a.contains(QLatin1Char('/')) || a == QLatin1String("frames") ? FDir->filePath(a) : a);
+  const TRun run = Tolbex(all);
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY2(run.Err.contains(QStringLiteral("anim.gif: 100%")), qPrintable(run.Err));
+  for (const QString& output : outputs) {
+    const QString path = FDir->filePath(output);
+    QVERIFY2(QFileInfo(path).size() > 0, qPrintable(output));
+    if (kind == QLatin1String("avi")) {
+      const testsupport::TProbedVideo video = testsupport::ProbeVideo(path.toStdString(), false);
+      QCOMPARE(QString::fromStdString(video.FormatName), QStringLiteral("avi"));
+      QVERIFY(video.FrameCount > 0);
+      QCOMPARE(video.Video.Width, 40);
+    } else {
+      QCOMPARE(QImage(path).size(), QSize(40, 30));
+    }
+  }
+}
+
+void CmdLineModeTest::refused_data() {
+  QTest::addColumn<QStringList>("args");  // "IN" is replaced by an existing GIF
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("says");
+  QTest::newRow("missing input") << QStringList{"nothere.gif"} << 2 << "No such input file: \"nothere.gif\"";
+  QTest::newRow("missing input with output") << QStringList{"nothere.gif", "x.avi"} << 2 << "No such input file";
+  QTest::newRow("not an AVI") << QStringList{"IN", "out.mp4"} << 1 << "must be an AVI file";
+  QTest::newRow("no extension") << QStringList{"IN", "out"} << 1 << "must be an AVI file";
+  QTest::newRow("quality above 100") << QStringList{"IN", "png", "101"} << 2 << "from 0 to 100";
+  QTest::newRow("quality below 0") << QStringList{"IN", "frames", "jpeg", "-5"} << 2 << "from 0 to 100";
+  QTest::newRow("input is no picture") << QStringList{"notes.txt"} << 1 << "Invalid file type";
+  QTest::newRow("broken GIF") << QStringList{"broken.gif", "b.avi"} << 1 << "broken.gif";
+}
+
+void CmdLineModeTest::refused() {
+  QFETCH(QStringList, args);
+  QFETCH(int, status);
+  QFETCH(QString, says);
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  testsupport::WriteFileBytes(FDir->filePath(QStringLiteral("notes.txt")).toStdString(), {'h', 'i', '\n'});
+  testsupport::WriteFileBytes(FDir->filePath(QStringLiteral("broken.gif")).toStdString(), {'G', 'I', 'F', '8', '9', 'a', 0, 1});
+  QStringList all;
+  for (const QString& a : args) all << (a == QLatin1String("IN") ? input : a);
+  const QStringList before = QDir(FDir->path()).entryList(QDir::Files);
+  const TRun run = Tolbex(all);
+  QCOMPARE(run.Status, status);
+  QVERIFY2(run.Err.contains(says), qPrintable(run.Err));
+  // Nothing written beside the inputs.
+  QCOMPARE(QDir(FDir->path()).entryList(QDir::Files), before);
+  QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("frames"))));
+}
+
+void CmdLineModeTest::existingOutputIsReplacedOnlyWhenNamed() {
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  const QString avi = FDir->filePath(QStringLiteral("anim.avi"));
+  testsupport::WriteFileBytes(avi.toStdString(), {'m', 'i', 'n', 'e'});
+  // The name the program chose itself: kept, and the run fails.
+  TRun run = Tolbex({input});
+  QCOMPARE(run.Status, 1);
+  QVERIFY2(run.Err.contains(QStringLiteral("exists")), qPrintable(run.Err));
+  QCOMPARE(QFileInfo(avi).size(), 4);
+  // Named by the user: replaced.
+  run = Tolbex({input, avi});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY(QFileInfo(avi).size() > 4);
+  QVERIFY(testsupport::ProbeVideo(avi.toStdString(), false).FrameCount > 0);
+}
+
+void CmdLineModeTest::settingsFileAndLog() {
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  const TRun run = Tolbex({input, FDir->filePath(QStringLiteral("a.avi"))});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  const QString folder = FDir->filePath(QStringLiteral("home/Vorlane/Quorrin/"));
+  QFile settings(folder + QStringLiteral("ConfigSet.gsset"));
+  QVERIFY(settings.open(QIODevice::ReadOnly));
+  const QByteArray bytes = settings.readAll();
+  // UTF-16 XML with the root "Config".
+  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+  QVERIFY2(text.contains(QStringLiteral("<Config")), qPrintable(text.left(200)));
+  QVERIFY(QFileInfo(folder + QStringLiteral("Temp")).isDir());
+  QFile log(folder + QStringLiteral("Log.txt"));
+  QVERIFY(log.open(QIODevice::ReadOnly));
+  const QString lines = QString::fromUtf8(log.readAll());
+  for (const char* line : {"OS: ", "===============", "Vorlane Quorrin", "Start program", "not Debug Version", "Video : ",
+                           "over"})
+    QVERIFY2(lines.contains(QString::fromLatin1(line)), line);
+  QVERIFY(lines.trimmed().endsWith(QStringLiteral("over")));
+  // A second run appends to the same log, without a second header.
+  QCOMPARE(Tolbex({input, FDir->filePath(QStringLiteral("b.avi"))}).Status, 0);
+  log.seek(0);
+  const QString twice = QString::fromUtf8(log.readAll());
+  QCOMPARE(twice.count(QStringLiteral("Start program")), 2);
+  QCOMPARE(twice.count(QStringLiteral("OS: ")), 1);
+}
+
+void CmdLineModeTest::runsBesideAnOpenWindow() {
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  // The window's instance, on the offscreen platform, with the same home.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), FDir->filePath(QStringLiteral("home")));
+  const QString runtime = FDir->filePath(QStringLiteral("run"));
+  QDir().mkpath(runtime);
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  QProcess window;
+  window.setProcessEnvironment(env);
+  window.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), {});
+  QVERIFY(window.waitForStarted(5000));
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime + QStringLiteral("/MX_Tolbex_AVI_EXE")), 15000);
+  const TRun run = Tolbex({input, FDir->filePath(QStringLiteral("a.avi"))});
+  QCOMPARE(window.state(), QProcess::Running);
+  window.terminate();
+  window.waitForFinished(10000);
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY(QFileInfo(FDir->filePath(QStringLiteral("a.avi"))).size() > 0);
+}
+
+QTEST_GUILESS_MAIN(CmdLineModeTest)
+#include "CmdLineModeTest.moc"

@@ -1,0 +1,540 @@
+// The main window's run control with real conversions of small GIFs: what the bar, the label
+// and the rows show at each message of a run, the success question, the failure box, Cancel,
+// closing during a run, image series with and without "Batch extract", the overwrite question
+// and the logo drawn into the written frames.
+#include <functional>
+#include <memory>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "GSConfig.h"
+#include "GSProj.h"
+#include "MainFormHarness.h"
+#include "MainFrm.h"
+#include "OverwriteFrm.h"
+#include "PreviewPlayer.h"
+#include "RunMessageTarget.h"
+#include "RunMessages.h"
+#include "TaskIcons.h"
+#include "TaskListView.h"
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+
+using namespace tolbex;
+using mainwintest::TMsgBoxScript;
+
+namespace {
+
+constexpr int kRunTimeoutMs = 60000;
+
+const char* kSuccessQuestion = "Convert successfully. Click [Yes] to open the folder of the output file.";
+const char* kCancelQuestion = "Cancel conversion now?";
+
+// The row icon as one of the seven indices, -1 for none of them.
+int IconIndex(const QTreeWidgetItem* row) {
+  const QImage shown = row->icon(tcNumber).pixmap(16, 16).toImage();
+  for (int i = 0; i < tiCount; ++i) {
+    if (TaskIcon(i).pixmap(16, 16).toImage() == shown) return i;
+  }
+  return -1;
+}
+
+// What the window showed right after it handled one message of a run.
+struct TSnapshot {
+  framvex::TRunMessageKind Kind = framvex::TRunMessageKind::rmOther;
+  int Index = -1;
+  int Percent = 0;
+  int Bar = -1;
+  bool BarVisible = false;
+  QString Label;
+  QList<int> Icons;
+  QStringList Percents;
+  bool Converting = false;
+};
+
+}  // namespace
+
+class MainFrmConvertTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void fourTasksMoveBarLabelAndRows();
+  void oneTaskFillsTheBarAtItsEnd();
+  void nothingToConvert();
+  void failureShowsTheBoxAndStopsTheRun();
+  void cancelStopsWithoutBoxAndAsksAboutTheDoneTasks();
+  void convertRightAfterCancelRunsTheNewRun();
+  void closingDuringARun_data();
+  void closingDuringARun();
+  void extract_data();
+  void extract();
+  void sameOutputTwiceIsRefused();
+  void existingOutputAsksOnTheMainThread_data();
+  void existingOutputAsksOnTheMainThread();
+  void logoIsDrawnIntoEveryPicture();
+  void lateMessagesOfAnEarlierRunAreDropped();
+  void previewShowsAndPlaysTheCurrentTask();
+
+private:
+  QString Gif(const QString& name, int width = 40, int height = 30, int frames = 3, int delayCs = 10);
+  void AddFiles(const QStringList& paths);
+  QAbstractButton* Button(const char* name) const;
+  QTreeWidgetItem* Row(int index) const { return FForm->TaskList()->Row(index); }
+  void SetChecks(const QList<bool>& checks);
+  // Watches the run's messages; Act runs after each one was handled.
+  void Watch(std::function<void(const TSnapshot&)> act = {});
+  bool WaitForRunEnd();
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  std::unique_ptr<TMainForm> FForm;
+  QList<TSnapshot> FSnapshots;
+  bool FRunEnded = false;
+  QMetaObject::Connection FWatch;
+};
+
+void MainFrmConvertTest::initTestCase() { mainwintest::PrepareProgram(); }
+
+void MainFrmConvertTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  Config().SetDefUseInputDir(true);
+  Config().SetPreviewLoop(true);
+  FForm = CreateForm<TMainForm>();
+  FForm->show();
+  QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+  FSnapshots.clear();
+  FRunEnded = false;
+}
+
+void MainFrmConvertTest::cleanup() {
+  QObject::disconnect(FWatch);
+  FForm.reset();
+  FDir.reset();
+}
+
+QString MainFrmConvertTest::Gif(const QString& name, int width, int height, int frames, int delayCs) {
+  const QString path = FDir->filePath(name);
+  testsupport::MakeGif(path.toStdString(), testsupport::SolidAnimation(width, height, frames, delayCs, 1));
+  return path;
+}
+
+void MainFrmConvertTest::AddFiles(const QStringList& paths) {
+  FForm->PendingFiles() = paths;
+  FForm->acAddExecute(nullptr);
+  QCOMPARE(FForm->TaskList()->RowCount(), FForm->Proj().Tasks.Count());
+}
+
+QAbstractButton* MainFrmConvertTest::Button(const char* name) const {
+  return FForm->findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+void MainFrmConvertTest::SetChecks(const QList<bool>& checks) {
+  for (int i = 0; i < checks.size(); ++i) Row(i)->setCheckState(tcNumber, checks[i] ? Qt::Checked : Qt::Unchecked);
+}
+
+void MainFrmConvertTest::Watch(std::function<void(const TSnapshot&)> act) {
+  auto* target = FForm->findChild<TRunMessageTarget*>();
+  QVERIFY(target);
+  FWatch = connect(target, &TRunMessageTarget::MessageHandled, this, [this, act](const framvex::TMessage& raw) {
+    const framvex::TRunMessage m(raw);
+    TSnapshot s;
+    s.Kind = m.Kind();
+    s.Index = m.TaskIndex();
+    s.Percent = m.Percent();
+    const auto* bar = FForm->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    s.Bar = bar->value();
+    s.BarVisible = bar->isVisible();
+    s.Label = FForm->findChild<QLabel*>(QStringLiteral("lblProgress"))->text();
+    for (int i = 0; i < FForm->TaskList()->RowCount(); ++i) {
+      s.Icons << IconIndex(Row(i));
+      s.Percents << Row(i)->text(tcProgress);
+    }
+    s.Converting = FForm->Converting();
+    FSnapshots << s;
+    if (m.EndsRun()) FRunEnded = true;
+    if (act) act(s);
+  });
+}
+
+bool MainFrmConvertTest::WaitForRunEnd() {
+  QTest::qWaitFor([this] { return FRunEnded; }, kRunTimeoutMs);
+  return FRunEnded;
+}
+
+void MainFrmConvertTest::fourTasksMoveBarLabelAndRows() {
+  AddFiles({Gif("a.gif"), Gif("b.gif", 48, 36, 5), Gif("c.gif"), Gif("d.gif", 20, 20, 2)});
+  TMsgBoxScript answers({idNo});
+  Watch();
+  Button("btnConvert")->click();
+  QVERIFY(FForm->Converting());
+  QVERIFY(Button("btnCancel")->isVisible());
+  QVERIFY(!Button("btnConvert")->isVisible());
+  QVERIFY(!Button("btnAdd")->isEnabled());
+  QVERIFY(!Button("btnExtract")->isEnabled());
+  QVERIFY(WaitForRunEnd());
+
+  bool sawSecond = false;
+  for (const TSnapshot& s : FSnapshots) {
+    if (s.Kind != framvex::TRunMessageKind::rmProgress || s.Index != 1) continue;
+    sawSecond = true;
+    QCOMPARE(s.Bar, 50);
+    QCOMPARE(s.Label, QStringLiteral("2 / 4"));
+    QVERIFY(s.BarVisible);
+    QCOMPARE(s.Icons[1], int(tiConverting));
+    QCOMPARE(s.Percents[1], QStringLiteral("%1%").arg(s.Percent));
+    QCOMPARE(s.Icons[0], int(tiDone));
+    QCOMPARE(s.Icons[2], int(tiGIF));
+    QCOMPARE(s.Percents[2], QString());
+  }
+  QVERIFY(sawSecond);
+  const TSnapshot& last = FSnapshots.last();
+  QCOMPARE(last.Kind, framvex::TRunMessageKind::rmFinish);
+  QCOMPARE(last.Bar, 100);
+  QCOMPARE(last.Label, QStringLiteral("4 / 4"));
+  QCOMPARE(last.Icons, QList<int>({tiDone, tiDone, tiDone, tiDone}));
+  QCOMPARE(last.Percents, QStringList({"100%", "100%", "100%", "100%"}));
+  QVERIFY(!last.Converting);
+  QCOMPARE(answers.Texts(), QStringList{kSuccessQuestion});
+  for (const char* name : {"a.avi", "b.avi", "c.avi", "d.avi"}) QVERIFY2(QFileInfo(FDir->filePath(name)).size() > 0, name);
+  QVERIFY(Button("btnConvert")->isVisible());
+  QVERIFY(!Button("btnCancel")->isVisible());
+  QVERIFY(Button("btnAdd")->isEnabled());
+  QCOMPARE(FForm->Proj().RunExitStatus(), 0);
+}
+
+void MainFrmConvertTest::oneTaskFillsTheBarAtItsEnd() {
+  AddFiles({Gif("one.gif")});
+  TMsgBoxScript answers({idNo});
+  Watch();
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  bool sawDone = false;
+  for (const TSnapshot& s : FSnapshots) {
+    if (s.Kind != framvex::TRunMessageKind::rmTaskDone) continue;
+    sawDone = true;
+    QCOMPARE(s.Bar, 100);
+    QCOMPARE(s.Label, QStringLiteral("1 / 1"));
+    QCOMPARE(s.Icons[0], int(tiDone));
+    QCOMPARE(s.Percents[0], QStringLiteral("100%"));
+  }
+  QVERIFY(sawDone);
+  // Adding a file hides the last run's bar and label again.
+  AddFiles({Gif("two.gif")});
+  QVERIFY(!FForm->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
+  QVERIFY(!FForm->findChild<QLabel*>(QStringLiteral("lblProgress"))->isVisible());
+}
+
+void MainFrmConvertTest::nothingToConvert() {
+  TMsgBoxScript answers;
+  Button("btnConvert")->click();
+  AddFiles({Gif("a.gif"), Gif("b.gif")});
+  SetChecks({false, false});
+  Button("btnConvert")->click();
+  QCOMPARE(answers.Texts(), QStringList({"Please add gif files you want to convert.",
+                                         "Please select gif files you want to convert."}));
+  QVERIFY(!FForm->Converting());
+  QVERIFY(!FForm->Proj().Worker());
+}
+
+void MainFrmConvertTest::failureShowsTheBoxAndStopsTheRun() {
+  AddFiles({Gif("a.gif"), Gif("b.gif"), Gif("c.gif")});
+  // The second file breaks after it was added.
+  testsupport::WriteFileBytes(FDir->filePath("b.gif").toStdString(), {'G', 'I', 'F', '8', '9', 'a', 1, 2, 3});
+  TMsgBoxScript answers;
+  Watch();
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  const TSnapshot& last = FSnapshots.last();
+  QCOMPARE(last.Kind, framvex::TRunMessageKind::rmFailure);
+  QCOMPARE(last.Icons, QList<int>({tiDone, tiFailed, tiGIF}));
+  QCOMPARE(last.Percents[2], QString());
+  QVERIFY(!last.Converting);
+  QCOMPARE(answers.Requests().size(), size_t(1));
+  const QString box = answers.Texts().first();
+  QVERIFY2(box.startsWith(QStringLiteral("Conversion failed!\r\n\r\nError message:\r\n")), qPrintable(box));
+  QVERIFY(box.size() > QStringLiteral("Conversion failed!\r\n\r\nError message:\r\n").size());
+  QCOMPARE(answers.Requests().front().Buttons, int(mbOK));
+  QVERIFY(QFileInfo::exists(FDir->filePath("a.avi")));
+  QVERIFY(!QFileInfo::exists(FDir->filePath("c.avi")));
+  QVERIFY(Button("btnConvert")->isVisible());
+  QCOMPARE(FForm->Proj().RunExitStatus(), 1);
+}
+
+void MainFrmConvertTest::cancelStopsWithoutBoxAndAsksAboutTheDoneTasks() {
+  // Two quick tasks, then one long enough to be stopped in the middle.
+  AddFiles({Gif("a.gif"), Gif("b.gif"), Gif("long.gif", 320, 240, 400)});
+  TMsgBoxScript answers({idYes, idNo});
+  bool cancelled = false;
+  Watch([&](const TSnapshot& s) {
+    if (cancelled || s.Kind != framvex::TRunMessageKind::rmProgress || s.Index != 2) return;
+    cancelled = true;
+    Button("btnCancel")->click();
+    // Idle at once, before the worker has answered.
+    QVERIFY(!FForm->Converting());
+    QVERIFY(Button("btnConvert")->isVisible());
+    QVERIFY(!Button("btnCancel")->isVisible());
+  });
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QVERIFY(cancelled);
+  QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, kSuccessQuestion}));
+  const TSnapshot& last = FSnapshots.last();
+  // The run ends with the end-of-run message or, when the cancel stopped a frame, with the
+  // failure itself: the question comes either way.
+  QCOMPARE(last.Icons, QList<int>({tiDone, tiDone, tiFailed}));
+  QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsCancelled);
+  QVERIFY(!QFileInfo::exists(FDir->filePath("long.avi")));
+}
+
+void MainFrmConvertTest::convertRightAfterCancelRunsTheNewRun() {
+  AddFiles({Gif("long.gif", 320, 240, 300)});
+  TMsgBoxScript answers({idYes});
+  bool restarted = false;
+  Watch([&](const TSnapshot& s) {
+    if (restarted || s.Kind != framvex::TRunMessageKind::rmProgress) return;
+    restarted = true;
+    // From the event loop, as the user's clicks come.
+    QTimer::singleShot(0, this, [this] {
+      Button("btnCancel")->click();
+      // Convert again before the stopped worker has ended.
+      Button("btnConvert")->click();
+      QVERIFY(FForm->Converting());
+      QVERIFY(Button("btnCancel")->isVisible());
+    });
+  });
+  Button("btnConvert")->click();
+  QTest::qWaitFor([this] { return FForm->Proj().LastRun().State == TRunState::rsSucceeded; }, kRunTimeoutMs);
+  QVERIFY(restarted);
+  QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsSucceeded);
+  QTRY_VERIFY(!FForm->Converting());
+  QCOMPARE(IconIndex(Row(0)), int(tiDone));
+  QVERIFY(QFileInfo(FDir->filePath("long.avi")).size() > 0);
+}
+
+void MainFrmConvertTest::closingDuringARun_data() {
+  QTest::addColumn<int>("answer");
+  QTest::newRow("No keeps the run") << int(idNo);
+  QTest::newRow("Yes stops it and closes") << int(idYes);
+}
+
+void MainFrmConvertTest::closingDuringARun() {
+  QFETCH(int, answer);
+  AddFiles({Gif("long.gif", 320, 240, 300)});
+  TMsgBoxScript answers({answer, idNo});
+  bool asked = false;
+  Watch([&](const TSnapshot& s) {
+    if (asked || s.Kind != framvex::TRunMessageKind::rmProgress) return;
+    asked = true;
+    FForm->close();
+  });
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QVERIFY(asked);
+  QCOMPARE(answers.Texts().first(), QString::fromLatin1(kCancelQuestion));
+  if (answer == idNo) {
+    QVERIFY(FForm->isVisible());
+    QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsSucceeded);
+    QVERIFY(QFileInfo(FDir->filePath("long.avi")).size() > 0);
+    QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, kSuccessQuestion}));
+  } else {
+    QVERIFY(!FForm->isVisible());
+    QVERIFY(!FForm->Converting());
+    QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsCancelled);
+    // Stopped cleanly: no box, and the half-written video is not left behind.
+    QCOMPARE(answers.Texts(), QStringList{kCancelQuestion});
+    QVERIFY(!QFileInfo::exists(FDir->filePath("long.avi")));
+  }
+}
+
+void MainFrmConvertTest::extract_data() {
+  QTest::addColumn<bool>("batch");
+  QTest::addColumn<QStringList>("written");
+  QTest::addColumn<QStringList>("notWritten");
+  // Rows: a and c checked, b unchecked and focused.
+  QTest::newRow("focused row only") << false << QStringList{"b_1.png", "b_2.png", "b_3.png"}
+                                    << QStringList{"a_1.png", "c_1.png"};
+  QTest::newRow("batch: the checked rows") << true << QStringList{"a_1.png", "a_3.png", "c_1.png", "c_3.png"}
+                                           << QStringList{"b_1.png"};
+}
+
+void MainFrmConvertTest::extract() {
+  QFETCH(bool, batch);
+  QFETCH(QStringList, written);
+  QFETCH(QStringList, notWritten);
+  AddFiles({Gif("a.gif"), Gif("b.gif"), Gif("c.gif")});
+  SetChecks({true, false, true});
+  FForm->TaskList()->setCurrentItem(Row(1));
+  Row(1)->setSelected(true);
+  auto* format = FForm->findChild<QComboBox*>(QStringLiteral("cbFormat"));
+  format->setCurrentIndex(2);  // PNG, read back into the current task when the run starts
+  for (int i = 0; i < 3; ++i) FForm->Proj().Tasks.Items(i)->ImageFormat = framvex::gitPNG;
+  FForm->findChild<QCheckBox*>(QStringLiteral("cbxBatch"))->setChecked(batch);
+  TMsgBoxScript answers({idNo});
+  Watch();
+  Button("btnExtract")->click();
+  QVERIFY(WaitForRunEnd());
+  for (const QString& name : written) QVERIFY2(QFileInfo::exists(FDir->filePath(name)), qPrintable(name));
+  for (const QString& name : notWritten) QVERIFY2(!QFileInfo::exists(FDir->filePath(name)), qPrintable(name));
+  QCOMPARE(QImage(FDir->filePath(written.first())).size(), QSize(40, 30));
+  // The rows' check boxes keep what the user set.
+  QCOMPARE(Row(0)->checkState(tcNumber), Qt::Checked);
+  QCOMPARE(Row(1)->checkState(tcNumber), Qt::Unchecked);
+  QCOMPARE(Row(2)->checkState(tcNumber), Qt::Checked);
+  QCOMPARE(answers.Texts(), QStringList{kSuccessQuestion});
+  QVERIFY(QDir(FDir->path()).entryList({"*.avi"}).isEmpty());
+}
+
+void MainFrmConvertTest::sameOutputTwiceIsRefused() {
+  QDir(FDir->path()).mkpath(QStringLiteral("one"));
+  QDir(FDir->path()).mkpath(QStringLiteral("two"));
+  AddFiles({Gif("one/anim.gif"), Gif("two/anim.gif")});
+  // One output folder for both: both would write anim.avi there.
+  FForm->findChild<QCheckBox*>(QStringLiteral("cbxUseInput"))->setChecked(false);
+  FForm->Proj().UseInputFolder = false;
+  FForm->Proj().OutputFolder = FDir->filePath(QStringLiteral("out/")).toStdString();
+  TMsgBoxScript answers;
+  Button("btnConvert")->click();
+  QCOMPARE(answers.Requests().size(), size_t(1));
+  const QString box = answers.Texts().first();
+  QVERIFY2(box.contains(QStringLiteral("same output file")) && box.contains(FDir->filePath("out/anim.avi")),
+           qPrintable(box));
+  QVERIFY(!FForm->Converting());
+  QVERIFY(!FForm->Proj().Worker());
+  QVERIFY(!QFileInfo::exists(FDir->filePath("out")));
+}
+
+void MainFrmConvertTest::existingOutputAsksOnTheMainThread_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("replaced");
+  QTest::newRow("Yes replaces") << int(framvex::owOverwrite) << true;
+  QTest::newRow("No keeps") << int(framvex::owNo) << false;
+  QTest::newRow("Cancel keeps") << int(framvex::owCancel) << false;
+}
+
+void MainFrmConvertTest::existingOutputAsksOnTheMainThread() {
+  QFETCH(int, answer);
+  QFETCH(bool, replaced);
+  AddFiles({Gif("a.gif")});
+  const std::string existing = FDir->filePath("a.avi").toStdString();
+  testsupport::WriteFileBytes(existing, {'m', 'i', 'n', 'e'});
+  QString asked;
+  bool onMainThread = false;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    auto* form = qobject_cast<TOverwriteForm*>(dialog);
+    QVERIFY(form);
+    onMainThread = QThread::currentThread() == qApp->thread();
+    asked = form->lblPrompt.Text();
+    switch (answer) {
+      case framvex::owOverwrite: form->btnOkZivClick(); break;
+      case framvex::owNo: form->btnCancelZivClick(); break;
+      default: form->btnCancelClick(); break;
+    }
+  });
+  TMsgBoxScript answers({idNo});
+  Watch();
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QVERIFY(onMainThread);
+  QVERIFY2(asked.contains(QString::fromStdString(existing)), qPrintable(asked));
+  const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(existing);
+  QCOMPARE(bytes.size() > 4, replaced);
+  QCOMPARE(answers.Texts(), replaced ? QStringList{kSuccessQuestion} : QStringList{});
+}
+
+void MainFrmConvertTest::logoIsDrawnIntoEveryPicture() {
+  // A 6 x 4 green logo at the bottom right, 5 and 3 pixels from the edges of 40 x 30 frames.
+  QImage logo(6, 4, QImage::Format_RGB32);
+  const QColor green(12, 200, 77);
+  logo.fill(green);
+  const QString logoFile = FDir->filePath("logo.png");
+  QVERIFY(logo.save(logoFile));
+  AddFiles({Gif("a.gif")});
+  TGSProj& project = FForm->Proj();
+  project.UseLogo = true;
+  project.LogoFile = logoFile.toStdString();
+  project.LogoPos = 3;
+  project.LogoMarginX = 5;
+  project.LogoMarginY = 3;
+  project.Tasks.Items(0)->ImageFormat = framvex::gitPNG;
+  FForm->findChild<QComboBox*>(QStringLiteral("cbFormat"))->setCurrentIndex(2);
+  TMsgBoxScript answers({idNo});
+  Watch();
+  Button("btnExtract")->click();
+  QVERIFY(WaitForRunEnd());
+  for (const char* name : {"a_1.png", "a_2.png", "a_3.png"}) {
+    const QImage picture = QImage(FDir->filePath(name)).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(40, 30));
+    // Logo from (29, 23) to (34, 26); the frame's own colour just outside it.
+    const QColor frame(picture.pixel(0, 0));
+    QVERIFY(frame != green);
+    QCOMPARE(QColor(picture.pixel(29, 23)), green);
+    QCOMPARE(QColor(picture.pixel(34, 26)), green);
+    QCOMPARE(QColor(picture.pixel(35, 26)), frame);
+    QCOMPARE(QColor(picture.pixel(29, 27)), frame);
+    QCOMPARE(QColor(picture.pixel(28, 23)), frame);
+  }
+}
+
+void MainFrmConvertTest::lateMessagesOfAnEarlierRunAreDropped() {
+  AddFiles({Gif("a.gif")});
+  TMsgBoxScript answers({idNo, idNo});
+  Watch();
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  framvex::TConfigFlagV earlier;
+  earlier.RunId = FForm->Proj().RunId();
+  QVERIFY(QFile::remove(FDir->filePath("a.avi")));  // no overwrite question this time
+  FRunEnded = false;
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QVERIFY(FForm->Proj().RunId() != earlier.RunId);
+  // What a cancelled run might still post after the next one started.
+  auto* target = FForm->findChild<TRunMessageTarget*>();
+  const int handled = FSnapshots.size();
+  target->Post(framvex::ProgressMessage(earlier, 0, 1, 37));
+  target->Post(framvex::FailureMessage(earlier, 0, "late failure", false));
+  QTRY_COMPARE(FSnapshots.size(), handled + 2);
+  QCOMPARE(Row(0)->text(tcProgress), QStringLiteral("100%"));
+  QCOMPARE(IconIndex(Row(0)), int(tiDone));
+  QCOMPARE(answers.Texts(), QStringList({kSuccessQuestion, kSuccessQuestion}));
+  QCOMPARE(FForm->Proj().RunExitStatus(), 0);
+}
+
+void MainFrmConvertTest::previewShowsAndPlaysTheCurrentTask() {
+  Config().SetPreviewLoop(false);
+  AddFiles({Gif("a.gif", 40, 30, 6, 2), Gif("b.gif", 30, 20, 4, 2)});
+  TPreviewPlayer* player = FForm->PreviewPlayer();
+  QVERIFY(player);
+  QVERIFY(player->isVisible());
+  QVERIFY(FForm->findChild<QWidget*>(QStringLiteral("pnlRight"))->isAncestorOf(player));
+  // The first row is current: its GIF plays, counts up and stops on its last frame.
+  QCOMPARE(player->FrameCount(), 6);
+  QVERIFY(player->Playing());
+  QTRY_VERIFY_WITH_TIMEOUT(!player->Playing(), 10000);
+  QCOMPARE(player->FrameText(), QStringLiteral("6 / 6"));
+  FForm->TaskList()->setCurrentItem(Row(1));
+  Row(1)->setSelected(true);
+  QCOMPARE(player->FrameCount(), 4);
+  QTRY_COMPARE_WITH_TIMEOUT(player->FrameText(), QStringLiteral("4 / 4"), 10000);
+  TMsgBoxScript answers({idYes});
+  FForm->acRemoveAllExecute();
+  QCOMPARE(player->FrameText(), QStringLiteral("0 / 0"));
+  QVERIFY(player->Picture().isNull());
+}
+
+QTEST_MAIN(MainFrmConvertTest)
+#include "MainFrmConvertTest.moc"

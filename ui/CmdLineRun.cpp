@@ -1,0 +1,28 @@
+#include "CmdLineRun.h"
+
+#include <exception>
+#include <iostream>
+
+#include <QtWidgets/QApplication>
+
+#include "GSProj.h"
+#include "MainFrm.h"
+
+namespace tolbex {
+
+int RunCmdLineConversion(QApplication& application) {
+  auto form = CreateForm<TMainForm>();
+  int status = 1;
+  try {
+    if (form->ConvertFromCommandLine()) status = application.exec();
+  } catch (const std::exception& error) {
+    // A file that is no picture of ours, a GIF that does not decode.
+    std::cerr << error.what() << std::endl;
+    status = 1;
+  }
+  // Destroying the window waits for the worker and saves the settings.
+  form.reset();
+  return status;
+}
+
+}  // namespace tolbex

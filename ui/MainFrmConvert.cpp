@@ -1,0 +1,285 @@
+// The main window's run control: Convert and "Extract image serial", the run's four messages
+// on the progress bar, the label and the rows, Cancel, closing during a run, the overwrite
+// question and the one conversion of the command line.
+#include <unistd.h>
+
+#include <iostream>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+
+#include "DesktopShell.h"
+#include "GSApp.h"
+#include "GSProj.h"
+#include "LogoPainter.h"
+#include "MainFrm.h"
+#include "MsgBox.h"
+#include "MsgBoxHook.h"
+#include "OutputClash.h"
+#include "OverwriteFrm.h"
+#include "QtMainThreadDispatcher.h"
+#include "RunMessageTarget.h"
+#include "StrUtils.h"
+#include "TaskIcons.h"
+#include "TaskListView.h"
+#include "util/FileUtils.h"
+
+namespace tolbex {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// One line per tenth of a task in a log; a line redrawn in place on a terminal.
+void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDecile) {
+  static const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  const std::string line = "Converting " + framvex::ExtractFileName(inputFile) + ": " + std::to_string(percent) + "%";
+  if (terminal) {
+    std::cerr << "\r" << line << std::flush;
+  } else if (percent / 10 != lastDecile) {
+    lastDecile = percent / 10;
+    std::cerr << line << std::endl;
+  }
+}
+
+// The overwrite question runs on this thread while the worker waits for it: without a
+// dispatcher it would run on the worker's thread, where no window may be shown.
+void EnsureMainThreadDispatcher() {
+  static TQtMainThreadDispatcher dispatcher;
+  if (!framvex::MainThreadDispatcher()) framvex::SetMainThreadDispatcher(&dispatcher);
+}
+
+}  // namespace
+
+void TMainForm::ConnectRunControls() {
+  // The run's bar: white on the pane's dark blue, flat with rounded corners, no text.
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setStyleSheet(QStringLiteral(
+      "QProgressBar { background: rgb(16, 49, 104); border: 1px solid rgb(96, 128, 184); border-radius: 3px; }"
+      "QProgressBar::chunk { background: white; border-radius: 2px; }"));
+  FRunTarget = new TRunMessageTarget([this](const framvex::TMessage& message) { RunMessage(message); }, this);
+  connect(btnConvert, &QAbstractButton::clicked, this, [this] { Guarded([this] { btnConvertClick(btnConvert); }); });
+  connect(btnExtract, &QAbstractButton::clicked, this, [this] { Guarded([this] { btnConvertClick(btnExtract); }); });
+  connect(btnCancel, &QAbstractButton::clicked, this, [this] { Guarded([this] { btnCancelClick(); }); });
+}
+
+void TMainForm::btnConvertClick(QObject* sender) {
+  if (FConverting) return;
+  SaveTaskSettings(CurrentTask(), nullptr);
+  const bool extract = sender != btnConvert;
+  if (extract && !cbxBatch->isChecked()) {
+    // Only the focused row's task, whatever the check boxes say; the rows keep their states.
+    TGSTask* current = CurrentTask();
+    if (!current) {
+      MsgBox(lvTask->RowCount() > 0 ? "Please select gif files you want to convert."
+                                    : "Please add gif files you want to convert.",
+             mbOK, 4, 1);
+      return;
+    }
+    for (int i = 0; i < FProj->Tasks.Count(); ++i) FProj->Tasks.Items(i)->Checked = false;
+    current->Checked = true;
+  } else {
+    int checked = 0;
+    for (int i = 0; i < lvTask->RowCount(); ++i) {
+      QTreeWidgetItem* row = lvTask->Row(i);
+      TGSTask* task = TTaskListView::TaskOf(row);
+      task->Checked = row->checkState(tcNumber) == Qt::Checked;
+      row->setIcon(tcNumber, TaskIcon(TaskImageIndex(*task)));
+      row->setText(tcProgress, QString());
+      if (task->Checked) ++checked;
+    }
+    if (checked == 0) {
+      MsgBox(lvTask->RowCount() > 0 ? "Please select gif files you want to convert."
+                                    : "Please add gif files you want to convert.",
+             mbOK, 4, 1);
+      return;
+    }
+  }
+  // The second of two tasks with one output would replace what the first just wrote.
+  const std::string clash = FindOutputClash(*FProj, extract);
+  if (!clash.empty()) {
+    MsgBox(clash, mbOK, 3, 1);
+    return;
+  }
+  StartRun(extract, [this](const std::string& fileName) { return AskOverwrite(fileName); });
+}
+
+void TMainForm::StartRun(bool extract, framvex::TOverwritePromptProc overwritePrompt) {
+  EnsureMainThreadDispatcher();
+  // A cancelled run may still be ending: its last messages are handled now, while the window
+  // is idle, and cannot end the new run's running state.
+  FProj->FreeWorker();
+  FCmdLineDecile = -1;
+  BeginRunUI();
+  try {
+    // A new painter each run: the logo is read again from the current settings.
+    FProj->StartConversion(FRunTarget, extract, MakeLogoPainter(*FProj), std::move(overwritePrompt));
+  } catch (...) {
+    EndRunUI();
+    throw;
+  }
+}
+
+void TMainForm::BeginRunUI() {
+  FConverting = true;
+  btnCancel->show();
+  btnCancel->raise();
+  btnConvert->hide();
+  for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(false);
+  EnableTaskControls(false);
+}
+
+void TMainForm::EndRunUI() {
+  FConverting = false;
+  btnCancel->hide();
+  btnConvert->show();
+  for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(true);
+  EnableTaskControls(true);
+}
+
+void TMainForm::btnCancelClick() {
+  if (MsgBox("Cancel conversion now?", mbYesNo, 2, 1) != idYes) return;
+  FProj->StopConversion();
+  // The worker's last messages come later, to an idle window.
+  EndRunUI();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (FConverting) btnCancelClick();
+  if (FConverting) {
+    event->ignore();
+    return;
+  }
+  TBaseForm::closeEvent(event);
+}
+
+framvex::TOverwriteFlag TMainForm::AskOverwrite(const std::string& fileName) { return ShowOverwriteForm(fileName); }
+
+void TMainForm::ShowRunProgress(int index, int count) {
+  if (count > 0) ProgressBar1->setValue((index + 1) * 100 / count);
+  lblProgress->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
+  lblProgress->adjustSize();
+  ProgressBar1->show();
+  lblProgress->show();
+}
+
+void TMainForm::RunMessage(const framvex::TMessage& message) {
+  // While the window is destroyed the project is gone first; a cancelled run's late messages
+  // must not move a newer one.
+  if (!FProj || !FProj->HandleRunMessage(message)) return;
+  const framvex::TRunMessage m(message);
+  const int index = m.TaskIndex();
+  TGSTask* task = FProj->CheckedTask(index);
+  QTreeWidgetItem* row = FindTaskItem(task);
+  switch (m.Kind()) {
+    case framvex::TRunMessageKind::rmProgress:
+      ShowRunProgress(index, m.TaskCount());
+      if (row) {
+        row->setIcon(tcNumber, TaskIcon(tiConverting));
+        row->setText(tcProgress, QStringLiteral("%1%").arg(m.Percent()));
+        lvTask->scrollToItem(row);
+      }
+      if (FCmdLineRun && task) WriteCmdLineProgress(task->InputFile, m.Percent(), FCmdLineDecile);
+      break;
+    case framvex::TRunMessageKind::rmTaskDone:
+      if (FCmdLineRun) {
+        if (::isatty(STDERR_FILENO)) std::cerr << "\n";
+        if (task) {
+          const bool series = FProj->Worker() && FProj->Worker()->RunConfig().Mode == framvex::cmImageSerial;
+          std::cerr << "Converted " << task->InputFile << " to "
+                    << (series ? FProj->OutputFolderOf(*task) : FProj->OutputFileName(*task)) << std::endl;
+        }
+        break;
+      }
+      if (row) {
+        row->setIcon(tcNumber, TaskIcon(tiDone));
+        row->setText(tcProgress, QStringLiteral("100%"));
+        lvTask->scrollToItem(row);
+      }
+      ShowRunProgress(index, m.TaskCount());
+      break;
+    case framvex::TRunMessageKind::rmFailure:
+      if (row) row->setIcon(tcNumber, TaskIcon(tiFailed));
+      EndRunUI();
+      if (FCmdLineRun && ::isatty(STDERR_FILENO)) std::cerr << "\n";
+      if (!m.IsCancel()) {
+        MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText(), mbOK, 3, 1);
+      } else if (const framvex::TRunOutcome* outcome = m.Outcome()) {
+        // A cancel the worker noticed between frames ends the run here, without an end-of-run
+        // message; the tasks done before it still deserve the question.
+        AskToOpenOutput(outcome->Converted, outcome->FirstConverted);
+      }
+      break;
+    case framvex::TRunMessageKind::rmFinish:
+      EndRunUI();
+      AskToOpenOutput(m.CompletedCount(), m.TaskIndex());
+      break;
+    default:
+      break;
+  }
+  // The command line's program ends with its run, with the run's own verdict.
+  if (FCmdLineRun && m.EndsRun()) QCoreApplication::exit(FProj->RunExitStatus());
+}
+
+void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
+  if (FCmdLineRun || completed <= 0) return;
+  if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", mbYesNo, 2, 1) != idYes) return;
+  TGSTask* first = FProj->CheckedTask(firstIndex);
+  if (!first && FProj->Tasks.Count() > 0) first = FProj->Tasks.Items(0);
+  if (first) OpenDir(FProj->OutputFolderOf(*first));
+}
+
+bool TMainForm::ConvertFromCommandLine() {
+  const TApp& app = App();
+  FCmdLineRun = true;
+  TGSTask& task = FProj->AddFile(app.CmdInputFile);
+  task.Checked = true;
+  const bool video = app.CmdImageFormat.empty();
+  const std::string& output = app.CmdOutputPath;
+  if (!output.empty()) {
+    if (video) {
+      task.OutputTitle = framvex::PureFileName(output);
+      FProj->OutputFolder = framvex::ExtractFilePath(output);
+    } else {
+      FProj->OutputFolder = output.back() == '/' ? output : output + "/";
+    }
+    FProj->UseInputFolder = false;
+  }
+  if (video && !output.empty()) {
+    const framvex::TVideoFormat format = VideoFormatFromExt(framvex::ExtractFileExt(output));
+    if (!IsFormatAllowed(format)) {
+      MsgBox("Not converted: the output file must be an AVI file (.avi): " + output, mbOK, 3, 1);
+      return false;
+    }
+    SetTaskVideoFormat(task, format, task.VideoQuality, true);
+    RecalcTask(task);
+  }
+  if (!video) {
+    task.ImageFormat = SameText(app.CmdImageFormat, "PNG")    ? framvex::gitPNG
+                       : SameText(app.CmdImageFormat, "JPEG") ? framvex::gitJPEG
+                                                              : framvex::gitBMP;
+    task.ImageQuality = static_cast<uint8_t>(app.CmdImageQuality);
+  }
+  // A file the user named is replaced without a question; one the program named itself (next
+  // to the input, after its title) is left alone.
+  framvex::TOverwritePromptProc keepUnnamed;
+  if (video && output.empty()) {
+    keepUnnamed = [](const std::string& fileName) {
+      MsgBox("Not converted: \"" + fileName + "\" exists. Name it as the output to replace it.", mbOK, 3, 1);
+      return framvex::owCancel;
+    };
+  }
+  const std::string clash = FindOutputClash(*FProj, !video);
+  if (!clash.empty()) {
+    MsgBox(clash, mbOK, 3, 1);
+    return false;
+  }
+  StartRun(!video, std::move(keepUnnamed));
+  return true;
+}
+
+}  // namespace tolbex

@@ -1,0 +1,32 @@
+// The main window's preview pane: the player fills the right pane and shows the current task.
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include "GSTask.h"
+#include "MainFrm.h"
+#include "PreviewPlayer.h"
+
+namespace tolbex {
+
+void TMainForm::CreatePreviewHost() {
+  // The player brings its own caption, panel and bar in the pane's design places.
+  Label13->hide();
+  pnlPreview->hide();
+  FPreviewPlayer = new TPreviewPlayer(pnlRight);
+  FPreviewPlayer->setObjectName(QStringLiteral("PreviewPlayer"));
+  auto* layout = new QVBoxLayout(pnlRight);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FPreviewPlayer);
+}
+
+void TMainForm::LoadPreview(TGSTask* task) {
+  if (!task) {
+    ClearPreview();
+    return;
+  }
+  FPreviewPlayer->LoadPreview(*task);
+}
+
+void TMainForm::ClearPreview() { FPreviewPlayer->ClearPreview(); }
+
+}  // namespace tolbex

@@ -1,0 +1,33 @@
+#pragma once
+// Where a run's worker posts its messages: each one becomes an event of the main thread and is
+// handed to the receiver there, in the order posted.
+#include <functional>
+
+#include <QtCore/QObject>
+
+#include "util/MessageTarget.h"
+
+namespace tolbex {
+
+class TRunMessageTarget : public QObject, public framvex::IMessageTarget {
+  Q_OBJECT
+
+public:
+  using THandler = std::function<void(const framvex::TMessage& message)>;
+  TRunMessageTarget(THandler handler, QObject* parent);
+
+  // Any thread; never waits for the receiver.
+  void Post(const framvex::TMessage& message) override;
+
+signals:
+  // After the receiver has handled a message (for those who watch a run's course).
+  void MessageHandled(const framvex::TMessage& message);
+
+protected:
+  void customEvent(QEvent* event) override;
+
+private:
+  THandler FHandler;
+};
+
+}  // namespace tolbex
