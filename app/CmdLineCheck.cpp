@@ -13,9 +13,10 @@ std::string CmdLineHelpText(const std::string& programName) {
   const std::string& p = programName;
   return "Usage:\n"
          "  " + p + "                                    open the window\n"
-         "  " + p + " INPUT                              INPUT to an AVI file of its title, next to it\n"
+         "  " + p + " INPUT                              INPUT to an AVI file of its name, in the output\n"
+         "                                          folder of the Options (beside INPUT by default)\n"
          "  " + p + " INPUT OUTPUT.avi                   INPUT to OUTPUT.avi\n"
-         "  " + p + " INPUT PNG|JPEG|BITMAP [QUALITY]    INPUT's frames as numbered pictures, next to it\n"
+         "  " + p + " INPUT PNG|JPEG|BITMAP [QUALITY]    INPUT's frames as numbered pictures, in that folder\n"
          "  " + p + " INPUT OUTDIR PNG|JPEG|BITMAP [QUALITY]\n"
          "                                          INPUT's frames as numbered pictures in OUTDIR\n"
          "\n"

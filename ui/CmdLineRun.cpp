@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include <QtWidgets/QApplication>
 
@@ -16,8 +17,10 @@ int RunCmdLineConversion(QApplication& application) {
   try {
     if (form->ConvertFromCommandLine()) status = application.exec();
   } catch (const std::exception& error) {
-    // A file that is no picture of ours, a GIF that does not decode.
-    std::cerr << error.what() << std::endl;
+    // A file that is no picture of ours, a GIF that does not decode. Plain lines for logs.
+    std::string text = error.what();
+    std::erase(text, '\r');
+    std::cerr << text << std::endl;
     status = 1;
   }
   // Destroying the window waits for the worker and saves the settings.

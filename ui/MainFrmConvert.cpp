@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <string>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
@@ -51,6 +52,12 @@ void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDe
 void EnsureMainThreadDispatcher() {
   static TQtMainThreadDispatcher dispatcher;
   if (!framvex::MainThreadDispatcher()) framvex::SetMainThreadDispatcher(&dispatcher);
+}
+
+// A notice of the command line's run: one plain line set on standard error, for logs.
+void TellCmdLine(std::string text) {
+  std::erase(text, '\r');
+  std::cerr << text << std::endl;
 }
 
 }  // namespace
@@ -207,7 +214,11 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       EndRunUI();
       if (FCmdLineRun && ::isatty(STDERR_FILENO)) std::cerr << "\n";
       if (!m.IsCancel()) {
-        MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText(), mbOK, 3, 1);
+        const std::string text = "Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText();
+        if (FCmdLineRun)
+          TellCmdLine(text);
+        else
+          MsgBox(text, mbOK, 3, 1);
       } else if (const framvex::TRunOutcome* outcome = m.Outcome()) {
         // A cancel the worker noticed between frames ends the run here, without an end-of-run
         // message; the tasks done before it still deserve the question.
@@ -252,7 +263,7 @@ bool TMainForm::ConvertFromCommandLine() {
   if (video && !output.empty()) {
     const framvex::TVideoFormat format = VideoFormatFromExt(framvex::ExtractFileExt(output));
     if (!IsFormatAllowed(format)) {
-      MsgBox("Not converted: the output file must be an AVI file (.avi): " + output, mbOK, 3, 1);
+      TellCmdLine("Not converted: the output file must be an AVI file (.avi): " + output);
       return false;
     }
     SetTaskVideoFormat(task, format, task.VideoQuality, true);
@@ -269,13 +280,13 @@ bool TMainForm::ConvertFromCommandLine() {
   framvex::TOverwritePromptProc keepUnnamed;
   if (video && output.empty()) {
     keepUnnamed = [](const std::string& fileName) {
-      MsgBox("Not converted: \"" + fileName + "\" exists. Name it as the output to replace it.", mbOK, 3, 1);
+      TellCmdLine("Not converted: \"" + fileName + "\" exists. Name it as the output to replace it.");
       return framvex::owCancel;
     };
   }
   const std::string clash = FindOutputClash(*FProj, !video);
   if (!clash.empty()) {
-    MsgBox(clash, mbOK, 3, 1);
+    TellCmdLine(clash);
     return false;
   }
   StartRun(!video, std::move(keepUnnamed));

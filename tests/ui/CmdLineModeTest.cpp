@@ -147,6 +147,8 @@ void CmdLineModeTest::refused_data() {
   QTest::newRow("quality below 0") << QStringList{"IN", "frames", "jpeg", "-5"} << 2 << "from 0 to 100";
   QTest::newRow("input is no picture") << QStringList{"notes.txt"} << 1 << "Invalid file type";
   QTest::newRow("broken GIF") << QStringList{"broken.gif", "b.avi"} << 1 << "broken.gif";
+  // Read fine, refused by the encoder during the run.
+  QTest::newRow("failed run") << QStringList{"wide.gif", "w.avi"} << 1 << "Conversion failed!\n\nError message:\n";
 }
 
 void CmdLineModeTest::refused() {
@@ -156,12 +158,14 @@ void CmdLineModeTest::refused() {
   const QString input = Gif(QStringLiteral("anim.gif"));
   testsupport::WriteFileBytes(FDir->filePath(QStringLiteral("notes.txt")).toStdString(), {'h', 'i', '\n'});
   testsupport::WriteFileBytes(FDir->filePath(QStringLiteral("broken.gif")).toStdString(), {'G', 'I', 'F', '8', '9', 'a', 0, 1});
+  testsupport::MakeGif(FDir->filePath(QStringLiteral("wide.gif")).toStdString(), testsupport::SolidAnimation(9000, 4, 2, 10, 1));
   QStringList all;
   for (const QString& a : args) all << (a == QLatin1String("IN") ? input : a);
   const QStringList before = QDir(FDir->path()).entryList(QDir::Files);
   const TRun run = Tolbex(all);
   QCOMPARE(run.Status, status);
   QVERIFY2(run.Err.contains(says), qPrintable(run.Err));
+  QVERIFY(!run.Err.contains(QLatin1Char('\r')));
   // Nothing written beside the inputs.
   QCOMPARE(QDir(FDir->path()).entryList(QDir::Files), before);
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("frames"))));
