@@ -276,10 +276,12 @@ bool TMainForm::ConvertFromCommandLine() {
     task.ImageQuality = static_cast<uint8_t>(app.CmdImageQuality);
   }
   // A file the user named is replaced without a question; one the program named itself (next
-  // to the input, after its title) is left alone.
+  // to the input, after its title, or with the format's own extension where the named one was
+  // spelt in other letter case) is left alone.
   framvex::TOverwritePromptProc keepUnnamed;
-  if (video && output.empty()) {
-    keepUnnamed = [](const std::string& fileName) {
+  if (video) {
+    keepUnnamed = [named = output](const std::string& fileName) {
+      if (!named.empty() && fileName == named) return framvex::owOverwrite;
       TellCmdLine("Not converted: \"" + fileName + "\" exists. Name it as the output to replace it.");
       return framvex::owCancel;
     };

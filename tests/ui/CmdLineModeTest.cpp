@@ -185,6 +185,12 @@ void CmdLineModeTest::existingOutputIsReplacedOnlyWhenNamed() {
   QVERIFY2(run.Status == 0, qPrintable(run.Err));
   QVERIFY(QFileInfo(avi).size() > 4);
   QVERIFY(testsupport::ProbeVideo(avi.toStdString(), false).FrameCount > 0);
+  // Named as "anim.AVI", the program writes "anim.avi": a file the user did not name, so kept.
+  testsupport::WriteFileBytes(avi.toStdString(), {'m', 'i', 'n', 'e'});
+  run = Tolbex({input, FDir->filePath(QStringLiteral("anim.AVI"))});
+  QCOMPARE(run.Status, 1);
+  QVERIFY2(run.Err.contains(QStringLiteral("exists")), qPrintable(run.Err));
+  QCOMPARE(QFileInfo(avi).size(), 4);
 }
 
 void CmdLineModeTest::settingsFileAndLog() {
