@@ -107,7 +107,7 @@ void WriteStillPicture(const std::string& fileName, int width, int height, int k
 
 void WriteAnimatedGif(const std::string& fileName, int width, int height, int frames, int delayCs, uint8_t r,
                       uint8_t g, uint8_t b) {
-  testsupport::TGifSpec design;
+  testsupport::TGifLayout design;
   design.Width = width;
   design.Height = height;
   design.GlobalPalette = testsupport::TestPalette(16);

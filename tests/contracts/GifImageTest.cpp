@@ -9,14 +9,14 @@ using namespace testsupport;
 
 namespace {
 
-TGifFrameSpec Gradient(int w, int h, int delay) {
-  TGifFrameSpec f = SolidFrame(0, 0, w, h, 0, delay);
+TGifFrameLayout Gradient(int w, int h, int delay) {
+  TGifFrameLayout f = SolidFrame(0, 0, w, h, 0, delay);
   for (int i = 0; i < w * h; ++i) f.Pixels[i] = static_cast<uint8_t>(i % 16);
   return f;
 }
 
-TGifSpec ThreeFrames() {
-  TGifSpec design;
+TGifLayout ThreeFrames() {
+  TGifLayout design;
   design.Width = 24;
   design.Height = 20;
   design.BackgroundIndex = 2;
@@ -32,8 +32,8 @@ TGifSpec ThreeFrames() {
 
 TEST(GifImage, ReadsFramesDelaysAndDisposal) {
   TTempDir dir;
-  TGifSpec design = ThreeFrames();
-  TGifFrameSpec noGce = Gradient(24, 20, 50);
+  TGifLayout design = ThreeFrames();
+  TGifFrameLayout noGce = Gradient(24, 20, 50);
   noGce.WriteGce = false;
   design.Frames.push_back(noGce);
   MakeGif(dir.File("a.gif"), design);
@@ -54,8 +54,8 @@ TEST(GifImage, ReadsFramesDelaysAndDisposal) {
 
 TEST(GifImage, InterlacedAndLocalPalettesDecodeLikePlainFrames) {
   TTempDir dir;
-  TGifSpec plain = ThreeFrames();
-  TGifSpec interlaced = plain;
+  TGifLayout plain = ThreeFrames();
+  TGifLayout interlaced = plain;
   for (auto& f : interlaced.Frames) f.Interlace = true;
   interlaced.Frames[1].LocalPalette = TestPalette(16);
   MakeGif(dir.File("p.gif"), plain);

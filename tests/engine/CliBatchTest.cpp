@@ -15,7 +15,7 @@ using namespace testsupport;
 
 namespace {
 
-TGifSpec Animation() { return SolidAnimation(24, 16, 3, 10, 1); }
+TGifLayout Animation() { return SolidAnimation(24, 16, 3, 10, 1); }
 
 bool Has(const std::string& text, const std::string& words) { return text.find(words) != std::string::npos; }
 

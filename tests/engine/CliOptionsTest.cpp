@@ -13,8 +13,8 @@ using namespace testsupport;
 namespace {
 std::vector<std::string> Args(std::initializer_list<std::string> list) { return list; }
 
-TGifSpec SmallGif(int w, int h) {
-  TGifSpec design;
+TGifLayout SmallGif(int w, int h) {
+  TGifLayout design;
   design.Width = w;
   design.Height = h;
   design.GlobalPalette = TestPalette(4);

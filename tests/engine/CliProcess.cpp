@@ -119,13 +119,13 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 
 void MakeSlowGif(const std::string& fileName) {
   constexpr int kWidth = 320, kHeight = 240, kFrames = 4;
-  TGifSpec design;
+  TGifLayout design;
   design.Width = kWidth;
   design.Height = kHeight;
   design.GlobalPalette = TestPalette(256);
   std::mt19937 random(7);
   for (int f = 0; f < kFrames; ++f) {
-    TGifFrameSpec frame = SolidFrame(0, 0, kWidth, kHeight, 0, 100);
+    TGifFrameLayout frame = SolidFrame(0, 0, kWidth, kHeight, 0, 100);
     for (uint8_t& pixel : frame.Pixels) pixel = static_cast<uint8_t>(random() & 0xFF);
     design.Frames.push_back(std::move(frame));
   }

@@ -13,7 +13,7 @@ int Convert(const std::string& args, std::string* output) {
   return RunCommand(BinDir() + "/framvex-convert " + args + " < /dev/null", output);
 }
 
-TGifSpec Animation() { return SolidAnimation(24, 16, 4, 10, 1); }
+TGifLayout Animation() { return SolidAnimation(24, 16, 4, 10, 1); }
 }  // namespace
 
 TEST(CliRun, ExitStatusAndExistingOutputs) {

@@ -36,8 +36,8 @@ const std::vector<TGifColor>& TileColours() {
 }
 
 // Tile I of the grid shows colour (I + Shift) % 12.
-TGifFrameSpec TileFrame(int shift, int delayCs) {
-  TGifFrameSpec frame = SolidFrame(0, 0, kTile * kColumns, kTile * kRows, 0, delayCs);
+TGifFrameLayout TileFrame(int shift, int delayCs) {
+  TGifFrameLayout frame = SolidFrame(0, 0, kTile * kColumns, kTile * kRows, 0, delayCs);
   for (int y = 0; y < frame.Height; ++y)
     for (int x = 0; x < frame.Width; ++x)
       frame.Pixels[static_cast<size_t>(y) * frame.Width + x] =
@@ -79,13 +79,13 @@ std::vector<int> TileErrors(const std::vector<uint8_t>& rgb, int width, int heig
 // painter, frames scaled to another size, and a still picture.
 TEST(Colour, FlatColoursDecodeWithinTwoLevels) {
   TTempDir dir;
-  TGifSpec design;
+  TGifLayout design;
   design.Width = kTile * kColumns;
   design.Height = kTile * kRows;
   design.GlobalPalette = TileColours();
   design.Frames = {TileFrame(0, 20), TileFrame(5, 20)};
   // The second frame covers only the middle row of tiles.
-  TGifFrameSpec& band = design.Frames[1];
+  TGifFrameLayout& band = design.Frames[1];
   band.Pixels.erase(band.Pixels.begin(), band.Pixels.begin() + static_cast<ptrdiff_t>(kTile) * band.Width);
   band.Pixels.resize(static_cast<size_t>(kTile) * band.Width);
   band.Top = kTile;

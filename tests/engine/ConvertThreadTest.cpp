@@ -97,7 +97,7 @@ TRunOutcome Expected(TRunResult result, int converted, int failed, int failedInd
   return o;
 }
 
-TGifSpec Animation() { return SolidAnimation(16, 16, 5, 8, 1); }
+TGifLayout Animation() { return SolidAnimation(16, 16, 5, 8, 1); }
 
 // Three video tasks of the same GIF, out0.avi to out2.avi.
 std::vector<TConvertFlagV> ThreeTasks(const TTempDir& dir) {
@@ -247,7 +247,7 @@ TEST(ConvertThread, FailureStopsTheRunWithoutFinish) {
 TEST(ConvertThread, StillPicturesAndBadInputsGoThroughTheRun) {
   TTempDir dir;
   testsupport::WriteFileBytes(dir.File("notes.gif"), std::vector<uint8_t>(64, 'n'));
-  TGifSpec design = Animation();
+  TGifLayout design = Animation();
   MakeGif(dir.File("a.gif"), design);
   TRun run;
   TConfigFlagV config;

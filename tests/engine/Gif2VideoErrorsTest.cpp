@@ -12,13 +12,13 @@ using namespace enginetest;
 
 namespace {
 
-TGifSpec SmallAnimation() {
-  TGifSpec design;
+TGifLayout SmallAnimation() {
+  TGifLayout design;
   design.Width = 32;
   design.Height = 24;
   design.GlobalPalette = TestPalette(8);
   for (int i = 0; i < 4; ++i) {
-    TGifFrameSpec f = SolidFrame(0, 0, 32, 24, static_cast<uint8_t>(i + 1), 10);
+    TGifFrameLayout f = SolidFrame(0, 0, 32, 24, static_cast<uint8_t>(i + 1), 10);
     for (size_t p = 0; p < f.Pixels.size(); p += 7) f.Pixels[p] = 5;
     design.Frames.push_back(f);
   }
@@ -46,7 +46,7 @@ TEST(Gif2VideoErrors, BadInputEndsWithClearTextAndLeavesNothing) {
   testsupport::WriteFileBytes(dir.File("text.gif"), std::vector<uint8_t>(100, 'x'));
   testsupport::WriteFileBytes(dir.File("music.mp3"), std::vector<uint8_t>(4000, 'y'));
   testsupport::WriteFileBytes(dir.File("afile"), {'z'});
-  TGifSpec empty;
+  TGifLayout empty;
   empty.Width = 8;
   empty.Height = 8;
   empty.GlobalPalette = TestPalette(4);

@@ -96,7 +96,7 @@ TEST(Gif2Video, CorpusGifsBecomeTheirComposedFrames) {
 
 TEST(Gif2Video, TimingAndSizeOfSyntheticGif) {
   TTempDir dir;
-  TGifSpec design;
+  TGifLayout design;
   design.Width = 101;
   design.Height = 50;
   design.GlobalPalette = TestPalette(8);

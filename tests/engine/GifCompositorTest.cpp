@@ -10,7 +10,7 @@ using namespace testsupport;
 namespace {
 
 // 4x4 screen; palette 0 black, 1 white, 2 red, 3 green, 4 blue; background index 0.
-TGIFImage Load(const TTempDir& dir, TGifSpec design) {
+TGIFImage Load(const TTempDir& dir, TGifLayout design) {
   design.Width = design.Width ? design.Width : 4;
   design.Height = design.Height ? design.Height : 4;
   if (design.GlobalPalette.empty()) design.GlobalPalette = TestPalette(8);
@@ -40,12 +40,12 @@ std::string Picture(const TGifCompositor& c) {
   return s;
 }
 
-TGifFrameSpec WithTransparency(TGifFrameSpec f, int index) {
+TGifFrameLayout WithTransparency(TGifFrameLayout f, int index) {
   f.TransparentIndex = index;
   return f;
 }
 
-TGifFrameSpec WithDisposal(TGifFrameSpec f, int disposal) {
+TGifFrameLayout WithDisposal(TGifFrameLayout f, int disposal) {
   f.Disposal = disposal;
   return f;
 }
@@ -65,7 +65,7 @@ TEST(GifCompositor, DisposalMethods) {
       {"previous", 3, ".www|wwww|wwww|wwww"},
   };
   for (const auto& c : cases) {
-    TGifSpec design;
+    TGifLayout design;
     design.Frames = {frame0, WithDisposal(WithTransparency(SolidFrame(1, 1, 2, 2, 2), 7), c.disposal),
                    WithTransparency(SolidFrame(3, 3, 1, 1, 7), 7)};
     const TGIFImage gif = Load(dir, design);
@@ -82,7 +82,7 @@ TEST(GifCompositor, DisposalMethods) {
 
 TEST(GifCompositor, RestorePreviousChainsAndKeepsMask) {
   TTempDir dir;
-  TGifSpec design;
+  TGifLayout design;
   // A transparent first frame, then two restore-to-previous frames in a row.
   design.Frames = {WithTransparency(SolidFrame(0, 0, 4, 4, 7), 7),
                  WithDisposal(WithTransparency(SolidFrame(0, 0, 2, 2, 2), 7), 3),
@@ -100,7 +100,7 @@ TEST(GifCompositor, RestorePreviousChainsAndKeepsMask) {
 
 TEST(GifCompositor, OpaqueFrameMakesWholeMaskOpaque) {
   TTempDir dir;
-  TGifSpec design;
+  TGifLayout design;
   design.Frames = {SolidFrame(1, 1, 2, 2, 2)};
   const TGIFImage gif = Load(dir, design);
   TGifCompositor comp(gif, RGBColor(0, 0, 255));
@@ -110,7 +110,7 @@ TEST(GifCompositor, OpaqueFrameMakesWholeMaskOpaque) {
 
 TEST(GifCompositor, FramesReachingOutsideTheScreenAreClipped) {
   TTempDir dir;
-  TGifSpec design;
+  TGifLayout design;
   auto wide = SolidFrame(2, 3, 5, 4, 4);
   wide.Pixels[0] = 2;  // top-left of the frame is red
   design.Frames = {WithTransparency(SolidFrame(0, 0, 4, 4, 7), 7), WithTransparency(wide, 7),
@@ -126,7 +126,7 @@ TEST(GifCompositor, FramesReachingOutsideTheScreenAreClipped) {
 
 TEST(GifCompositor, DirtyRowsCoverEveryChange) {
   TTempDir dir;
-  TGifSpec design;
+  TGifLayout design;
   design.Width = 4;
   design.Height = 8;
   design.Frames = {SolidFrame(0, 0, 4, 8, 1), WithDisposal(SolidFrame(0, 2, 2, 2, 2), 2), SolidFrame(0, 6, 1, 1, 3)};

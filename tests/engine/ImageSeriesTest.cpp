@@ -21,7 +21,7 @@ namespace {
 
 using TPairs = std::vector<std::pair<uint64_t, int64_t>>;
 
-TGifSpec Solids(int count, int width = 2, int height = 2) { return SolidAnimation(width, height, count, 10, 0); }
+TGifLayout Solids(int count, int width = 2, int height = 2) { return SolidAnimation(width, height, count, 10, 0); }
 
 std::string Padded(int number, int digits) {
   std::string s = std::to_string(number);
@@ -89,7 +89,7 @@ TEST(ImageSeries, ZeroSizeFramesLeaveGapsAndProgressFollowsPositions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TTempDir dir;
-    TGifSpec design = Solids(c.frames, 4, 4);
+    TGifLayout design = Solids(c.frames, 4, 4);
     for (int i : c.empty) design.Frames[static_cast<size_t>(i)] = SolidFrame(0, 0, 0, 0, 1);
     if (c.frames == 5) design.Frames[3] = SolidFrame(1, 1, 2, 2, 4);  // drawn over frame 1, across the gap
     MakeGif(dir.File("g.gif"), design);
@@ -120,7 +120,7 @@ TEST(ImageSeries, ZeroSizeFramesLeaveGapsAndProgressFollowsPositions) {
 TEST(ImageSeries, PngAlphaIsTheComposedTransparency) {
   constexpr uint8_t kRed = 2, kGreen = 3, kBlue = 4, kWhite = 1, kClear = 7;
   auto frame = [](int l, int t, int w, int h, std::vector<uint8_t> pixels, int disposal, bool transparent) {
-    TGifFrameSpec f = SolidFrame(l, t, w, h, 0);
+    TGifFrameLayout f = SolidFrame(l, t, w, h, 0);
     f.Pixels = std::move(pixels);
     f.Disposal = disposal;
     f.TransparentIndex = transparent ? kClear : -1;
@@ -128,7 +128,7 @@ TEST(ImageSeries, PngAlphaIsTheComposedTransparency) {
   };
   struct Case {
     const char* name;
-    std::vector<TGifFrameSpec> frames;
+    std::vector<TGifFrameLayout> frames;
     std::vector<std::string> pictures;
   } cases[] = {
       {"holes, disposal to the background, then an opaque frame",
@@ -151,7 +151,7 @@ TEST(ImageSeries, PngAlphaIsTheComposedTransparency) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TTempDir dir;
-    TGifSpec design;
+    TGifLayout design;
     design.Width = 4;
     design.Height = 4;
     design.BackgroundIndex = kBlue;
@@ -173,13 +173,13 @@ TEST(ImageSeries, PngAlphaIsTheComposedTransparency) {
 
 TEST(ImageSeries, JpegQualityTakesEffect) {
   TTempDir dir;
-  TGifSpec design;
+  TGifLayout design;
   design.Width = 64;
   design.Height = 48;
   // Greys with fine detail: the quality, not the halved chroma, decides how close JPEG gets.
   for (int i = 0; i < 64; ++i) design.GlobalPalette.push_back({static_cast<uint8_t>(i * 4), static_cast<uint8_t>(i * 4), static_cast<uint8_t>(i * 4)});
   for (int f = 0; f < 3; ++f) {
-    TGifFrameSpec frame = SolidFrame(0, 0, 64, 48, 0);
+    TGifFrameLayout frame = SolidFrame(0, 0, 64, 48, 0);
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 64; ++x) frame.Pixels[static_cast<size_t>(y) * 64 + x] = static_cast<uint8_t>((x * x / 8 + y * 3 + f * 7) % 64);
     design.Frames.push_back(frame);
@@ -212,16 +212,16 @@ TEST(ImageSeries, PainterDrawsOnEveryFormat) {
   constexpr uint8_t kRed = 2, kGreen = 3, kBlue = 4, kClear = 7;
   const TColor yellow = RGBColor(255, 255, 0);
   // 16 x 16 quarters, one JPEG block each: painted, background (transparent), green, red.
-  TGifSpec design;
+  TGifLayout design;
   design.Width = 32;
   design.Height = 32;
   design.BackgroundIndex = kBlue;
   design.GlobalPalette = TestPalette(8);
-  TGifFrameSpec first = SolidFrame(0, 0, 32, 32, kClear);
+  TGifFrameLayout first = SolidFrame(0, 0, 32, 32, kClear);
   first.TransparentIndex = kClear;
   for (int y = 16; y < 32; ++y)
     for (int x = 16; x < 32; ++x) first.Pixels[static_cast<size_t>(y) * 32 + x] = kRed;
-  TGifFrameSpec second = SolidFrame(0, 16, 16, 16, kGreen);
+  TGifFrameLayout second = SolidFrame(0, 16, 16, 16, kGreen);
   second.TransparentIndex = kClear;
   design.Frames = {first, second, SolidFrame(0, 0, 0, 0, kRed), second};
   TTempDir dir;
@@ -331,12 +331,12 @@ TEST(ImageSeries, UnwritableImageFailsAndKeepsWhatWasWritten) {
 TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
   constexpr int kFrames = 150, kCancelAt = 40, kSide = 240;
   TTempDir dir;
-  TGifSpec design;
+  TGifLayout design;
   design.Width = kSide;
   design.Height = kSide;
   design.GlobalPalette = TestPalette(128);
   uint32_t seed = 12345;
-  TGifFrameSpec noise = SolidFrame(0, 0, kSide, kSide, 0);
+  TGifFrameLayout noise = SolidFrame(0, 0, kSide, kSide, 0);
   for (uint8_t& p : noise.Pixels) {
     seed = seed * 1103515245u + 12345u;
     p = static_cast<uint8_t>((seed >> 16) % 128);
@@ -399,7 +399,7 @@ TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
 // background colour, the GIF's own or the chosen one.
 TEST(ImageSeries, OpaqueFormatsShowTheBackgroundColour) {
   TTempDir dir;
-  TGifSpec design = Solids(1, 4, 4);
+  TGifLayout design = Solids(1, 4, 4);
   design.BackgroundIndex = 3;  // green
   design.Frames[0] = SolidFrame(1, 1, 2, 2, 2);
   design.Frames[0].TransparentIndex = 7;

@@ -45,7 +45,7 @@ std::vector<uint8_t> BmpStart(int width, int height, uint32_t infoBytes, uint32_
 
 }  // namespace
 
-TGIFImage MakeAndLoadGif(const testsupport::TTempDir& dir, const std::string& name, const testsupport::TGifSpec& design) {
+TGIFImage MakeAndLoadGif(const testsupport::TTempDir& dir, const std::string& name, const testsupport::TGifLayout& design) {
   testsupport::MakeGif(dir.File(name), design);
   TGIFImage gif;
   gif.LoadFromFile(dir.File(name));

@@ -13,7 +13,7 @@
 namespace imagetest {
 
 framvex::TGIFImage MakeAndLoadGif(const testsupport::TTempDir& dir, const std::string& name,
-                                  const testsupport::TGifSpec& design);
+                                  const testsupport::TGifLayout& design);
 
 // A smooth picture (video codecs keep it well); with alpha, alpha runs from 0 to 255 across
 // each row.

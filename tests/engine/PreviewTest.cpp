@@ -15,7 +15,7 @@ constexpr uint8_t kWhite = 1, kRed = 2, kGreen = 3, kBlue = 4, kClear = 7;
 
 // A frame of one colour; with a transparent index it may hold holes.
 struct TFrame {
-  TGifFrameSpec Design;
+  TGifFrameLayout Design;
   TFrame(int l, int t, int w, int h, uint8_t colour) : Design(SolidFrame(l, t, w, h, colour)) {}
   TFrame& Dispose(int method) {
     Design.Disposal = method;
@@ -30,8 +30,8 @@ struct TFrame {
   }
 };
 
-TGifSpec Screen(const std::vector<TFrame>& frames) {
-  TGifSpec design;
+TGifLayout Screen(const std::vector<TFrame>& frames) {
+  TGifLayout design;
   design.Width = 4;
   design.Height = 4;
   design.GlobalPalette = TestPalette(8);
@@ -128,17 +128,17 @@ TEST(GifPreview, StartFrameAndPictureMatchCompositionFromTheBeginning) {
 
 TEST(GifPreview, FrameCopiesHoldTheVisiblePartOfTheFrame) {
   TTempDir dir;
-  TGifSpec design = Screen({});
+  TGifLayout design = Screen({});
   // Offset, with transparency and its own palette: white, transparent, red / green, blue, white.
-  TGifFrameSpec own = SolidFrame(1, 2, 3, 2, 0);
+  TGifFrameLayout own = SolidFrame(1, 2, 3, 2, 0);
   own.LocalPalette = {{255, 255, 255}, {1, 2, 3}, {255, 0, 0}, {0, 200, 0}, {0, 0, 255}};
   own.TransparentIndex = 1;
   own.Pixels = {0, 1, 2, 3, 4, 0};
   // Reaches past the right and bottom edges: only its top-left 2 x 1 pixels are on the screen.
-  TGifFrameSpec clipped = SolidFrame(2, 3, 5, 3, kBlue);
+  TGifFrameLayout clipped = SolidFrame(2, 3, 5, 3, kBlue);
   clipped.Pixels[0] = kRed;
   // Interlaced rows come back in picture order.
-  TGifFrameSpec interlaced = SolidFrame(0, 0, 1, 4, kWhite);
+  TGifFrameLayout interlaced = SolidFrame(0, 0, 1, 4, kWhite);
   interlaced.Pixels = {kRed, kGreen, kBlue, kWhite};
   interlaced.Interlace = true;
   // The frame with its own palette goes last: giflib's writer loses a local palette that a

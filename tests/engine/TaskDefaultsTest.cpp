@@ -9,8 +9,8 @@ using namespace framvex;
 using namespace testsupport;
 
 namespace {
-TGifSpec TwoFrames(int w, int h) {
-  TGifSpec design;
+TGifLayout TwoFrames(int w, int h) {
+  TGifLayout design;
   design.Width = w;
   design.Height = h;
   design.GlobalPalette = TestPalette(4);

@@ -89,7 +89,7 @@ std::unique_ptr<ColorMapObject, TMapFree> MakeMap(const std::vector<TGifColor>& 
 }  // namespace
 
 namespace {
-void WriteGif(const std::string& fileName, const TGifSpec& design);
+void WriteGif(const std::string& fileName, const TGifLayout& design);
 
 // Puts the given sizes into the frames' image descriptors, walking the file's blocks; a size of
 // -1 keeps what was written.
@@ -128,11 +128,11 @@ void PatchFrameSizes(const std::string& fileName, const std::vector<std::pair<in
 }
 }  // namespace
 
-void MakeGif(const std::string& fileName, const TGifSpec& design) {
-  TGifSpec written = design;
+void MakeGif(const std::string& fileName, const TGifLayout& design) {
+  TGifLayout written = design;
   std::vector<std::pair<int, int>> sizes;
   bool any = false;
-  for (TGifFrameSpec& f : written.Frames) {
+  for (TGifFrameLayout& f : written.Frames) {
     const bool empty = f.Width <= 0 || f.Height <= 0;
     sizes.emplace_back(empty ? std::max(f.Width, 0) : -1, std::max(f.Height, 0));
     if (empty) {
@@ -146,7 +146,7 @@ void MakeGif(const std::string& fileName, const TGifSpec& design) {
 }
 
 namespace {
-void WriteGif(const std::string& fileName, const TGifSpec& design) {
+void WriteGif(const std::string& fileName, const TGifLayout& design) {
   int error = 0;
   std::unique_ptr<GifFileType, TGifWriterCloser> gif(EGifOpenFileName(fileName.c_str(), false, &error));
   if (!gif) throw std::runtime_error("EGifOpenFileName failed");
@@ -161,7 +161,7 @@ void WriteGif(const std::string& fileName, const TGifSpec& design) {
   EGifPutExtensionBlock(gif.get(), 11, netscape);
   EGifPutExtensionBlock(gif.get(), 3, loop);
   EGifPutExtensionTrailer(gif.get());
-  for (const TGifFrameSpec& f : design.Frames) {
+  for (const TGifFrameLayout& f : design.Frames) {
     if (f.WriteGce) {
       GraphicsControlBlock gcb{};
       gcb.DisposalMode = f.Disposal;
@@ -212,8 +212,8 @@ std::vector<TGifColor> TestPalette(int count) {
   return colors;
 }
 
-TGifSpec SolidAnimation(int width, int height, int frames, int delayCs, int firstIndex) {
-  TGifSpec design;
+TGifLayout SolidAnimation(int width, int height, int frames, int delayCs, int firstIndex) {
+  TGifLayout design;
   design.Width = width;
   design.Height = height;
   design.GlobalPalette = TestPalette(8);
@@ -222,8 +222,8 @@ TGifSpec SolidAnimation(int width, int height, int frames, int delayCs, int firs
   return design;
 }
 
-TGifFrameSpec SolidFrame(int left, int top, int width, int height, uint8_t index, int delayCs) {
-  TGifFrameSpec f;
+TGifFrameLayout SolidFrame(int left, int top, int width, int height, uint8_t index, int delayCs) {
+  TGifFrameLayout f;
   f.Left = left;
   f.Top = top;
   f.Width = width;

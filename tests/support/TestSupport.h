@@ -32,7 +32,7 @@ struct TGifColor {
 };
 
 // One frame of a GIF written by MakeGif.
-struct TGifFrameSpec {
+struct TGifFrameLayout {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   int DelayCs = 10;
   int Disposal = 0;          // GIF89a disposal method
@@ -43,22 +43,22 @@ struct TGifFrameSpec {
   bool WriteGce = true;
 };
 
-struct TGifSpec {
+struct TGifLayout {
   int Width = 0, Height = 0;
   int BackgroundIndex = 0;
   std::vector<TGifColor> GlobalPalette;  // empty = none
-  std::vector<TGifFrameSpec> Frames;
+  std::vector<TGifFrameLayout> Frames;
 };
 
 // Writes the GIF with giflib's encoder. Frames of zero width or height are written as 1 x 1 and
 // their descriptors patched afterwards: giflib's encoder cannot write an empty frame itself.
-void MakeGif(const std::string& fileName, const TGifSpec& design);
+void MakeGif(const std::string& fileName, const TGifLayout& design);
 // A palette of up to 256 distinct colours.
 std::vector<TGifColor> TestPalette(int count);
 // Frames of one colour each, over TestPalette(8): frame i has index (FirstIndex + i) % 8.
-TGifSpec SolidAnimation(int width, int height, int frames, int delayCs, int firstIndex);
+TGifLayout SolidAnimation(int width, int height, int frames, int delayCs, int firstIndex);
 // A frame of one palette index.
-TGifFrameSpec SolidFrame(int left, int top, int width, int height, uint8_t index, int delayCs = 10);
+TGifFrameLayout SolidFrame(int left, int top, int width, int height, uint8_t index, int delayCs = 10);
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& data);

@@ -15,8 +15,8 @@
 #include "util/FileUtils.h"
 
 using namespace tolbex;
-using testsupport::TGifFrameSpec;
-using testsupport::TGifSpec;
+using testsupport::TGifFrameLayout;
+using testsupport::TGifLayout;
 
 namespace {
 
@@ -58,14 +58,14 @@ struct TButtons {
 
 // Frames over a partly covered screen with transparency and all three disposals, so that a
 // wrong composition shows in the pixels.
-TGifSpec LayeredAnimation(int frames, int delayCs) {
-  TGifSpec design;
+TGifLayout LayeredAnimation(int frames, int delayCs) {
+  TGifLayout design;
   design.Width = 24;
   design.Height = 18;
   design.GlobalPalette = testsupport::TestPalette(16);
   design.BackgroundIndex = 4;
   for (int i = 0; i < frames; ++i) {
-    TGifFrameSpec frame = testsupport::SolidFrame(i % 5 * 3, i % 4 * 2, 10, 8, static_cast<uint8_t>(5 + i % 10), delayCs);
+    TGifFrameLayout frame = testsupport::SolidFrame(i % 5 * 3, i % 4 * 2, 10, 8, static_cast<uint8_t>(5 + i % 10), delayCs);
     frame.Disposal = i % 4;
     frame.TransparentIndex = 0;
     for (size_t p = 0; p < frame.Pixels.size(); p += 3) frame.Pixels[p] = 0;
@@ -81,7 +81,7 @@ class PreviewPlayerTest : public QObject {
 
   std::unique_ptr<testsupport::TTempDir> FDir;
 
-  std::string MakeGif(const std::string& name, const TGifSpec& design) {
+  std::string MakeGif(const std::string& name, const TGifLayout& design) {
     const std::string file = FDir->File(name);
     testsupport::MakeGif(file, design);
     return file;
@@ -220,7 +220,7 @@ private slots:
 
   void emptyFramesAreNeverCounted() {
     // A, an empty frame, then B and C: three frames to show, the empty one skipped.
-    TGifSpec design;
+    TGifLayout design;
     design.Width = 12;
     design.Height = 10;
     design.GlobalPalette = testsupport::TestPalette(8);
@@ -249,7 +249,7 @@ private slots:
     QFETCH(int, action);
     // The first pass of the short GIF ends after 0.64 s.
     // The last frame is long, so a pass started again is still playing when the test looks.
-    TGifSpec shortDesign = LayeredAnimation(3, 2);
+    TGifLayout shortDesign = LayeredAnimation(3, 2);
     shortDesign.Frames.back().DelayCs = 60;
     const std::string shortGif = MakeGif("short.gif", shortDesign);
     const std::string longGif = MakeGif("long.gif", LayeredAnimation(12, 20));
@@ -303,7 +303,7 @@ private slots:
   }
 
   void oneFrameGifCountsOneOfOne() {
-    TGifSpec design = LayeredAnimation(1, 2);
+    TGifLayout design = LayeredAnimation(1, 2);
     TPreviewPlayer player;
     player.SetLoopSetting([] { return false; });
     player.LoadPreviewFile(MakeGif("one.gif", design));
@@ -355,7 +355,7 @@ private slots:
     QFETCH(QSize, pane);
     QFETCH(QSize, gif);
     QFETCH(QRect, expected);
-    TGifSpec design;
+    TGifLayout design;
     design.Width = gif.width();
     design.Height = gif.height();
     design.GlobalPalette = testsupport::TestPalette(4);
