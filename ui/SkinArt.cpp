@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPalette>
 #include <QPainterPath>
 
 namespace tolbex {
@@ -16,6 +17,13 @@ QPainterPath RoundedOutline(const QRectF& rect, int cornerEllipse) {
 }
 
 }  // namespace
+
+void SetFormTextColours(QPalette& colours, const QColor& text) {
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    colours.setColor(role, text);
+    colours.setColor(QPalette::Disabled, role, skin::kDisabledText);
+  }
+}
 
 void PaintWindowFrame(QPainter& painter, QSize formSize, const TFrameMetrics& frame, int cornerEllipse) {
   painter.save();

@@ -60,6 +60,8 @@ private slots:
   void localeFont();
   void titleButtonsOfADialog();
   void staysAboveTheMainWindow();
+  void disabledTextsLookGreyed_data();
+  void disabledTextsLookGreyed();
 };
 
 void BaseUIFormTest::endings_data() {
@@ -294,6 +296,36 @@ void BaseUIFormTest::staysAboveTheMainWindow() {
   TBaseForm::SetMainWindow(nullptr);
   QCOMPARE(parent, main.windowHandle());
   QVERIFY((centre - main.frameGeometry().center()).manhattanLength() <= 2);
+}
+
+void BaseUIFormTest::disabledTextsLookGreyed_data() {
+  QTest::addColumn<bool>("withButtons");
+  QTest::newRow("window base") << false;
+  QTest::newRow("dialog base") << true;
+}
+
+void BaseUIFormTest::disabledTextsLookGreyed() {
+  QFETCH(bool, withButtons);
+  const std::unique_ptr<TBaseForm> form =
+      withButtons ? std::unique_ptr<TBaseForm>(CreateForm<TBaseUIForm>()) : CreateForm<TBaseForm>();
+  QWidget frame(form.get());
+  QLabel label(QStringLiteral("WWWWWWWW"), &frame);
+  label.setAutoFillBackground(true);
+  label.adjustSize();
+  // The darkest grey of the drawn text: dark while enabled, a clearly lighter grey once the
+  // frame around it is switched off.
+  auto darkest = [&label] {
+    const QImage image = label.grab().toImage();
+    int least = 255;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) least = std::min(least, qGray(image.pixel(x, y)));
+    return least;
+  };
+  const int enabled = darkest();
+  QVERIFY2(enabled < 100, qPrintable(QString::number(enabled)));
+  frame.setEnabled(false);
+  const int disabled = darkest();
+  QVERIFY2(disabled >= 130 && disabled <= 170, qPrintable(QString::number(disabled)));
 }
 
 QTEST_MAIN(BaseUIFormTest)
