@@ -8,7 +8,6 @@
 #include <cmath>
 #include <functional>
 
-#include <QtGui/QEnterEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -131,9 +130,8 @@ QPainterPath RoundedBox(const QRectF& rect, qreal radius) {
 
 }  // namespace
 
-TArtButton::TArtButton(QWidget* parent, TKind kind, int glyph) : QAbstractButton(parent), FKind(kind), FGlyph(glyph) {
+TArtButton::TArtButton(QWidget* parent, TKind kind, int glyph) : THotButton(parent), FKind(kind), FGlyph(glyph) {
   setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_Hover);
   setCursor(Qt::ArrowCursor);
 }
 
@@ -145,25 +143,13 @@ QSize TArtButton::sizeHint() const {
   }
 }
 
-void TArtButton::enterEvent(QEnterEvent* event) {
-  FHot = true;
-  update();
-  QAbstractButton::enterEvent(event);
-}
-
-void TArtButton::leaveEvent(QEvent* event) {
-  FHot = false;
-  update();
-  QAbstractButton::leaveEvent(event);
-}
-
 void TArtButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const bool down = isDown();
   const bool enabled = isEnabled();
-  const bool hot = FHot && enabled;
+  const bool hot = IsHot() && enabled;
   switch (FKind) {
     case akTool: {
       if (hot || down) {
