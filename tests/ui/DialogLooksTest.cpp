@@ -3,11 +3,11 @@
 // with ImageMagick's import, for people to look at.
 #include <functional>
 
-#include <QProcess>
 #include <QtTest>
 
 #include "AboutFrm.h"
 #include "OverwriteFrm.h"
+#include "Screenshots.h"
 #include "UiTestSupport.h"
 
 using namespace tolbex;
@@ -45,7 +45,6 @@ void DialogLooksTest::opens_data() {
 void DialogLooksTest::opens() {
   QFETCH(TOpener, open);
   QFETCH(QSize, designSize);
-  const QString shots = qEnvironmentVariable("TOLBEX_SCREENSHOT_DIR");
   QStringList problems;
   QSize size;
   bool seen = false;
@@ -53,12 +52,10 @@ void DialogLooksTest::opens() {
     seen = true;
     size = dialog->size();
     problems = uitest::LayoutProblems(dialog);
-    if (!shots.isEmpty()) {
+    if (uitest::ScreenshotsWanted()) {
+      const QString name = QString::fromLatin1(QTest::currentDataTag());
       QCursor::setPos(dialog->screen(), QPoint(0, 0));  // no control under the pointer
-      QTest::qWait(400);  // let the X server show the window
-      const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-      const QString file = QStringLiteral("%1/%2-x%3.png").arg(shots, QString::fromLatin1(QTest::currentDataTag()), scale);
-      QProcess::execute(QStringLiteral("import"), {"-window", QString::number(dialog->winId()), file});
+      uitest::Photograph(dialog, name);
       // Once more with the pointer over the last button and the close button, for their hot look.
       const auto buttons = dialog->findChildren<TzvoButton*>();
       TzvoButton* last = nullptr;
@@ -66,15 +63,11 @@ void DialogLooksTest::opens() {
         if (b->isVisible() && b->Art() == TButtonArt::Push && (!last || b->x() > last->x())) last = b;
       if (last) {
         QTest::mouseMove(last, last->rect().center());
-        QTest::qWait(300);
-        QProcess::execute(QStringLiteral("import"),
-                          {"-window", QString::number(dialog->winId()), QString(file).replace(".png", "-hot.png")});
+        uitest::Photograph(dialog, name, QStringLiteral("-hot"));
       }
       if (auto* close = dialog->findChild<TzvoButton*>(QStringLiteral("btnCloseZiv"))) {
         QTest::mouseMove(close, close->rect().center());
-        QTest::qWait(300);
-        QProcess::execute(QStringLiteral("import"),
-                          {"-window", QString::number(dialog->winId()), QString(file).replace(".png", "-close-hot.png")});
+        uitest::Photograph(dialog, name, QStringLiteral("-close-hot"));
       }
     }
     dialog->close();

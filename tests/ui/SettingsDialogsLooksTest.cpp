@@ -4,12 +4,12 @@
 #include <functional>
 #include <memory>
 
-#include <QProcess>
 #include <QtTest>
 
 #include "DialogTestSupport.h"
 #include "GSConfig.h"
 #include "GSProj.h"
+#include "Screenshots.h"
 #include "UiTestSupport.h"
 #include "VOptionsFrm.h"
 #include "VOutputInfoFrm.h"
@@ -45,15 +45,6 @@ struct TBusyProject {
   TGSTask* Task = nullptr;
 };
 
-void Photograph(QWidget* dialog, const QString& name) {
-  const QString shots = qEnvironmentVariable("TOLBEX_SCREENSHOT_DIR");
-  if (shots.isEmpty()) return;
-  QTest::qWait(400);  // let the X server show the window
-  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-  QProcess::execute(QStringLiteral("import"),
-                    {"-window", QString::number(dialog->winId()), QStringLiteral("%1/%2-x%3.png").arg(shots, name, scale)});
-}
-
 }  // namespace
 
 class SettingsDialogsLooksTest : public QObject {
@@ -79,11 +70,11 @@ private slots:
       form->PageControl1.setCurrentIndex(page);
       size = dialog->size();
       problems = uitest::LayoutProblems(dialog);
-      Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()));
+      uitest::Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()));
       // The same page with its frame switched off, as a task without music or logo shows it.
       if (page == 1 || page == 3) {
         (page == 1 ? form->cbxMusic : form->cbLogo).setChecked(false);
-        Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()) + "-off");
+        uitest::Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()) + "-off");
       }
       form->btnCancelZiv.click();
     });
@@ -111,7 +102,7 @@ private slots:
       seen = true;
       size = dialog->size();
       problems = uitest::LayoutProblems(dialog);
-      Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()));
+      uitest::Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()));
       static_cast<TVOptionsForm*>(dialog)->btnCancelZiv.click();
     });
     QVERIFY(!ShowVOptionsForm());
