@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "AboutFrm.h"
+#include "DialogLooks.h"
 #include "OverwriteFrm.h"
 #include "Screenshots.h"
 #include "UiTestSupport.h"
@@ -45,13 +46,9 @@ void DialogLooksTest::opens_data() {
 void DialogLooksTest::opens() {
   QFETCH(TOpener, open);
   QFETCH(QSize, designSize);
-  QStringList problems;
-  QSize size;
-  bool seen = false;
+  uitest::TDialogLooks looks;
   uitest::WhenModalShown([&](QWidget* dialog) {
-    seen = true;
-    size = dialog->size();
-    problems = uitest::LayoutProblems(dialog);
+    looks = uitest::LookAt(dialog);
     if (uitest::ScreenshotsWanted()) {
       const QString name = QString::fromLatin1(QTest::currentDataTag());
       QCursor::setPos(dialog->screen(), QPoint(0, 0));  // no control under the pointer
@@ -73,12 +70,12 @@ void DialogLooksTest::opens() {
     dialog->close();
   });
   open();
-  QVERIFY(seen);
+  QVERIFY(looks.Seen);
   if (designSize.height() > 0)
-    QCOMPARE(size, designSize);
+    QCOMPARE(looks.Size, designSize);
   else
-    QCOMPARE(size.width(), designSize.width());
-  QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+    QCOMPARE(looks.Size.width(), designSize.width());
+  QVERIFY2(looks.Problems.isEmpty(), qPrintable(looks.Problems.join("; ")));
 }
 
 QTEST_MAIN(DialogLooksTest)

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include "DialogLooks.h"
 #include "DialogTestSupport.h"
 #include "GSConfig.h"
 #include "GSProj.h"
@@ -61,15 +62,11 @@ private slots:
   void outputSettingPages() {
     QFETCH(int, page);
     TBusyProject busy;
-    QStringList problems;
-    QSize size;
-    bool seen = false;
+    uitest::TDialogLooks looks;
     uitest::WhenModalShown([&](QWidget* dialog) {
-      seen = true;
       auto* form = static_cast<TVOutputInfoForm*>(dialog);
       form->PageControl1.setCurrentIndex(page);
-      size = dialog->size();
-      problems = uitest::LayoutProblems(dialog);
+      looks = uitest::LookAt(dialog);
       uitest::Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()));
       // The same page with its frame switched off, as a task without music or logo shows it.
       if (page == 1 || page == 3) {
@@ -79,9 +76,9 @@ private slots:
       form->btnCancelZiv.click();
     });
     QVERIFY(!ShowVOutputInfoForm(busy.Project, *busy.Task));
-    QVERIFY(seen);
-    QCOMPARE(size, QSize(TVOutputInfoForm::kClientWidth, TVOutputInfoForm::kClientHeight));
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+    QVERIFY(looks.Seen);
+    QCOMPARE(looks.Size, QSize(TVOutputInfoForm::kClientWidth, TVOutputInfoForm::kClientHeight));
+    QVERIFY2(looks.Problems.isEmpty(), qPrintable(looks.Problems.join("; ")));
   }
 
   void options_data() {
@@ -95,21 +92,17 @@ private slots:
     Config().SetDefVideoBitrate(customQuality ? 1500000 : 0);
     Config().SetDefUseInputDir(false);
     Config().SetDefOutputDir("/home/user/Videos/Converted animations/");
-    QStringList problems;
-    QSize size;
-    bool seen = false;
+    uitest::TDialogLooks looks;
     uitest::WhenModalShown([&](QWidget* dialog) {
-      seen = true;
-      size = dialog->size();
-      problems = uitest::LayoutProblems(dialog);
+      looks = uitest::LookAt(dialog);
       uitest::Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()));
       static_cast<TVOptionsForm*>(dialog)->btnCancelZiv.click();
     });
     QVERIFY(!ShowVOptionsForm());
-    QVERIFY(seen);
+    QVERIFY(looks.Seen);
     // The design height of 331 is below the inherited minimum of 333.
-    QCOMPARE(size, QSize(TVOptionsForm::kClientWidth, TBaseUIForm::kMinHeight));
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+    QCOMPARE(looks.Size, QSize(TVOptionsForm::kClientWidth, TBaseUIForm::kMinHeight));
+    QVERIFY2(looks.Problems.isEmpty(), qPrintable(looks.Problems.join("; ")));
   }
 };
 
