@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ClosedPath.h"
+
 namespace tolbex {
 
 TPlayerButton::TPlayerButton(TPlayerGlyph glyph, QWidget* parent) : THotButton(parent), FGlyph(glyph) {
@@ -42,12 +44,7 @@ void TPlayerButton::paintEvent(QPaintEvent*) {
   const QPointF c = QRectF(rect()).center() + (down ? QPointF(0.5, 0.5) : QPointF());
   const qreal s = 5;  // half the glyph's height
   auto triangle = [&](qreal tipX, qreal baseX) {
-    QPainterPath path;
-    path.moveTo(baseX, c.y() - s);
-    path.lineTo(tipX, c.y());
-    path.lineTo(baseX, c.y() + s);
-    path.closeSubpath();
-    p.drawPath(path);
+    p.drawPath(ClosedPath({{baseX, c.y() - s}, {tipX, c.y()}, {baseX, c.y() + s}}));
   };
   switch (FGlyph) {
     case TPlayerGlyph::pgPlay:
