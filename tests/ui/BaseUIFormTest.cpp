@@ -6,6 +6,7 @@
 
 #include "BaseUIFrm.h"
 #include "Language.h"
+#include "TextShade.h"
 #include "UiTestSupport.h"
 
 using namespace tolbex;
@@ -312,19 +313,12 @@ void BaseUIFormTest::disabledTextsLookGreyed() {
   QLabel label(QStringLiteral("WWWWWWWW"), &frame);
   label.setAutoFillBackground(true);
   label.adjustSize();
-  // The darkest grey of the drawn text: dark while enabled, a clearly lighter grey once the
-  // frame around it is switched off.
-  auto darkest = [&label] {
-    const QImage image = label.grab().toImage();
-    int least = 255;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) least = std::min(least, qGray(image.pixel(x, y)));
-    return least;
-  };
-  const int enabled = darkest();
+  // The drawn text is dark while enabled, a clearly lighter grey once the frame around it is
+  // switched off.
+  const int enabled = uitest::DarkestGrey(&label);
   QVERIFY2(enabled < 100, qPrintable(QString::number(enabled)));
   frame.setEnabled(false);
-  const int disabled = darkest();
+  const int disabled = uitest::DarkestGrey(&label);
   QVERIFY2(disabled >= 130 && disabled <= 170, qPrintable(QString::number(disabled)));
 }
 
