@@ -48,8 +48,7 @@ Qt::CursorShape CursorOfHitTest(THitTest hit) {
 TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setFont(DesignFont());
   QPalette colours = palette();
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    colours.setColor(role, skin::kFormText);
+  SetFormTextColours(colours, skin::kFormText);
   setPalette(colours);
   // Edge resizing must see presses on any control of the window, before the control does.
   qApp->installEventFilter(this);

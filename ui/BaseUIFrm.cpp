@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "SkinArt.h"
+
 namespace tolbex {
 
 namespace {
@@ -35,8 +37,7 @@ TBaseUIForm::TBaseUIForm(QWidget* parent)
   setObjectName(QString::fromStdString(ClassName()));
   QPalette colours = palette();
   colours.setColor(QPalette::Window, Qt::white);
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    colours.setColor(role, Qt::black);
+  SetFormTextColours(colours, Qt::black);
   setPalette(colours);
   setAutoFillBackground(false);
   resize(kDesignWidth, kDesignHeight);

@@ -1,7 +1,6 @@
 #include "DesignLayout.h"
 
 #include <QFontMetrics>
-#include <QPalette>
 
 namespace tolbex::design {
 
@@ -45,13 +44,20 @@ void MakeList(QComboBox& combo, const QStringList& items) {
   combo.addItems(items);
 }
 
-void GreyWhenDisabled(QWidget& window) {
-  // The skinned windows give their texts one colour in every state; a switched-off frame of
-  // controls must still look switched off.
-  QPalette colours = window.palette();
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    colours.setColor(QPalette::Disabled, role, QColor(150, 150, 150));
-  window.setPalette(colours);
+void PlaceCheckedFrame(QWidget& frame, QAbstractButton& box, QWidget& page, const QString& text) {
+  Place(frame, page, 16, 14, 368, 203);
+  PlaceButton(box, page, text, 24, 12);
+  box.setBackgroundRole(QPalette::Window);
+  box.setAutoFillBackground(true);
+  box.raise();
+}
+
+void ChainTabOrder(std::initializer_list<QWidget*> order) {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : order) {
+    if (previous) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
 }
 
 void MakeEditable(QComboBox& combo, const QStringList& items) {

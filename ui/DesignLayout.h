@@ -2,6 +2,7 @@
 // Placing the dialogs' controls at their design positions (96 DPI pixels within the parent).
 #include <QAbstractButton>
 #include <QComboBox>
+#include <initializer_list>
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
@@ -22,8 +23,10 @@ void PlaceLabelBefore(QLabel& label, QWidget& buddy, const QString& text);
 void PlaceLabelAfter(QLabel& label, QWidget& control, const QString& text);
 // A drop-down list of fixed items.
 void MakeList(QComboBox& combo, const QStringList& items);
-// Disabled controls of Window (and all inside it) show their texts grey.
-void GreyWhenDisabled(QWidget& window);
+// A frame on Page whose title is the check box Box with Text, standing in the frame's top line.
+void PlaceCheckedFrame(QWidget& frame, QAbstractButton& box, QWidget& page, const QString& text);
+// Tab goes through Order, one after the other.
+void ChainTabOrder(std::initializer_list<QWidget*> order);
 // An editable combo box: what is typed stays as typed (no completion, no new items).
 void MakeEditable(QComboBox& combo, const QStringList& items);
 

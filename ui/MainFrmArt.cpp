@@ -1,5 +1,6 @@
 #include "MainFrmArt.h"
 
+#include "ClosedPath.h"
 #include "PaintedIcon.h"
 
 #include "SkinArt.h"
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <functional>
 
-#include <QtGui/QEnterEvent>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -28,16 +28,9 @@ void DrawToolGlyph(QPainter& p, const QRectF& box, int glyph) {
   const QColor sheet(250, 252, 255);
   const QColor edge(150, 175, 210);
   auto document = [&] {
-    QPainterPath page;
-    page.moveTo(4, 2);
-    page.lineTo(14, 2);
-    page.lineTo(19, 7);
-    page.lineTo(19, 22);
-    page.lineTo(4, 22);
-    page.closeSubpath();
     p.setPen(QPen(edge, 1));
     p.setBrush(sheet);
-    p.drawPath(page);
+    p.drawPath(ClosedPath({{4, 2}, {14, 2}, {19, 7}, {19, 22}, {4, 22}}));
     p.setBrush(QColor(215, 226, 242));
     p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(14, 7), QPointF(19, 7)}));
   };
@@ -74,15 +67,8 @@ void DrawToolGlyph(QPainter& p, const QRectF& box, int glyph) {
         p.translate(0, 24);
         p.scale(1, -1);
       }
-      QPainterPath arrow;
-      arrow.moveTo(12, 2.5);
-      arrow.lineTo(21, 12);
-      arrow.lineTo(15.5, 12);
-      arrow.lineTo(15.5, 21.5);
-      arrow.lineTo(8.5, 21.5);
-      arrow.lineTo(8.5, 12);
-      arrow.lineTo(3, 12);
-      arrow.closeSubpath();
+      const QPainterPath arrow =
+          ClosedPath({{12, 2.5}, {21, 12}, {15.5, 12}, {15.5, 21.5}, {8.5, 21.5}, {8.5, 12}, {3, 12}});
       QLinearGradient fill(0, 2, 0, 22);
       fill.setColorAt(0, QColor(120, 200, 255));
       fill.setColorAt(1, QColor(30, 120, 220));
@@ -131,9 +117,8 @@ QPainterPath RoundedBox(const QRectF& rect, qreal radius) {
 
 }  // namespace
 
-TArtButton::TArtButton(QWidget* parent, TKind kind, int glyph) : QAbstractButton(parent), FKind(kind), FGlyph(glyph) {
+TArtButton::TArtButton(QWidget* parent, TKind kind, int glyph) : THotButton(parent), FKind(kind), FGlyph(glyph) {
   setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_Hover);
   setCursor(Qt::ArrowCursor);
 }
 
@@ -145,25 +130,13 @@ QSize TArtButton::sizeHint() const {
   }
 }
 
-void TArtButton::enterEvent(QEnterEvent* event) {
-  FHot = true;
-  update();
-  QAbstractButton::enterEvent(event);
-}
-
-void TArtButton::leaveEvent(QEvent* event) {
-  FHot = false;
-  update();
-  QAbstractButton::leaveEvent(event);
-}
-
 void TArtButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const bool down = isDown();
   const bool enabled = isEnabled();
-  const bool hot = FHot && enabled;
+  const bool hot = IsHot() && enabled;
   switch (FKind) {
     case akTool: {
       if (hot || down) {
@@ -206,14 +179,11 @@ void TArtButton::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::white);
         p.drawRoundedRect(glyph.adjusted(4, 4, -4, -4), 2, 2);
       } else {
-        QPainterPath play;
-        play.moveTo(glyph.left() + 4, glyph.top() + 2);
-        play.lineTo(glyph.right() - 1, glyph.center().y());
-        play.lineTo(glyph.left() + 4, glyph.bottom() - 2);
-        play.closeSubpath();
         p.setBrush(Qt::white);
         p.setPen(Qt::NoPen);
-        p.drawPath(play);
+        p.drawPath(ClosedPath({{glyph.left() + 4, glyph.top() + 2},
+                               {glyph.right() - 1, glyph.center().y()},
+                               {glyph.left() + 4, glyph.bottom() - 2}}));
       }
       QFont big = font();
       big.setPointSize(13);
@@ -287,14 +257,9 @@ QIcon ProgramLogo() {
     p.setPen(QPen(QColor(255, 235, 190), 0.8));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3.5, 3.5);
-    QPainterPath play;
-    play.moveTo(5.5, 4);
-    play.lineTo(12, 8);
-    play.lineTo(5.5, 12);
-    play.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawPath(play);
+    p.drawPath(ClosedPath({{5.5, 4}, {12, 8}, {5.5, 12}}));
   });
 }
 
@@ -302,15 +267,7 @@ QIcon FolderGlyph() {
   return PaintedIcon([](QPainter& p) {
     p.setPen(QPen(QColor(190, 140, 30), 0.9));
     p.setBrush(QColor(255, 206, 84));
-    QPainterPath folder;
-    folder.moveTo(1.5, 4);
-    folder.lineTo(6, 4);
-    folder.lineTo(7.5, 5.5);
-    folder.lineTo(14.5, 5.5);
-    folder.lineTo(14.5, 13);
-    folder.lineTo(1.5, 13);
-    folder.closeSubpath();
-    p.drawPath(folder);
+    p.drawPath(ClosedPath({{1.5, 4}, {6, 4}, {7.5, 5.5}, {14.5, 5.5}, {14.5, 13}, {1.5, 13}}));
     p.setBrush(QColor(255, 224, 130));
     p.drawRect(QRectF(1.5, 7, 13, 6));
   });

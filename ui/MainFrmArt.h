@@ -4,6 +4,8 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QAbstractButton>
 
+#include "HotButton.h"
+
 class QPainter;
 
 namespace tolbex {
@@ -13,7 +15,7 @@ enum TToolGlyph { tgAdd, tgRemove, tgRemoveAll, tgUp, tgDown, tgOptions };
 enum TRunGlyph { rbConvert, rbCancel };
 
 // A toolbar or run button that paints itself in its up, hot, down and disabled looks.
-class TArtButton : public QAbstractButton {
+class TArtButton : public THotButton {
   Q_OBJECT
 
 public:
@@ -24,13 +26,10 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
 
 private:
   TKind FKind;
   int FGlyph;
-  bool FHot = false;
 };
 
 QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph);

@@ -3,33 +3,23 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ClosedPath.h"
+
 namespace tolbex {
 
-TPlayerButton::TPlayerButton(TPlayerGlyph glyph, QWidget* parent) : QAbstractButton(parent), FGlyph(glyph) {
+TPlayerButton::TPlayerButton(TPlayerGlyph glyph, QWidget* parent) : THotButton(parent), FGlyph(glyph) {
   setFixedSize(35, 24);
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::PointingHandCursor);
-  setAttribute(Qt::WA_Hover);
-}
-
-void TPlayerButton::enterEvent(QEnterEvent* event) {
-  FHot = true;
-  update();
-  QAbstractButton::enterEvent(event);
-}
-
-void TPlayerButton::leaveEvent(QEvent* event) {
-  FHot = false;
-  update();
-  QAbstractButton::leaveEvent(event);
 }
 
 void TPlayerButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const bool enabled = isEnabled();
-  const bool down = isDown() && enabled;
-  const bool hot = FHot && enabled && !down;
+  const TButtonState state = HoverState();
+  const bool enabled = state != TButtonState::Disabled;
+  const bool down = state == TButtonState::Down;
+  const bool hot = state == TButtonState::Hot;
 
   // A rounded face a little lighter than the window, brighter under the mouse, darker pressed.
   const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -54,12 +44,7 @@ void TPlayerButton::paintEvent(QPaintEvent*) {
   const QPointF c = QRectF(rect()).center() + (down ? QPointF(0.5, 0.5) : QPointF());
   const qreal s = 5;  // half the glyph's height
   auto triangle = [&](qreal tipX, qreal baseX) {
-    QPainterPath path;
-    path.moveTo(baseX, c.y() - s);
-    path.lineTo(tipX, c.y());
-    path.lineTo(baseX, c.y() + s);
-    path.closeSubpath();
-    p.drawPath(path);
+    p.drawPath(ClosedPath({{baseX, c.y() - s}, {tipX, c.y()}, {baseX, c.y() + s}}));
   };
   switch (FGlyph) {
     case TPlayerGlyph::pgPlay:

@@ -1,12 +1,12 @@
 #pragma once
 // The preview bar's small buttons, drawn in code so they stay sharp at any scale.
-#include <QAbstractButton>
+#include "HotButton.h"
 
 namespace tolbex {
 
 enum class TPlayerGlyph { pgPlay, pgPause, pgPriorFrame, pgNextFrame };
 
-class TPlayerButton : public QAbstractButton {
+class TPlayerButton : public THotButton {
   Q_OBJECT
 public:
   TPlayerButton(TPlayerGlyph glyph, QWidget* parent = nullptr);
@@ -15,12 +15,9 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
 
 private:
   TPlayerGlyph FGlyph;
-  bool FHot = false;
 };
 
 }  // namespace tolbex

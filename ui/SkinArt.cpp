@@ -3,6 +3,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
+
+#include "ClosedPath.h"
 
 namespace tolbex {
 
@@ -16,6 +19,13 @@ QPainterPath RoundedOutline(const QRectF& rect, int cornerEllipse) {
 }
 
 }  // namespace
+
+void SetFormTextColours(QPalette& colours, const QColor& text) {
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    colours.setColor(role, text);
+    colours.setColor(QPalette::Disabled, role, skin::kDisabledText);
+  }
+}
 
 void PaintWindowFrame(QPainter& painter, QSize formSize, const TFrameMetrics& frame, int cornerEllipse) {
   painter.save();
@@ -168,11 +178,9 @@ void PaintWarningIcon(QPainter& painter, const QRectF& rect) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const qreal u = rect.width() / 32.0;
-  QPainterPath triangle;
-  triangle.moveTo(rect.left() + 16 * u, rect.top() + 2 * u);
-  triangle.lineTo(rect.left() + 30.5 * u, rect.top() + 28.5 * u);
-  triangle.lineTo(rect.left() + 1.5 * u, rect.top() + 28.5 * u);
-  triangle.closeSubpath();
+  const QPainterPath triangle = ClosedPath({{rect.left() + 16 * u, rect.top() + 2 * u},
+                                            {rect.left() + 30.5 * u, rect.top() + 28.5 * u},
+                                            {rect.left() + 1.5 * u, rect.top() + 28.5 * u}});
   QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
   fill.setColorAt(0, QColor(0xff, 0xd8, 0x4a));
   fill.setColorAt(1, QColor(0xf2, 0xa6, 0x16));

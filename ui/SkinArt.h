@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPainter;
+class QPalette;
 
 namespace tolbex {
 
@@ -19,7 +20,12 @@ inline const QColor kBorderFill{0xe9, 0xef, 0xf6};  // left, right and bottom fr
 inline const QColor kInnerLine{0xc3, 0xcf, 0xdd};   // between the frame and the white client
 inline const QColor kAccent{0x2f, 0x6f, 0xc0};
 inline const QColor kCloseHot{0xd9, 0x3b, 0x3b};
+inline const QColor kDisabledText{150, 150, 150};  // texts of switched-off controls
 }  // namespace skin
+
+// Gives Colours' window, edit and button texts Text, and the grey of switched-off controls
+// in the disabled state, so a window's own text colour never makes them look enabled.
+void SetFormTextColours(QPalette& colours, const QColor& text);
 
 // Frame band thicknesses of a dialog, from its edge pictures.
 struct TFrameMetrics {

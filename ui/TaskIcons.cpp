@@ -3,6 +3,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include "ClosedPath.h"
 #include "PaintedIcon.h"
 
 namespace tolbex {
@@ -17,14 +18,9 @@ void Disc(QPainter& p, const QColor& fill) {
 
 void DrawConverting(QPainter& p) {
   Disc(p, QColor(33, 118, 210));
-  QPainterPath arrow;
-  arrow.moveTo(6, 4.3);
-  arrow.lineTo(11.8, 8);
-  arrow.lineTo(6, 11.7);
-  arrow.closeSubpath();
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::white);
-  p.drawPath(arrow);
+  p.drawPath(ClosedPath({{6, 4.3}, {11.8, 8}, {6, 11.7}}));
 }
 
 void DrawFailed(QPainter& p) {
@@ -57,15 +53,12 @@ void DrawPicture(QPainter& p, const QColor& colour, bool film) {
   p.drawRect(inner);
   p.setBrush(QColor(255, 214, 64));
   p.drawEllipse(QPointF(inner.right() - 2.2, inner.top() + 2.2), 1.3, 1.3);
-  QPainterPath hill;
-  hill.moveTo(inner.left(), inner.bottom());
-  hill.lineTo(inner.left() + inner.width() * 0.4, inner.top() + inner.height() * 0.45);
-  hill.lineTo(inner.left() + inner.width() * 0.7, inner.bottom() - 2);
-  hill.lineTo(inner.right(), inner.bottom() - 3.2);
-  hill.lineTo(inner.right(), inner.bottom());
-  hill.closeSubpath();
   p.setBrush(colour);
-  p.drawPath(hill);
+  p.drawPath(ClosedPath({inner.bottomLeft(),
+                         {inner.left() + inner.width() * 0.4, inner.top() + inner.height() * 0.45},
+                         {inner.left() + inner.width() * 0.7, inner.bottom() - 2},
+                         {inner.right(), inner.bottom() - 3.2},
+                         inner.bottomRight()}));
   if (film) {
     p.setBrush(colour.darker(140));
     for (int i = 0; i < 4; ++i) {

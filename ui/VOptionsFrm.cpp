@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileDialog>
 
+#include "ChoiceLists.h"
 #include "ChooserFolder.h"
 #include "DesignLayout.h"
 #include "DialogValues.h"
@@ -26,7 +27,6 @@ TVOptionsForm::TVOptionsForm(TGSConfig& settings, QWidget* parent) : TBaseUIForm
   SetDesignBounds(&btnOkZiv, 273, 284, 71, 23, akRight | akBottom);
   SetDesignBounds(&btnCancelZiv, 361, 284, 71, 23, akRight | akBottom);
   BuildControls();
-  GreyWhenDisabled(*this);
   cbVF.setFocus();
   // The inherited minimum height applies, so the window ends up two pixels taller than its
   // design; the anchored controls follow.
@@ -54,7 +54,7 @@ void TVOptionsForm::BuildControls() {
   PlaceLabelBefore(Label2, cbVF, QStringLiteral("Video format"));
 
   Place(cbVQuality, group, 104, 58, 97);
-  MakeList(cbVQuality, {QStringLiteral("Low"), QStringLiteral("Middle"), QStringLiteral("High"), QStringLiteral("Custom")});
+  MakeList(cbVQuality, VideoQualityChoices());
   PlaceLabelBefore(Label3, cbVQuality, QStringLiteral("Video quality"));
   Place(edtBitrate, group, 304, 58, 53);
   edtBitrate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -62,11 +62,10 @@ void TVOptionsForm::BuildControls() {
   PlaceLabelAfter(Label9, edtBitrate, QStringLiteral("kbps"));
 
   Place(cbFormat, group, 104, 90, 97);
-  MakeList(cbFormat, {QStringLiteral("Bitmap"), QStringLiteral("JPEG"), QStringLiteral("PNG")});
+  MakeList(cbFormat, ImageFormatChoices());
   PlaceLabelBefore(Label5, cbFormat, QStringLiteral("Image format"));
   Place(cbQuality, group, 304, 90, 78);
-  MakeEditable(cbQuality, {QStringLiteral("100"), QStringLiteral("90"), QStringLiteral("85"), QStringLiteral("80"),
-                           QStringLiteral("70"), QStringLiteral("60")});
+  MakeEditable(cbQuality, ImageQualityChoices());
   PlaceLabelBefore(Label6, cbQuality, QStringLiteral("Image quality"));
 
   PlaceButton(rbInput, group, QStringLiteral("Same as input .gif file"), 104, 133);
@@ -86,14 +85,8 @@ void TVOptionsForm::BuildControls() {
   connect(&edtOutput, &TButtonEdit::ButtonClicked, this, [this] { edtOutputButtonClick(); });
 
   // Reading order, then the row of the window's own buttons.
-  const std::initializer_list<QWidget*> order{&cbVF,    &cbVQuality, &edtBitrate,         &cbFormat,
-                                              &cbQuality, &rbInput,  &rbCustom,           &edtOutput.Edit(),
-                                              &edtOutput.Button(), &cbxLoop, &btnOkZiv, &btnCancelZiv};
-  QWidget* previous = nullptr;
-  for (QWidget* widget : order) {
-    if (previous) setTabOrder(previous, widget);
-    previous = widget;
-  }
+  ChainTabOrder({&cbVF, &cbVQuality, &edtBitrate, &cbFormat, &cbQuality, &rbInput, &rbCustom, &edtOutput.Edit(),
+                 &edtOutput.Button(), &cbxLoop, &btnOkZiv, &btnCancelZiv});
 }
 
 void TVOptionsForm::FormCreate() {

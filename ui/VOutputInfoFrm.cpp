@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "ChoiceLists.h"
 #include "ChooserFolder.h"
 #include "DesignLayout.h"
 #include "DialogValues.h"
@@ -52,7 +53,6 @@ TVOutputInfoForm::TVOutputInfoForm(QWidget* parent) : TBaseUIForm(parent) {
   SetDesignBounds(&btnCancelZiv, 364, 333, 71, 23, akRight | akBottom);
 
   NameComponents();
-  GreyWhenDisabled(*this);
   cbxApplyAll.setParent(this);
   cbxApplyAll.setText(QStringLiteral("Apply to all tasks"));
   // On the OK button's line, a few pixels lower than designed so that the texts line up.
@@ -175,7 +175,7 @@ void TVOutputInfoForm::BuildVideoPage() {
                     QStringLiteral("3x Original size"), QStringLiteral("Custom")});
 
   Place(cbVQuality, page, 72, 121, 77);
-  MakeList(cbVQuality, {QStringLiteral("Low"), QStringLiteral("Middle"), QStringLiteral("High"), QStringLiteral("Custom")});
+  MakeList(cbVQuality, VideoQualityChoices());
   PlaceLabelBefore(Label4, cbVQuality, QStringLiteral("Bitrate"));
   Place(edtBitrate, page, 152, 121, 57);
   edtBitrate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -202,12 +202,7 @@ void TVOutputInfoForm::BuildVideoPage() {
 
 void TVOutputInfoForm::BuildAudioPage() {
   QWidget& page = TabSheet3;
-  // The check box stands in the frame's top line, where a group's title would be.
-  Place(rbMusic, page, 16, 14, 368, 203);
-  PlaceButton(cbxMusic, page, QStringLiteral("Background music"), 24, 12);
-  cbxMusic.setBackgroundRole(QPalette::Window);
-  cbxMusic.setAutoFillBackground(true);
-  cbxMusic.raise();
+  PlaceCheckedFrame(rbMusic, cbxMusic, page, QStringLiteral("Background music"));
 
   QWidget& group = rbMusic;
   Place(edtMusic, group, 60, 24, 237);
@@ -233,21 +228,16 @@ void TVOutputInfoForm::BuildAudioPage() {
 void TVOutputInfoForm::BuildImagePage() {
   QWidget& page = TabSheet2;
   Place(cbFormat, page, 100, 25, 101);
-  MakeList(cbFormat, {QStringLiteral("Bitmap"), QStringLiteral("JPEG"), QStringLiteral("PNG")});
+  MakeList(cbFormat, ImageFormatChoices());
   PlaceLabelBefore(Label5, cbFormat, QStringLiteral("Image format"));
   Place(cbQuality, page, 100, 65, 101);
-  MakeEditable(cbQuality, {QStringLiteral("100"), QStringLiteral("90"), QStringLiteral("85"), QStringLiteral("80"),
-                           QStringLiteral("70"), QStringLiteral("60")});
+  MakeEditable(cbQuality, ImageQualityChoices());
   PlaceLabelBefore(Label6, cbQuality, QStringLiteral("Image quality"));
 }
 
 void TVOutputInfoForm::BuildLogoPage() {
   QWidget& page = TabSheet4;
-  Place(rbLogo, page, 16, 14, 368, 203);
-  PlaceButton(cbLogo, page, QStringLiteral("Use custom logo"), 24, 12);
-  cbLogo.setBackgroundRole(QPalette::Window);
-  cbLogo.setAutoFillBackground(true);
-  cbLogo.raise();
+  PlaceCheckedFrame(rbLogo, cbLogo, page, QStringLiteral("Use custom logo"));
 
   QWidget& group = rbLogo;
   Place(edtLogo, group, 60, 24, 293);
@@ -299,7 +289,7 @@ void TVOutputInfoForm::ConnectHandlers() {
 void TVOutputInfoForm::SetTabOrder() {
   // Reading order: the page tabs, each page from top to bottom and left to right, then the
   // row of the window's own buttons.
-  const std::initializer_list<QWidget*> order{
+  ChainTabOrder({
       &PageControl1, &cbVF, &cbVCoder, &cbFPS, &edtW, &edtH, &cbSize, &cbVQuality, &edtBitrate, &cbSpeed,
       &rbBKAudo, &rbBKCustom, &ceBK,
       &cbxMusic, &edtMusic.Edit(), &edtMusic.Button(), &cbxLoop, &cbACoder, &cbChannel, &edtAudioBitrate,
@@ -307,12 +297,7 @@ void TVOutputInfoForm::SetTabOrder() {
       &cbFormat, &cbQuality,
       &cbLogo, &edtLogo.Edit(), &edtLogo.Button(), &cbLogoPos, &edtLogoMarginX, &edtLogoMarginY,
       &rbLoopOutput, &edtDuration, &rbLoopTimes, &cbLoopTimes, &rbNoLoop,
-      &cbxApplyAll, &btnOkZiv, &btnCancelZiv};
-  QWidget* previous = nullptr;
-  for (QWidget* widget : order) {
-    if (previous) setTabOrder(previous, widget);
-    previous = widget;
-  }
+      &cbxApplyAll, &btnOkZiv, &btnCancelZiv});
 }
 
 void TVOutputInfoForm::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 
 #include "BaseUIFrm.h"
 #include "Language.h"
+#include "TextShade.h"
 #include "UiTestSupport.h"
 
 using namespace tolbex;
@@ -60,6 +61,8 @@ private slots:
   void localeFont();
   void titleButtonsOfADialog();
   void staysAboveTheMainWindow();
+  void disabledTextsLookGreyed_data();
+  void disabledTextsLookGreyed();
 };
 
 void BaseUIFormTest::endings_data() {
@@ -294,6 +297,29 @@ void BaseUIFormTest::staysAboveTheMainWindow() {
   TBaseForm::SetMainWindow(nullptr);
   QCOMPARE(parent, main.windowHandle());
   QVERIFY((centre - main.frameGeometry().center()).manhattanLength() <= 2);
+}
+
+void BaseUIFormTest::disabledTextsLookGreyed_data() {
+  QTest::addColumn<bool>("withButtons");
+  QTest::newRow("window base") << false;
+  QTest::newRow("dialog base") << true;
+}
+
+void BaseUIFormTest::disabledTextsLookGreyed() {
+  QFETCH(bool, withButtons);
+  const std::unique_ptr<TBaseForm> form =
+      withButtons ? std::unique_ptr<TBaseForm>(CreateForm<TBaseUIForm>()) : CreateForm<TBaseForm>();
+  QWidget frame(form.get());
+  QLabel label(QStringLiteral("WWWWWWWW"), &frame);
+  label.setAutoFillBackground(true);
+  label.adjustSize();
+  // The drawn text is dark while enabled, a clearly lighter grey once the frame around it is
+  // switched off.
+  const int enabled = uitest::DarkestGrey(&label);
+  QVERIFY2(enabled < 100, qPrintable(QString::number(enabled)));
+  frame.setEnabled(false);
+  const int disabled = uitest::DarkestGrey(&label);
+  QVERIFY2(disabled >= 130 && disabled <= 170, qPrintable(QString::number(disabled)));
 }
 
 QTEST_MAIN(BaseUIFormTest)

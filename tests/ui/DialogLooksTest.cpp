@@ -3,11 +3,12 @@
 // with ImageMagick's import, for people to look at.
 #include <functional>
 
-#include <QProcess>
 #include <QtTest>
 
 #include "AboutFrm.h"
+#include "DialogLooks.h"
 #include "OverwriteFrm.h"
+#include "Screenshots.h"
 #include "UiTestSupport.h"
 
 using namespace tolbex;
@@ -45,20 +46,13 @@ void DialogLooksTest::opens_data() {
 void DialogLooksTest::opens() {
   QFETCH(TOpener, open);
   QFETCH(QSize, designSize);
-  const QString shots = qEnvironmentVariable("TOLBEX_SCREENSHOT_DIR");
-  QStringList problems;
-  QSize size;
-  bool seen = false;
+  uitest::TDialogLooks looks;
   uitest::WhenModalShown([&](QWidget* dialog) {
-    seen = true;
-    size = dialog->size();
-    problems = uitest::LayoutProblems(dialog);
-    if (!shots.isEmpty()) {
+    looks = uitest::LookAt(dialog);
+    if (uitest::ScreenshotsWanted()) {
+      const QString name = QString::fromLatin1(QTest::currentDataTag());
       QCursor::setPos(dialog->screen(), QPoint(0, 0));  // no control under the pointer
-      QTest::qWait(400);  // let the X server show the window
-      const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-      const QString file = QStringLiteral("%1/%2-x%3.png").arg(shots, QString::fromLatin1(QTest::currentDataTag()), scale);
-      QProcess::execute(QStringLiteral("import"), {"-window", QString::number(dialog->winId()), file});
+      uitest::Photograph(dialog, name);
       // Once more with the pointer over the last button and the close button, for their hot look.
       const auto buttons = dialog->findChildren<TzvoButton*>();
       TzvoButton* last = nullptr;
@@ -66,26 +60,22 @@ void DialogLooksTest::opens() {
         if (b->isVisible() && b->Art() == TButtonArt::Push && (!last || b->x() > last->x())) last = b;
       if (last) {
         QTest::mouseMove(last, last->rect().center());
-        QTest::qWait(300);
-        QProcess::execute(QStringLiteral("import"),
-                          {"-window", QString::number(dialog->winId()), QString(file).replace(".png", "-hot.png")});
+        uitest::Photograph(dialog, name, QStringLiteral("-hot"));
       }
       if (auto* close = dialog->findChild<TzvoButton*>(QStringLiteral("btnCloseZiv"))) {
         QTest::mouseMove(close, close->rect().center());
-        QTest::qWait(300);
-        QProcess::execute(QStringLiteral("import"),
-                          {"-window", QString::number(dialog->winId()), QString(file).replace(".png", "-close-hot.png")});
+        uitest::Photograph(dialog, name, QStringLiteral("-close-hot"));
       }
     }
     dialog->close();
   });
   open();
-  QVERIFY(seen);
+  QVERIFY(looks.Seen);
   if (designSize.height() > 0)
-    QCOMPARE(size, designSize);
+    QCOMPARE(looks.Size, designSize);
   else
-    QCOMPARE(size.width(), designSize.width());
-  QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+    QCOMPARE(looks.Size.width(), designSize.width());
+  QVERIFY2(looks.Problems.isEmpty(), qPrintable(looks.Problems.join("; ")));
 }
 
 QTEST_MAIN(DialogLooksTest)

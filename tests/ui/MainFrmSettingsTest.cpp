@@ -18,6 +18,7 @@
 #include "MainFormHarness.h"
 #include "MainFrm.h"
 #include "TaskListView.h"
+#include "TextShade.h"
 #include "UiTestSupport.h"
 
 using namespace tolbex;
@@ -33,6 +34,7 @@ private slots:
 
   void showsTheCurrentTask();
   void noTaskShowsTheDefaultsDisabled();
+  void disabledStripTextsLookGreyed();
   void imageSettingsReachEverySelectedRow();
   void typedQuality_data();
   void typedQuality();
@@ -128,6 +130,22 @@ void MainFrmSettingsTest::showsTheCurrentTask() {
   // Showing a task fires none of the strip's own edits.
   QCOMPARE(b.OutputTitle, std::string("clip b"));
   QCOMPARE(b.ImageQuality, 70);
+}
+
+void MainFrmSettingsTest::disabledStripTextsLookGreyed() {
+  // Without a task the strip is switched off and its labels turn grey; with one they are dark.
+  auto checkShades = [this](bool enabled) {
+    for (const char* name : {"lblOutput", "lblSWFTitle", "lblImageFormat", "lblQuality"}) {
+      QWidget* control = Child<QWidget>(name);
+      QCOMPARE(control->isEnabled(), enabled);
+      const int grey = uitest::DarkestGrey(control);
+      QVERIFY2(enabled ? grey < 100 : grey >= 130, qPrintable(QStringLiteral("%1: %2").arg(name).arg(grey)));
+    }
+  };
+  checkShades(false);
+  AddFiles({Gif("a.gif")});
+  FForm->TaskList()->setCurrentItem(FForm->TaskList()->Row(0));
+  checkShades(true);
 }
 
 void MainFrmSettingsTest::noTaskShowsTheDefaultsDisabled() {

@@ -5,12 +5,12 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "MainFormHarness.h"
 #include "MainFrm.h"
+#include "Screenshots.h"
 #include "TaskListView.h"
 #include "TestSupport.h"
 #include "UIUtils.h"
@@ -54,13 +54,9 @@ void MainWindowLooksTest::Check(TMainForm& form, const QString& state) {
   QTest::qWait(50);
   const QStringList problems = uitest::LayoutProblems(&form);
   QVERIFY2(problems.isEmpty(), qPrintable(state + ": " + problems.join("; ")));
-  const QString shots = qEnvironmentVariable("TOLBEX_SCREENSHOT_DIR");
-  if (shots.isEmpty()) return;
+  if (!uitest::ScreenshotsWanted()) return;
   QCursor::setPos(form.screen(), QPoint(0, 0));
-  QTest::qWait(400);  // let the X server show the window
-  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-  QProcess::execute(QStringLiteral("import"), {"-window", QString::number(form.winId()),
-                                               QStringLiteral("%1/main-%2-x%3.png").arg(shots, state, scale)});
+  uitest::Photograph(&form, QStringLiteral("main-") + state);
 }
 
 void MainWindowLooksTest::states() {

@@ -4,12 +4,13 @@
 #include <functional>
 #include <memory>
 
-#include <QProcess>
 #include <QtTest>
 
+#include "DialogLooks.h"
 #include "DialogTestSupport.h"
 #include "GSConfig.h"
 #include "GSProj.h"
+#include "Screenshots.h"
 #include "UiTestSupport.h"
 #include "VOptionsFrm.h"
 #include "VOutputInfoFrm.h"
@@ -45,15 +46,6 @@ struct TBusyProject {
   TGSTask* Task = nullptr;
 };
 
-void Photograph(QWidget* dialog, const QString& name) {
-  const QString shots = qEnvironmentVariable("TOLBEX_SCREENSHOT_DIR");
-  if (shots.isEmpty()) return;
-  QTest::qWait(400);  // let the X server show the window
-  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
-  QProcess::execute(QStringLiteral("import"),
-                    {"-window", QString::number(dialog->winId()), QStringLiteral("%1/%2-x%3.png").arg(shots, name, scale)});
-}
-
 }  // namespace
 
 class SettingsDialogsLooksTest : public QObject {
@@ -70,27 +62,23 @@ private slots:
   void outputSettingPages() {
     QFETCH(int, page);
     TBusyProject busy;
-    QStringList problems;
-    QSize size;
-    bool seen = false;
+    uitest::TDialogLooks looks;
     uitest::WhenModalShown([&](QWidget* dialog) {
-      seen = true;
       auto* form = static_cast<TVOutputInfoForm*>(dialog);
       form->PageControl1.setCurrentIndex(page);
-      size = dialog->size();
-      problems = uitest::LayoutProblems(dialog);
-      Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()));
+      looks = uitest::LookAt(dialog);
+      uitest::Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()));
       // The same page with its frame switched off, as a task without music or logo shows it.
       if (page == 1 || page == 3) {
         (page == 1 ? form->cbxMusic : form->cbLogo).setChecked(false);
-        Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()) + "-off");
+        uitest::Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()) + "-off");
       }
       form->btnCancelZiv.click();
     });
     QVERIFY(!ShowVOutputInfoForm(busy.Project, *busy.Task));
-    QVERIFY(seen);
-    QCOMPARE(size, QSize(TVOutputInfoForm::kClientWidth, TVOutputInfoForm::kClientHeight));
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+    QVERIFY(looks.Seen);
+    QCOMPARE(looks.Size, QSize(TVOutputInfoForm::kClientWidth, TVOutputInfoForm::kClientHeight));
+    QVERIFY2(looks.Problems.isEmpty(), qPrintable(looks.Problems.join("; ")));
   }
 
   void options_data() {
@@ -104,21 +92,17 @@ private slots:
     Config().SetDefVideoBitrate(customQuality ? 1500000 : 0);
     Config().SetDefUseInputDir(false);
     Config().SetDefOutputDir("/home/user/Videos/Converted animations/");
-    QStringList problems;
-    QSize size;
-    bool seen = false;
+    uitest::TDialogLooks looks;
     uitest::WhenModalShown([&](QWidget* dialog) {
-      seen = true;
-      size = dialog->size();
-      problems = uitest::LayoutProblems(dialog);
-      Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()));
+      looks = uitest::LookAt(dialog);
+      uitest::Photograph(dialog, QString::fromLatin1(QTest::currentDataTag()));
       static_cast<TVOptionsForm*>(dialog)->btnCancelZiv.click();
     });
     QVERIFY(!ShowVOptionsForm());
-    QVERIFY(seen);
+    QVERIFY(looks.Seen);
     // The design height of 331 is below the inherited minimum of 333.
-    QCOMPARE(size, QSize(TVOptionsForm::kClientWidth, TBaseUIForm::kMinHeight));
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+    QCOMPARE(looks.Size, QSize(TVOptionsForm::kClientWidth, TBaseUIForm::kMinHeight));
+    QVERIFY2(looks.Problems.isEmpty(), qPrintable(looks.Problems.join("; ")));
   }
 };
 

@@ -50,6 +50,13 @@ struct TFixture {
     form->LoadFromTask();
     return form;
   }
+  // The dialog shown with Page in front.
+  std::unique_ptr<TVOutputInfoForm> ShowPage(int page) {
+    auto form = Open();
+    form->PageControl1.setCurrentIndex(page);
+    form->show();
+    return form;
+  }
   TGSConfig Settings;
   TGSProj Project;
   TGSTask* Task = nullptr;
@@ -59,6 +66,12 @@ struct TFixture {
 using TTaskSetup = std::function<void(TGSTask&, TGSProj&)>;
 using TFormEdit = std::function<void(TVOutputInfoForm&)>;
 using TStored = std::function<QVariant(const TGSTask&, const TGSProj&)>;
+
+// A row for each of the five pages, named by its index.
+void AddPageRows() {
+  QTest::addColumn<int>("page");
+  for (int i = 0; i < 5; ++i) QTest::newRow(qPrintable(QString::number(i))) << i;
+}
 
 void Select(QComboBox& combo, const QString& text) {
   const int index = combo.findText(text);
@@ -541,10 +554,7 @@ private slots:
     for (QWidget* window : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TVOutputInfoForm*>(window));
   }
 
-  void tabOrderFollowsEachPageFromTopToBottom_data() {
-    QTest::addColumn<int>("page");
-    for (int i = 0; i < 5; ++i) QTest::newRow(qPrintable(QString::number(i))) << i;
-  }
+  void tabOrderFollowsEachPageFromTopToBottom_data() { AddPageRows(); }
   void tabOrderFollowsEachPageFromTopToBottom() {
     QFETCH(int, page);
     TFixture f;
@@ -554,9 +564,7 @@ private slots:
     f.Task->AutoBackColor = false;
     f.Project.UseLogo = true;
     f.Task->LoopMode = page == 4 ? lmDuration : lmNone;
-    auto form = f.Open();
-    form->PageControl1.setCurrentIndex(page);
-    form->show();
+    auto form = f.ShowPage(page);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QWidget* tabs = form->PageControl1.focusProxy() ? form->PageControl1.focusProxy() : &form->PageControl1;
     const QList<QWidget*> chain = dialogtest::TabChain(tabs);
@@ -575,17 +583,12 @@ private slots:
     QVERIFY(reachable > 0);
   }
 
-  void everyTextFitsItsControl_data() {
-    QTest::addColumn<int>("page");
-    for (int i = 0; i < 5; ++i) QTest::newRow(qPrintable(QString::number(i))) << i;
-  }
+  void everyTextFitsItsControl_data() { AddPageRows(); }
   void everyTextFitsItsControl() {
     QFETCH(int, page);
     TFixture f;
     f.Task->LoopMode = lmDuration;
-    auto form = f.Open();
-    form->PageControl1.setCurrentIndex(page);
-    form->show();
+    auto form = f.ShowPage(page);
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QWidget* sheet = form->PageControl1.widget(page);
     QList<QWidget*> controls = sheet->findChildren<QWidget*>();

@@ -1,12 +1,10 @@
 #include "ZvoButton.h"
 
-#include <QEnterEvent>
 #include <QPainter>
 
 namespace tolbex {
 
-TzvoButton::TzvoButton(QWidget* parent, TButtonArt art) : QAbstractButton(parent), FArt(art) {
-  setAttribute(Qt::WA_Hover);
+TzvoButton::TzvoButton(QWidget* parent, TButtonArt art) : THotButton(parent), FArt(art) {
   // Title buttons take no focus: the keyboard belongs to the window's own controls.
   setFocusPolicy(art == TButtonArt::Push ? Qt::StrongFocus : Qt::NoFocus);
   setCursor(Qt::ArrowCursor);
@@ -40,11 +38,10 @@ void TzvoButton::SetStretchMargins(int left, int right) {
 }
 
 TButtonState TzvoButton::CurrentState() const {
-  if (!isEnabled()) return TButtonState::Disabled;
-  if (isDown()) return TButtonState::Down;
-  if (FStayDown) return TButtonState::StayDown;
-  if (FHot) return TButtonState::Hot;
-  return TButtonState::Up;
+  const TButtonState state = HoverState();
+  // Held down by code, unless switched off or being pressed now.
+  if (FStayDown && (state == TButtonState::Up || state == TButtonState::Hot)) return TButtonState::StayDown;
+  return state;
 }
 
 const QPixmap* TzvoButton::PictureFor(TButtonState state) const {
@@ -100,18 +97,6 @@ void TzvoButton::paintEvent(QPaintEvent*) {
     const int shift = (state == TButtonState::Down || state == TButtonState::StayDown) ? 1 : 0;
     painter.drawText(rect().translated(FTextOffset + shift, shift), Qt::AlignCenter | Qt::TextShowMnemonic, text());
   }
-}
-
-void TzvoButton::enterEvent(QEnterEvent* event) {
-  FHot = true;
-  update();
-  QAbstractButton::enterEvent(event);
-}
-
-void TzvoButton::leaveEvent(QEvent* event) {
-  FHot = false;
-  update();
-  QAbstractButton::leaveEvent(event);
 }
 
 QSize TzvoButton::sizeHint() const {

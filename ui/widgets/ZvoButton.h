@@ -4,16 +4,15 @@
 // draws the program's own skin for its kind.
 #include <array>
 
-#include <QAbstractButton>
 #include <QPixmap>
 
-#include "SkinArt.h"
+#include "HotButton.h"
 
 namespace tolbex {
 
 enum class TButtonPicture { Up = 0, Hot = 1, Down = 2, Disabled = 3, StayDown = 4 };
 
-class TzvoButton : public QAbstractButton {
+class TzvoButton : public THotButton {
   Q_OBJECT
 public:
   explicit TzvoButton(QWidget* parent = nullptr, TButtonArt art = TButtonArt::Push);
@@ -41,8 +40,6 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
 
 private:
   const QPixmap* PictureFor(TButtonState state) const;
@@ -51,7 +48,6 @@ private:
   std::array<QPixmap, 5> FPictures;
   TButtonArt FArt;
   bool FStayDown = false;
-  bool FHot = false;
   int FTextOffset = 0;
   int FMarginLeft = 4;
   int FMarginRight = 4;

@@ -1,0 +1,24 @@
+#include "Screenshots.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+
+namespace uitest {
+
+namespace {
+QString ScreenshotDir() { return qEnvironmentVariable("TOLBEX_SCREENSHOT_DIR"); }
+}  // namespace
+
+bool ScreenshotsWanted() { return !ScreenshotDir().isEmpty(); }
+
+void Photograph(QWidget* window, const QString& name, const QString& suffix) {
+  const QString shots = ScreenshotDir();
+  if (shots.isEmpty()) return;
+  QTest::qWait(400);  // let the X server show the window
+  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+  QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QString::number(window->winId()),
+                                               QStringLiteral("%1/%2-x%3%4.png").arg(shots, name, scale, suffix)});
+}
+
+}  // namespace uitest
