@@ -78,6 +78,9 @@ void QuietSetValue(QWidget* control, const QVariant& value) {
     button->setChecked(value.toBool());
   } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     edit->setText(value.toString());
+    // A value the program puts there shows its start (a long title or folder would otherwise
+    // show only its tail); where the user is typing, the caret stays where it is.
+    if (!edit->hasFocus()) edit->setCursorPosition(0);
   } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
     spin->setValue(value.toInt());
   } else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(control)) {

@@ -30,6 +30,7 @@ private slots:
   void titleDragRule();
   void quietSetValue_data();
   void quietSetValue();
+  void quietSetValueShowsTheStartOfALongText();
   void enableChildren();
   void videoFormatList();
   void workArea_data();
@@ -171,6 +172,13 @@ void UIUtilsTest::quietSetValue() {
   QCOMPARE(Shown(control.get()), expected);
   QCOMPARE(spy.count(), 0);
   QVERIFY2(control->signalsBlocked() == false, "signals stay blocked after the call");
+}
+
+void UIUtilsTest::quietSetValueShowsTheStartOfALongText() {
+  QLineEdit edit;
+  const QString title = QStringLiteral("a-long-output-title-that-does-not-fit-the-box-500x308");
+  QuietSetValue(&edit, title);
+  QCOMPARE(edit.cursorPosition(), 0);
 }
 
 void UIUtilsTest::enableChildren() {
