@@ -4,10 +4,12 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 
+#include "ChooserFolder.h"
 #include "GSProj.h"
 #include "MainFrm.h"
 #include "MsgBox.h"
@@ -103,6 +105,12 @@ void TMainForm::ConnectTaskList() {
 void TMainForm::acAddExecute(QObject* sender) {
   if (sender && sender == btnAdd) {
     QFileDialog dialog(this, QStringLiteral("Open"));
+    // Where the last added file came from, else the user's pictures: never wherever the
+    // program happened to be started.
+    const int count = FProj->Tasks.Count();
+    const QString lastInput = count > 0 ? QString::fromStdString(FProj->Tasks.Items(count - 1)->InputFile) : QString();
+    const QFileInfo start(ChooserStartPath(lastInput, QStandardPaths::PicturesLocation));
+    dialog.setDirectory(start.isDir() ? start.absoluteFilePath() : start.absolutePath());
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(QtNameFilters(OpenDialogFilter()));
     dialog.setOption(QFileDialog::ReadOnly, false);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -151,11 +152,18 @@ void MainFrmTaskListTest::rowsShowTheTask() {
 }
 
 void MainFrmTaskListTest::openDialogCancelledChangesNothing() {
-  AddFiles({Gif("a.gif")});
-  uitest::WhenModalShown([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+  QVERIFY(QDir(FDir->path()).mkpath("sub"));
+  AddFiles({Gif("a.gif"), Gif("sub/b.gif")});
+  // The dialog opens where the last added file came from, not in the program's working folder.
+  QString startFolder;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    if (auto* files = qobject_cast<QFileDialog*>(dialog)) startFolder = files->directory().absolutePath();
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
   FForm->findChild<QAbstractButton*>("btnAdd")->click();
-  QCOMPARE(FForm->Proj().Tasks.Count(), 1);
-  QCOMPARE(RowNames(), QStringList{"a.gif"});
+  QCOMPARE(startFolder, QDir(FDir->filePath("sub")).absolutePath());
+  QCOMPARE(FForm->Proj().Tasks.Count(), 2);
+  QCOMPARE(RowNames(), (QStringList{"a.gif", "b.gif"}));
 }
 
 void MainFrmTaskListTest::matchesFilter_data() {
