@@ -29,8 +29,8 @@ private:
   int FFd = -1;
 };
 
-// Removes the part files and the picture writer's temporary files in Folder that no
-// conversion holds locked; returns how many.
+// Deletes the half-written videos (".part.avi") and picture temporaries in Folder that no
+// running conversion holds locked, i.e. those a killed run left; returns how many.
 int RemoveAbandonedParts(const std::string& folder) noexcept;
 
 }  // namespace framvex

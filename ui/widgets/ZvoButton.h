@@ -31,7 +31,7 @@ public:
   // Caption moved right by Offset pixels from the centre.
   void SetTextOffset(int offset);
   int TextOffset() const { return FTextOffset; }
-  // Parts of a picture at its left and right that are never stretched.
+  // Strips at the picture's left and right edges that are never stretched.
   void SetStretchMargins(int left, int right);
   // The picture and state being shown now.
   TButtonState CurrentState() const;
