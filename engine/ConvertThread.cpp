@@ -62,6 +62,14 @@ void TConvertThreadV::PostErrMessage(bool cancel, std::shared_ptr<const TRunOutc
   CheckPostMessage(FRunConfig.Handle, message);
 }
 
+void TConvertThreadV::RecordFailure(TRunOutcome& outcome, const std::string& text, TRunResult result) {
+  SetErrorText(text);
+  outcome.Result = result;
+  outcome.Failed = 1;
+  outcome.FailedIndex = CurrentIndex();
+  outcome.ErrorText = text;
+}
+
 void TConvertThreadV::RunTasks(TRunOutcome& outcome) {
   for (size_t i = 0; i < FTaskFlags.size(); ++i) {
     FCurrentIndex = static_cast<int>(i);
@@ -82,11 +90,7 @@ void TConvertThreadV::RunTasks(TRunOutcome& outcome) {
       converter->ConvertToVideo();
       const std::string error = converter->ErrorText();
       if (!error.empty()) {
-        SetErrorText(error);
-        outcome.Result = converter->StoppedByCancel() ? TRunResult::rrCancelled : TRunResult::rrFailed;
-        outcome.Failed = 1;
-        outcome.FailedIndex = static_cast<int>(i);
-        outcome.ErrorText = error;
+        RecordFailure(outcome, error, converter->StoppedByCancel() ? TRunResult::rrCancelled : TRunResult::rrFailed);
         return;
       }
       converter->PostSuccessMessage();
@@ -102,11 +106,7 @@ void TConvertThreadV::SafeExecute() {
   bool escaped = false;
   // Whatever leaves the run becomes the task's failure; nothing reaches the thread's edge.
   auto fail = [&](const std::string& text, TRunResult result) {
-    SetErrorText(text);
-    outcome.Result = result;
-    outcome.Failed = 1;
-    outcome.FailedIndex = CurrentIndex();
-    outcome.ErrorText = text;
+    RecordFailure(outcome, text, result);
     escaped = true;
   };
   try {

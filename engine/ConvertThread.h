@@ -46,6 +46,8 @@ protected:
 
 private:
   void RunTasks(TRunOutcome& outcome);
+  // The current task failed with Text: sets the run's error text and the outcome's failure.
+  void RecordFailure(TRunOutcome& outcome, const std::string& text, TRunResult result);
   void SynAskOverWrite();
   void PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome);
   void SetErrorText(const std::string& text);
