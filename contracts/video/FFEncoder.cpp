@@ -77,10 +77,14 @@ struct TFFEncoder::TImpl {
   }
 
   // Frees the encoder and the muxer; removes the file when it holds no finished video.
-  static void CloseOutput(TTask& task, bool removeFile) {
-    // Detached first: a freed context's address may come back as another run's.
+  static void DetachLog(TTask& task) {
     for (const void* context : task.LogContexts) FF_Logger().DetachContext(context);
     task.LogContexts.clear();
+  }
+
+  static void CloseOutput(TTask& task, bool removeFile) {
+    // Detached first: a freed context's address may come back as another run's.
+    DetachLog(task);
     task.Stream = nullptr;
     task.Muxer.reset();
     task.Encoder.reset();
@@ -201,9 +205,7 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
     TTask& Task;
     bool Keep = false;
     ~TDetachUnlessKept() {
-      if (Keep) return;
-      for (const void* context : Task.LogContexts) FF_Logger().DetachContext(context);
-      Task.LogContexts.clear();
+      if (!Keep) TImpl::DetachLog(Task);
     }
   } detach{*task};
 
