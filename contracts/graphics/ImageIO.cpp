@@ -2,7 +2,6 @@
 
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 
 #include "BmpCodec.h"
