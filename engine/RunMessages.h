@@ -54,7 +54,6 @@ public:
   // Set on the run's last message (a failure or the end of run), null on every other one.
   const TRunOutcome* Outcome() const { return FMessage.Outcome.get(); }
   bool EndsRun() const { return FMessage.Outcome != nullptr; }
-  const TMessage& Raw() const { return FMessage; }
 
 private:
   TMessage FMessage;

@@ -34,8 +34,6 @@ public:
   bool Failed() const;
   // Rethrows the kept failure, if any.
   void RethrowFailure() const;
-  int Threads() const { return static_cast<int>(FThreads.size()); }
-  const std::string& Name() const { return FName; }
 
   // For tests: jobs call FaultPoint where a real failure would strike (before allocating a
   // frame, say); on a pool's thread it calls the hook with the pool's name, and what the hook
