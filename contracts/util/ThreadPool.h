@@ -1,7 +1,6 @@
 #pragma once
 // Threads that run queued jobs for one owner, with one failure policy for every helper thread.
 #include <condition_variable>
-#include <cstddef>
 #include <deque>
 #include <exception>
 #include <functional>
