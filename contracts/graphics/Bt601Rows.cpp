@@ -45,8 +45,11 @@ void ChromaRow(const uint8_t* __restrict top, const uint8_t* __restrict bottom, 
     // The last column stands alone: its two pixels count twice.
     const uint8_t* p = top + 2 * pairs * Bpp;
     const uint8_t* q = bottom + 2 * pairs * Bpp;
-    u[pairs] = ChromaU(2 * (p[0] + q[0]), 2 * (p[1] + q[1]), 2 * (p[2] + q[2]));
-    v[pairs] = ChromaV(2 * (p[0] + q[0]), 2 * (p[1] + q[1]), 2 * (p[2] + q[2]));
+    const int32_t b = 2 * (p[0] + q[0]);
+    const int32_t g = 2 * (p[1] + q[1]);
+    const int32_t r = 2 * (p[2] + q[2]);
+    u[pairs] = ChromaU(b, g, r);
+    v[pairs] = ChromaV(b, g, r);
   }
 }
 
