@@ -9,7 +9,6 @@
 #include "GSConfig.h"
 #include "util/FileUtils.h"
 #include "util/Log.h"
-#include "util/MainThreadDispatcher.h"
 
 namespace tolbex {
 
@@ -136,8 +135,7 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
   for (int i = 0; i < Tasks.Count(); ++i) {
     const TGSTask& task = *Tasks.Items(i);
     if (!task.Checked) continue;
-    framvex::TConvertFlagV& record = records.emplace_back();
-    framvex::TConvertFlagV* flag = &record;
+    framvex::TConvertFlagV* flag = &records.emplace_back();
     flag->InputFile = task.InputFile;
     flag->AutoBackColor = task.AutoBackColor;
     flag->BackColor = task.BackColor;

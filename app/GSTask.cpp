@@ -2,7 +2,6 @@
 
 #include "StrUtils.h"
 #include "graphics/ImageIO.h"
-#include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/Rounding.h"
 #include "video/VideoOutputInfo.h"

@@ -9,7 +9,6 @@
 #include <QtGui/QScreen>
 
 #include "AboutFrm.h"
-#include "CmdLine.h"
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "GSApp.h"
@@ -19,8 +18,6 @@
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
-#include "util/Log.h"
-
 
 namespace {
 
@@ -71,8 +68,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tolbex: %s\n", refused.c_str());
     return 2;
   }
-  // A conversion from the command line needs no display.
-  if (tolbex::ParseCmdLine(args).CmdLineMode && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+  // Arguments that passed the check are a conversion, which needs no display.
+  if (!args.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   tolbex::TGuardedApplication application(argc, argv);
   application.setApplicationName(QString::fromStdString(tolbex::TApp::AppTitle()));

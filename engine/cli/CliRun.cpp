@@ -211,9 +211,7 @@ void TCliRun::Handle(size_t index) {
     switch (m.Kind()) {
       case TRunMessageKind::rmProgress:
         // On a terminal the line is redrawn; in a log only every tenth percent gets a line.
-        if (FReport.Terminal()) {
-          FReport.Progress(head + " " + std::to_string(m.Percent()) + "%");
-        } else if (m.Percent() / 10 != FLastDecile) {
+        if (FReport.Terminal() || m.Percent() / 10 != FLastDecile) {
           FLastDecile = m.Percent() / 10;
           FReport.Progress(head + " " + std::to_string(m.Percent()) + "%");
         }
