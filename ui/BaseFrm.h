@@ -39,8 +39,6 @@ public:
   void ApplyLocaleFont(int languageId);
   // The family the system language asks for, or empty to keep the designed fonts.
   static QString LocaleFontFamily(int languageId);
-  // Qt paints every widget double-buffered; kept so the creation steps read as designed.
-  void DoubleBufferImageParents() {}
 
   // Loads skin files named "<prefix>.<component>[.<state>]" from the skin folder; an empty
   // Prefix means the window's class name.

@@ -149,7 +149,6 @@ void TBaseUIForm::FormCreate() {
   if (IsFormCreated()) return;
   TBaseForm::FormCreate();
   MakeRoundRectForm(this, kCornerEllipse);
-  DoubleBufferImageParents();
 }
 
 void TBaseUIForm::ApplyLanguage() {

@@ -1,17 +1,12 @@
 #include "ClosedPath.h"
 
+#include <QPolygonF>
+
 namespace tolbex {
 
 QPainterPath ClosedPath(std::initializer_list<QPointF> corners) {
   QPainterPath path;
-  bool first = true;
-  for (const QPointF& corner : corners) {
-    if (first)
-      path.moveTo(corner);
-    else
-      path.lineTo(corner);
-    first = false;
-  }
+  path.addPolygon(QPolygonF(QList<QPointF>(corners)));
   path.closeSubpath();
   return path;
 }

@@ -1,5 +1,7 @@
 #include "OverwriteFrm.h"
 
+#include "DesignLayout.h"
+
 namespace tolbex {
 
 namespace {
@@ -35,9 +37,7 @@ TOverwriteForm::TOverwriteForm() : Image1(this), lblPrompt(this), btnAll(this), 
   connect(&btnAll, &TzvoButton::clicked, this, [this] { btnAllClick(); });
   connect(&btnCancel, &TzvoButton::clicked, this, [this] { btnCancelClick(); });
 
-  setTabOrder(&btnOkZiv, &btnCancelZiv);
-  setTabOrder(&btnCancelZiv, &btnAll);
-  setTabOrder(&btnAll, &btnCancel);
+  design::ChainTabOrder({&btnOkZiv, &btnCancelZiv, &btnAll, &btnCancel});
   setMinimumHeight(kMinHeight);
   resize(kDesignWidth, qMax(kDesignHeight, kMinHeight));
   FAnchors.Apply(size());

@@ -169,7 +169,7 @@ void LayoutFrameImages(TImage* left, TImage* right, TImage* top, TImage* bottom,
 }
 
 std::optional<TSkinFileName> ParseSkinFileName(const std::string& plainName, const std::string& prefix) {
-  if (plainName.compare(0, prefix.size(), prefix) != 0 || plainName.size() < prefix.size()) return std::nullopt;
+  if (plainName.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
   const std::string rest = plainName.size() > prefix.size() ? plainName.substr(prefix.size() + 1) : std::string();
   const size_t dot = rest.find('.');
   if (dot == std::string::npos) return TSkinFileName{rest, {}};
@@ -189,9 +189,8 @@ std::optional<TButtonPicture> PictureOfState(const QString& state) {
   return std::nullopt;
 }
 
-QWidget* FindComponent(QWidget* form, const QString& name) {
+QWidget* FindComponent(const QList<QWidget*>& children, const QString& name) {
   if (name.isEmpty()) return nullptr;
-  const auto children = form->findChildren<QWidget*>();
   for (QWidget* child : children)
     if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) return child;
   return nullptr;
@@ -205,20 +204,21 @@ void LoadSkinFiles(QWidget* form, const std::string& prefix, const std::string& 
   if (!folder.exists()) return;
   const QStringList files =
       folder.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  if (files.isEmpty()) return;
+  const QList<QWidget*> components = form->findChildren<QWidget*>();
   for (const QString& file : files) {
-    const std::string fullName = folder.filePath(file).toStdString();
-    const auto parsed = ParseSkinFileName(framvex::PureFileName(fullName), prefix);
+    const QString fullName = folder.filePath(file);
+    const auto parsed = ParseSkinFileName(framvex::PureFileName(fullName.toStdString()), prefix);
     if (!parsed) continue;
-    QWidget* component = FindComponent(form, QString::fromStdString(parsed->Component));
+    QWidget* component = FindComponent(components, QString::fromStdString(parsed->Component));
     if (auto* image = qobject_cast<TImage*>(component)) {
-      image->LoadFromFile(QString::fromStdString(fullName));
+      image->LoadFromFile(fullName);
     } else if (auto* button = qobject_cast<TzvoButton*>(component)) {
       const auto picture = PictureOfState(QString::fromStdString(parsed->State));
       if (!picture) continue;
       // Button states come only from bitmaps; a photo of the same name is not a state picture.
-      if (QString::fromStdString(framvex::ExtractFileExt(fullName)).compare(QLatin1String(".bmp"), Qt::CaseInsensitive) != 0)
-        continue;
-      button->AssignBitmap(*picture, TImage::ReadPicture(QString::fromStdString(fullName)));
+      if (!file.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) continue;
+      button->AssignBitmap(*picture, TImage::ReadPicture(fullName));
     }
   }
 }
