@@ -78,13 +78,16 @@ void TMainForm::btnConvertClick(QObject* sender) {
   if (FConverting) return;
   SaveTaskSettings(CurrentTask(), nullptr);
   const bool extract = sender != btnConvert;
+  const auto TellNothingToConvert = [this] {
+    MsgBox(lvTask->RowCount() > 0 ? "Please select gif files you want to convert."
+                                  : "Please add gif files you want to convert.",
+           mbOK, 4, 1);
+  };
   if (extract && !cbxBatch->isChecked()) {
     // Only the focused row's task, whatever the check boxes say; the rows keep their states.
     TGSTask* current = CurrentTask();
     if (!current) {
-      MsgBox(lvTask->RowCount() > 0 ? "Please select gif files you want to convert."
-                                    : "Please add gif files you want to convert.",
-             mbOK, 4, 1);
+      TellNothingToConvert();
       return;
     }
     for (int i = 0; i < FProj->Tasks.Count(); ++i) FProj->Tasks.Items(i)->Checked = false;
@@ -100,9 +103,7 @@ void TMainForm::btnConvertClick(QObject* sender) {
       if (task->Checked) ++checked;
     }
     if (checked == 0) {
-      MsgBox(lvTask->RowCount() > 0 ? "Please select gif files you want to convert."
-                                    : "Please add gif files you want to convert.",
-             mbOK, 4, 1);
+      TellNothingToConvert();
       return;
     }
   }
