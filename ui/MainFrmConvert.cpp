@@ -13,6 +13,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 
+#include "CmdLineRun.h"
 #include "DesktopShell.h"
 #include "GSApp.h"
 #include "GSProj.h"
@@ -52,12 +53,6 @@ void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDe
 void EnsureMainThreadDispatcher() {
   static TQtMainThreadDispatcher dispatcher;
   if (!framvex::MainThreadDispatcher()) framvex::SetMainThreadDispatcher(&dispatcher);
-}
-
-// A notice of the command line's run: one plain line set on standard error, for logs.
-void TellCmdLine(std::string text) {
-  std::erase(text, '\r');
-  std::cerr << text << std::endl;
 }
 
 }  // namespace
