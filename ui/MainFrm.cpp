@@ -138,7 +138,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       ProgressBar1->setGeometry(128, 7, std::max(lw - 128 - 49, 40), 16);
       lblProgress->move(lw - 38, 7);
     }
-    if (watched == pnlRight) pnlPreview->setGeometry(0, 24, pnlRight->width(), std::max(pnlRight->height() - 24 - 48, 0));
   }
   return TBaseForm::eventFilter(watched, event);
 }
