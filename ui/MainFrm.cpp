@@ -39,18 +39,13 @@ TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent) {
   CreateRunControls();
 
   lblTitle->setText(title);
-  btnRestore->setGeometry(btnMax->geometry());
   btnRestore->hide();
-  btnCancel->setGeometry(btnConvert->geometry());
 
   FProj = std::make_unique<TGSProj>();
   FillFormatBox();
   lblSize->hide();
   lblFPS->hide();
   cbFPS->hide();
-  cbVF->show();
-  lblSWFSize->setText(QStringLiteral("Format"));
-  lblImageFormat->setText(QStringLiteral("Image"));
   ShowTaskSettings(nullptr);
 
   ConnectTaskList();
