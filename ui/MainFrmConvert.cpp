@@ -34,8 +34,6 @@ namespace tolbex {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 // One line per tenth of a task in a log; a line redrawn in place on a terminal.
 void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDecile) {
   static const bool terminal = ::isatty(STDERR_FILENO) != 0;
