@@ -1,10 +1,15 @@
 #pragma once
 // The one conversion of the command line: the main window does it without being shown.
+#include <string>
+
 class QApplication;
 
 namespace tolbex {
 
 // Runs the conversion App's command line names and returns the program's exit status.
 int RunCmdLineConversion(QApplication& application);
+
+// A notice of the command line's run: one plain line set on standard error, for logs.
+void TellCmdLine(std::string text);
 
 }  // namespace tolbex

@@ -39,18 +39,13 @@ TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent) {
   CreateRunControls();
 
   lblTitle->setText(title);
-  btnRestore->setGeometry(btnMax->geometry());
   btnRestore->hide();
-  btnCancel->setGeometry(btnConvert->geometry());
 
   FProj = std::make_unique<TGSProj>();
   FillFormatBox();
   lblSize->hide();
   lblFPS->hide();
   cbFPS->hide();
-  cbVF->show();
-  lblSWFSize->setText(QStringLiteral("Format"));
-  lblImageFormat->setText(QStringLiteral("Image"));
   ShowTaskSettings(nullptr);
 
   ConnectTaskList();
@@ -138,7 +133,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       ProgressBar1->setGeometry(128, 7, std::max(lw - 128 - 49, 40), 16);
       lblProgress->move(lw - 38, 7);
     }
-    if (watched == pnlRight) pnlPreview->setGeometry(0, 24, pnlRight->width(), std::max(pnlRight->height() - 24 - 48, 0));
   }
   return TBaseForm::eventFilter(watched, event);
 }

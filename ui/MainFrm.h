@@ -193,8 +193,6 @@ private:
   QProgressBar* ProgressBar1 = nullptr;
   QLabel* lblProgress = nullptr;
   QWidget* pnlRight = nullptr;
-  QLabel* Label13 = nullptr;
-  QWidget* pnlPreview = nullptr;
 
   // Settings strip.
   QLabel* lblOutput = nullptr;

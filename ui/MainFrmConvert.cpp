@@ -13,6 +13,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 
+#include "CmdLineRun.h"
 #include "DesktopShell.h"
 #include "GSApp.h"
 #include "GSProj.h"
@@ -33,8 +34,6 @@ namespace tolbex {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 // One line per tenth of a task in a log; a line redrawn in place on a terminal.
 void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDecile) {
   static const bool terminal = ::isatty(STDERR_FILENO) != 0;
@@ -52,12 +51,6 @@ void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDe
 void EnsureMainThreadDispatcher() {
   static TQtMainThreadDispatcher dispatcher;
   if (!framvex::MainThreadDispatcher()) framvex::SetMainThreadDispatcher(&dispatcher);
-}
-
-// A notice of the command line's run: one plain line set on standard error, for logs.
-void TellCmdLine(std::string text) {
-  std::erase(text, '\r');
-  std::cerr << text << std::endl;
 }
 
 }  // namespace
@@ -78,13 +71,16 @@ void TMainForm::btnConvertClick(QObject* sender) {
   if (FConverting) return;
   SaveTaskSettings(CurrentTask(), nullptr);
   const bool extract = sender != btnConvert;
+  const auto TellNothingToConvert = [this] {
+    MsgBox(lvTask->RowCount() > 0 ? "Please select gif files you want to convert."
+                                  : "Please add gif files you want to convert.",
+           mbOK, 4, 1);
+  };
   if (extract && !cbxBatch->isChecked()) {
     // Only the focused row's task, whatever the check boxes say; the rows keep their states.
     TGSTask* current = CurrentTask();
     if (!current) {
-      MsgBox(lvTask->RowCount() > 0 ? "Please select gif files you want to convert."
-                                    : "Please add gif files you want to convert.",
-             mbOK, 4, 1);
+      TellNothingToConvert();
       return;
     }
     for (int i = 0; i < FProj->Tasks.Count(); ++i) FProj->Tasks.Items(i)->Checked = false;
@@ -100,9 +96,7 @@ void TMainForm::btnConvertClick(QObject* sender) {
       if (task->Checked) ++checked;
     }
     if (checked == 0) {
-      MsgBox(lvTask->RowCount() > 0 ? "Please select gif files you want to convert."
-                                    : "Please add gif files you want to convert.",
-             mbOK, 4, 1);
+      TellNothingToConvert();
       return;
     }
   }

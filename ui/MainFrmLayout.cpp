@@ -146,17 +146,6 @@ void TMainForm::CreateClientArea() {
 
   pnlRight = new QWidget(Splitter1);
   pnlRight->setObjectName(QStringLiteral("pnlRight"));
-  Label13 = MakeLabel(pnlRight, "Label13", QStringLiteral("Preview"));
-  WhiteText(Label13);
-  Label13->move(0, 8);
-  Label13->adjustSize();
-  // Holds the place of the player; until then a black panel as at start.
-  pnlPreview = new QWidget(pnlRight);
-  pnlPreview->setObjectName(QStringLiteral("pnlPreview"));
-  pnlPreview->setAutoFillBackground(true);
-  QPalette black = pnlPreview->palette();
-  black.setColor(QPalette::Window, Qt::black);
-  pnlPreview->setPalette(black);
 
   Splitter1->addWidget(pnlLeft);
   Splitter1->addWidget(pnlRight);

@@ -1,5 +1,4 @@
 // The main window's preview pane: the player fills the right pane and shows the current task.
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 #include "GSTask.h"
@@ -10,8 +9,6 @@ namespace tolbex {
 
 void TMainForm::CreatePreviewHost() {
   // The player brings its own caption, panel and bar in the pane's design places.
-  Label13->hide();
-  pnlPreview->hide();
   FPreviewPlayer = new TPreviewPlayer(pnlRight);
   FPreviewPlayer->setObjectName(QStringLiteral("PreviewPlayer"));
   auto* layout = new QVBoxLayout(pnlRight);

@@ -8,7 +8,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
-#include "FormatCombo.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "MainFrm.h"

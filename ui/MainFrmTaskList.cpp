@@ -1,6 +1,7 @@
 // The main window's task list: adding by the open dialog and by drops, removing, moving,
 // checking, the keys of the list and the row helpers the other areas use.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QScopedValueRollback>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -35,19 +36,6 @@ public:
 private:
   QWidget* FWidget;
   bool FWasEnabled;
-};
-
-// Holds the list's change notification back while rows refer to tasks that are gone.
-class TChangeSuspended {
-public:
-  explicit TChangeSuspended(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
-  ~TChangeSuspended() { FFlag = FWas; }
-  TChangeSuspended(const TChangeSuspended&) = delete;
-  TChangeSuspended& operator=(const TChangeSuspended&) = delete;
-
-private:
-  bool& FFlag;
-  bool FWas;
 };
 
 // The open dialog's filter in the form the filter rule reads, description|patterns pairs.
@@ -202,7 +190,8 @@ void TMainForm::acRemoveExecute() {
     doomed << row;
   }
   {
-    TChangeSuspended suspended(FSuspendTaskChange);
+    // Holds the list's change notification back while rows refer to tasks that are gone.
+    const QScopedValueRollback suspended(FSuspendTaskChange, true);
     qDeleteAll(doomed);
   }
   RenumberTaskItems();
@@ -222,7 +211,7 @@ void TMainForm::acRemoveAllExecute() {
   if (lvTask->RowCount() == 0) return;
   if (MsgBox("Remove all tasks now?", mbYesNo, 2, 1) != idYes) return;
   {
-    TChangeSuspended suspended(FSuspendTaskChange);
+    const QScopedValueRollback suspended(FSuspendTaskChange, true);
     lvTask->clear();
     FProj->Tasks.Clear();
   }
@@ -250,7 +239,7 @@ void TMainForm::MoveMarkedTasks(bool up) {
     FProj->Tasks.MoveSelectedDown();
   {
     TUpdatesFrozen frozen(lvTask);
-    TChangeSuspended suspended(FSuspendTaskChange);
+    const QScopedValueRollback suspended(FSuspendTaskChange, true);
     lvTask->clear();
     for (int i = 0; i < FProj->Tasks.Count(); ++i) {
       TGSTask& task = *FProj->Tasks.Items(i);

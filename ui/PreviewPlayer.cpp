@@ -48,6 +48,11 @@ QLabel* MakeWhiteLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
+// Counts of four digits and more would not fit the counter's usual width.
+int FrameLabelWidth(const QLabel* label) {
+  return std::max(kFrameLabelWidth, QFontMetrics(label->font()).horizontalAdvance(label->text()) + 4);
+}
+
 }  // namespace
 
 QSize GetFillSize(int maxW, int maxH, int w, int h, bool enlarge) {
@@ -294,7 +299,8 @@ void TPreviewPlayer::UpdateFrameLabel() {
   const QString text = FFrameCount == 1 ? QStringLiteral("1 / 1") : QStringLiteral("%1 / %2").arg(FFrameIndex + 1).arg(FFrameCount);
   if (text != lblFrame->text()) {
     lblFrame->setText(text);
-    LayoutPane();  // long counts widen the label
+    // Long counts widen the label; most frames' counts keep its width and the pane as it is.
+    if (FrameLabelWidth(lblFrame) != lblFrame->width()) LayoutPane();
   }
   emit FrameChanged(FFrameIndex, FFrameCount);
 }
@@ -314,13 +320,11 @@ void TPreviewPlayer::FitPreview() {
 }
 
 void TPreviewPlayer::LayoutPane() {
-  const QFontMetrics metrics(lblFrame->font());
   Label13->move(0, 8);
   Label13->adjustSize();
   pnlPreview->setGeometry(0, kPanelTop, width(), std::max(0, height() - kPanelTop - kPanelBottomMargin));
 
-  // Counts of four digits and more would not fit the counter's usual width.
-  const int labelWidth = std::max(kFrameLabelWidth, metrics.horizontalAdvance(lblFrame->text()) + 4);
+  const int labelWidth = FrameLabelWidth(lblFrame);
   btnPlay->move(8, 0);
   btnPause->move(48, 0);
   lblFrame->setGeometry(88, 6, labelWidth, kBarHeight - 6);

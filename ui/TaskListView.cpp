@@ -67,13 +67,8 @@ void TTaskListView::SetTaskOf(QTreeWidgetItem* item, TGSTask* task) {
   item->setData(tcNumber, kTaskRole, QVariant::fromValue(reinterpret_cast<quintptr>(task)));
 }
 
-void TTaskListView::dragEnterEvent(QDragEnterEvent* event) {
-  if (CarriesLocalFiles(event->mimeData())) {
-    event->acceptProposedAction();
-    return;
-  }
-  event->ignore();
-}
+// An enter is the first move: the same files are welcome.
+void TTaskListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
 void TTaskListView::dragMoveEvent(QDragMoveEvent* event) {
   if (CarriesLocalFiles(event->mimeData())) {
