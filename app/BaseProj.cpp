@@ -9,6 +9,8 @@
 #include "util/Errors.h"
 #include "util/FileReplace.h"
 #include "util/FileUtils.h"
+#include "util/Log.h"
+#include "XmlValueText.h"
 
 namespace tolbex {
 
@@ -26,8 +28,17 @@ private:
   std::function<void(bool)> FSet;
 };
 
-// Comments stay in the tree so that a list meets them like any other stray node.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments;
+// Comments stay in the tree so that a list meets them like any other stray node. An element
+// holding only blanks keeps them: that is its value.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single;
+
+bool IsBlankText(pugi::xml_node node) {
+  if (node.type() != pugi::node_pcdata) return false;
+  for (const char* c = node.value(); *c; ++c) {
+    if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r') return false;
+  }
+  return true;
+}
 
 int FindName(const std::vector<std::string>& names, const std::string& text) {
   for (size_t i = 0; i < names.size(); ++i) {
@@ -163,7 +174,12 @@ void TProjObj::SaveToNode(pugi::xml_node node) const {
       if (const TPersistent* object = prop.GetObj(*this)) object->SaveToNode(child);
       continue;
     }
-    node.append_child(prop.Name.c_str()).text().set(GetPropText(prop).c_str());
+    pugi::xml_node child = node.append_child(prop.Name.c_str());
+    if (prop.Kind == TPropKind::pkString || prop.Kind == TPropKind::pkWString) {
+      WriteValueText(child, GetPropText(prop));
+    } else {
+      child.text().set(GetPropText(prop).c_str());
+    }
   }
 }
 
@@ -179,7 +195,8 @@ void TProjObj::LoadFromNode(pugi::xml_node node) {
         if (TPersistent* object = prop->GetObj(*this)) object->LoadFromNode(child);
         continue;
       }
-      SetPropText(*prop, child.text().get());
+      const bool isString = prop->Kind == TPropKind::pkString || prop->Kind == TPropKind::pkWString;
+      SetPropText(*prop, isString ? ReadValueText(child) : std::string(child.text().get()));
     }
   }
   FModified = true;
@@ -365,6 +382,8 @@ void TBaseObjList::LoadFromNode(pugi::xml_node node) {
     TLoadingScope loading([this](bool value) { SetLoading(value); });
     FItems.Clear();
     for (pugi::xml_node child : node.children()) {
+      // The blanks of an empty list's own lines are layout, not a stray node.
+      if (IsBlankText(child)) continue;
       const std::string name = child.name();
       TProjObjFactory factory = FindProjClass(name);
       if (!factory) framvex::RaiseError("Class not found: \"" + name + "\"");

@@ -2,6 +2,9 @@
 // change notification and the XML form.
 #include <gtest/gtest.h>
 
+#include <QtCore/QByteArray>
+#include <QtCore/QXmlStreamReader>
+
 #include "AppTestSupport.h"
 #include "BaseProj.h"
 #include "TestSupport.h"
@@ -274,6 +277,78 @@ TEST_F(BaseProjTest, AListElementOfNoRegisteredClassEndsTheLoad) {
   outer.Items().SetModified(false);
   outer.Items().Add(std::make_unique<TItem>());
   EXPECT_TRUE(outer.Items().Modified());
+}
+
+// Another parser's verdict: pugixml itself accepts character references XML forbids.
+std::string XmlError(const std::string& bytes) {
+  QXmlStreamReader reader(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  while (!reader.atEnd()) reader.readNext();
+  return reader.hasError() ? reader.errorString().toStdString() : std::string();
+}
+
+TEST_F(BaseProjTest, EveryStringLoadsBackEqualAndASecondSaveWritesTheSameBytes) {
+  struct TCase {
+    const char* Name;
+    std::string Value;
+    bool PlainText;  // written as the element's text, as any reader sees it
+  };
+  const TCase cases[] = {
+      {"only spaces", "   ", true},
+      {"tab and line feed only", "\t\n", true},
+      {"blanks around text", "  padded  ", true},
+      {"markup characters", "<a href=\"x\">&amp;</a> ]]>", true},
+      {"text beyond the basic plane", "\xF0\x9F\x8E\x9E film \xC3\xA9", true},
+      {"carriage returns", "one\r\ntwo\rthree", false},
+      {"control characters", "bell\x07" "esc\x1B[0m", false},
+      {"a NUL byte", std::string("a\0b", 3), false},
+      {"invalid UTF-8", "caf\xE9 \xFF\xFE", false},
+      {"a truncated sequence", "end\xC3", false},
+      {"an overlong slash", "a\xC0\xAF" "b", false},
+      {"a UTF-8 encoded surrogate", "\xED\xA0\x80", false},
+      {"a noncharacter", "\xEF\xBF\xBF", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOuter saved;
+    saved.SetSettingsFile(FDir.File("first.xml"));
+    saved.SetTitle(c.Value);
+    auto item = std::make_unique<TItem>();
+    item->SetCaption(c.Value);
+    saved.Items().Add(std::move(item));
+    ASSERT_TRUE(saved.Save(false));
+    const std::string first = apptest::ReadText(saved.SettingsFile());
+    EXPECT_EQ(XmlError(first), "") << "the file is well-formed XML";
+
+    TOuter loaded;
+    loaded.SetSettingsFile(saved.SettingsFile());
+    loaded.Load();
+    ASSERT_TRUE(loaded.Loaded());
+    EXPECT_EQ(loaded.Title(), c.Value);
+    ASSERT_EQ(loaded.Items().Count(), 1);
+    EXPECT_EQ(static_cast<TItem*>(loaded.Items().Items(0))->Caption(), c.Value);
+
+    loaded.SetSettingsFile(FDir.File("second.xml"));
+    ASSERT_TRUE(loaded.Save(false));
+    EXPECT_TRUE(apptest::ReadText(loaded.SettingsFile()) == first) << "saving what was loaded changed the file";
+
+    if (c.PlainText) {
+      pugi::xml_document document;
+      ASSERT_TRUE(document.load_file(saved.SettingsFile().c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single));
+      EXPECT_EQ(std::string(document.document_element().child("Title").text().get()), c.Value);
+    }
+  }
+}
+
+TEST_F(BaseProjTest, BlanksInsideAnEmptyListLoadAsNoItems) {
+  const std::string file = FDir.File("blank-list.xml");
+  apptest::WriteText(file, "<Config><Items>\n    </Items><Title>  </Title><Count>4</Count></Config>");
+  TOuter outer;
+  outer.SetSettingsFile(file);
+  outer.Load();
+  EXPECT_TRUE(outer.Loaded());
+  EXPECT_EQ(outer.Items().Count(), 0);
+  EXPECT_EQ(outer.Title(), "  ");
+  EXPECT_EQ(outer.Count(), 4);
 }
 
 }  // namespace
