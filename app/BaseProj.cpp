@@ -430,16 +430,46 @@ TBaseConfig::TBaseConfig(TPersistent* parent) : TProjObj(parent), FSettingsFile(
 
 void TBaseConfig::Load() {
   if (FLoaded || !framvex::FileExists(FSettingsFile)) return;
+  std::string problem;
   try {
     pugi::xml_document document;
-    if (!document.load_file(FSettingsFile.c_str(), kParseOptions)) return;
-    LoadFromNode(document.document_element());
-    FLoaded = true;
+    const pugi::xml_parse_result parsed = document.load_file(FSettingsFile.c_str(), kParseOptions);
+    if (parsed) {
+      LoadFromNode(document.document_element());
+      FLoaded = true;
+    } else {
+      problem = parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error
+                    ? std::string("the file cannot be opened or read")
+                    : std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+    }
+  } catch (const std::exception& error) {
+    problem = error.what();
   } catch (...) {
-    // A broken file leaves what was read so far; the program goes on with it.
+    problem = "unknown error";
+  }
+  if (!FLoaded) {
+    // What was read so far stays and the program goes on with it; the file itself must not
+    // vanish under the next save.
+    FUnreadableFileKept = false;
+    try {
+      KeepUnreadableFile();
+      framvex::MsgOut("Settings file \"" + FSettingsFile + "\" cannot be read (" + problem + "); kept as \"" +
+                      UnreadableFileCopy() + "\"");
+    } catch (const std::exception& error) {
+      framvex::MsgOut("Settings file \"" + FSettingsFile + "\" cannot be read (" + problem + ") nor kept: " +
+                      error.what());
+    }
     return;
   }
   AfterLoad();
+}
+
+std::string TBaseConfig::UnreadableFileCopy() const { return FSettingsFile + ".bad"; }
+
+void TBaseConfig::KeepUnreadableFile() {
+  constexpr int64_t kMaxKeptBytes = int64_t{64} << 20;
+  framvex::ReplaceFileContents(UnreadableFileCopy(), framvex::ReadWholeFile(FSettingsFile, kMaxKeptBytes));
+  FUnreadableFileKept = true;
 }
 
 std::string TBaseConfig::SaveToBytes() const {
@@ -464,7 +494,18 @@ bool TBaseConfig::Save(bool silent) {
     if (!silent) framvex::RaiseError("error occurs when save xml file.");
     return false;
   }
+  if (!FUnreadableFileKept && framvex::FileExists(FSettingsFile)) {
+    // The file the load could not read is replaced only once its copy exists.
+    try {
+      KeepUnreadableFile();
+    } catch (const std::exception& error) {
+      framvex::RaiseError("The settings file \"" + FSettingsFile + "\" cannot be read and is not replaced: " +
+                          error.what());
+    }
+    framvex::MsgOut("Settings file \"" + FSettingsFile + "\" kept as \"" + UnreadableFileCopy() + "\"");
+  }
   framvex::ReplaceFileContents(FSettingsFile, bytes);
+  FUnreadableFileKept = true;
   return true;
 }
 

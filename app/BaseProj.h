@@ -181,20 +181,30 @@ public:
   const std::string& ProjectName() const { return FProjectName; }
   void SetProjectName(const std::string& value) { FProjectName = value; }
   const std::string& SettingsFile() const { return FSettingsFile; }
-  void SetSettingsFile(const std::string& value) { FSettingsFile = value; }
+  void SetSettingsFile(const std::string& value) {
+    FSettingsFile = value;
+    FUnreadableFileKept = true;
+  }
 
   // Reads SettingsFile once; a missing or broken file silently leaves the values as they are.
+  // A file that exists but cannot be read is copied to SettingsFile + ".bad" (replacing an
+  // older copy) and the log says so.
   void Load();
   // Writes SettingsFile (UTF-16, indented) by replacing it whole. A document that does not
   // serialise gives false, or an error unless Silent; a file that cannot be written always
-  // raises.
+  // raises, and so does an unreadable file whose copy still cannot be made.
   bool Save(bool silent);
   // The bytes Save writes.
   std::string SaveToBytes() const;
   virtual void AfterLoad() {}
 
 private:
+  std::string UnreadableFileCopy() const;
+  void KeepUnreadableFile();
+
   bool FLoaded = false;
+  // False from a load that could not read the file until its copy is made.
+  bool FUnreadableFileKept = true;
   std::string FProjectName = "ProjName";
   std::string FSettingsFile;
 };

@@ -1,6 +1,7 @@
 #include "GSConfig.h"
 
 #include "AppFolders.h"
+#include "util/FileUtils.h"
 
 namespace tolbex {
 
@@ -82,7 +83,8 @@ const TPropTable& TGSConfig::ClassProps() {
 
 void TGSConfig::SetDefImageFormat(framvex::TGPImageType value) { Store(FDefImageFormat, value); }
 void TGSConfig::SetDefImageQuality(uint8_t value) { Store(FDefImageQuality, value); }
-void TGSConfig::SetDefOutputDir(const std::string& value) { Store(FDefOutputDir, value); }
+// A folder the file names are appended to: a hand-edited one without its "/" still names it.
+void TGSConfig::SetDefOutputDir(const std::string& value) { Store(FDefOutputDir, framvex::AddDirChar(value)); }
 void TGSConfig::SetDefUseInputDir(bool value) { Store(FDefUseInputDir, value); }
 void TGSConfig::SetDefVersion(uint8_t value) { Store(FDefVersion, value); }
 void TGSConfig::SetDefFPS(int32_t value) { Store(FDefFPS, value); }

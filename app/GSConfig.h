@@ -27,7 +27,7 @@ public:
   uint8_t DefImageQuality() const { return FDefImageQuality; }
   void SetDefImageQuality(uint8_t value);
   const std::string& DefOutputDir() const { return FDefOutputDir; }
-  void SetDefOutputDir(const std::string& value);
+  void SetDefOutputDir(const std::string& value);  // adds the trailing "/" to a folder without it
   bool DefUseInputDir() const { return FDefUseInputDir; }
   void SetDefUseInputDir(bool value);
   uint8_t DefVersion() const { return FDefVersion; }  // kept for the file format only

@@ -11,7 +11,9 @@
 
 #include "AppTestSupport.h"
 #include "GSConfig.h"
+#include "GSProj.h"
 #include "TestSupport.h"
+#include "util/Log.h"
 
 namespace tolbex {
 namespace {
@@ -384,6 +386,123 @@ TEST_F(GSConfigTest, FloatsAreWrittenWithTheLocaleSeparatorAndReadBack) {
   loaded.SetSettingsFile(File());
   loaded.Load();
   EXPECT_DOUBLE_EQ(loaded.DefImageStays(), 2.25);
+}
+
+// The process log goes to a file of the test's own while the object lives.
+class TLogScope {
+public:
+  explicit TLogScope(std::string fileName) : FFileName(std::move(fileName)) {
+    framvex::SetLogObj(std::make_shared<framvex::TLog>(FFileName, "MX_Tolbex_Test_Log"));
+  }
+  ~TLogScope() { framvex::ReleaseLogObj(); }
+  TLogScope(const TLogScope&) = delete;
+  TLogScope& operator=(const TLogScope&) = delete;
+  std::string Text() const { return std::filesystem::exists(FFileName) ? apptest::ReadText(FFileName) : ""; }
+
+private:
+  std::string FFileName;
+};
+
+TEST_F(GSConfigTest, AnUnreadableFileIsKeptBesideTheNewOneAndLogged) {
+  TGSConfig good;
+  good.SetSettingsFile(File());
+  SetAllProperties(good);
+  const std::string whole = good.SaveToBytes();
+  std::string binary;
+  for (int i = 0; i < 600; ++i) binary += static_cast<char>((i * 7) & 0xFF);
+  struct TCase {
+    const char* Name;
+    std::string Content;
+  };
+  // One folder for all: each case's file replaces the one an earlier case kept.
+  const TCase cases[] = {
+      {"truncated", whole.substr(0, whole.size() / 2)},
+      {"damaged", "<Config><DefFPS>30</DefFPS><DefOutputDir>/a/</Def"},
+      {"binary", binary},
+      {"text, not XML", "DefFPS=30\n"},
+  };
+  const std::string kept = File() + ".bad";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TLogScope log(FDir.File("log-" + std::string(c.Name) + ".txt"));
+    apptest::WriteText(File(), c.Content);
+    TGSConfig config;
+    config.SetSettingsFile(File());
+    config.Load();
+    EXPECT_FALSE(config.Loaded());
+    EXPECT_EQ(config.DefFPS(), 25);
+    EXPECT_EQ(config.DefOutputDir(), "");
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(apptest::ReadText(kept), c.Content) << "the latest unreadable file is kept";
+    EXPECT_NE(log.Text().find(kept), std::string::npos) << log.Text();
+
+    ASSERT_TRUE(config.Save(true));
+    EXPECT_EQ(apptest::ReadText(kept), c.Content);
+    TGSConfig reread;
+    reread.SetSettingsFile(File());
+    reread.Load();
+    EXPECT_TRUE(reread.Loaded()) << "the new file holds the defaults";
+  }
+
+  // A file that reads keeps nothing.
+  std::filesystem::remove(kept);
+  TGSConfig fine;
+  fine.SetSettingsFile(File());
+  fine.Load();
+  EXPECT_TRUE(fine.Loaded());
+  EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+TEST_F(GSConfigTest, AnUnreadableFileThatCannotBeKeptIsNotReplaced) {
+  const std::string broken = "<Config><DefFPS>30";
+  apptest::WriteText(File(), broken);
+  // A folder in the way of the copy, which stops root as well.
+  const std::string kept = File() + ".bad";
+  std::filesystem::create_directory(kept);
+  TLogScope log(FDir.File("log.txt"));
+  TGSConfig config;
+  config.SetSettingsFile(File());
+  config.Load();
+  EXPECT_FALSE(config.Loaded());
+  EXPECT_NE(log.Text().find(kept), std::string::npos) << log.Text();
+  try {
+    config.Save(true);
+    ADD_FAILURE() << "the unreadable file was replaced without a copy";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find(kept), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(apptest::ReadText(File()), broken);
+
+  // Once the copy can be made, the next save makes it and replaces the file.
+  std::filesystem::remove(kept);
+  ASSERT_TRUE(config.Save(true));
+  EXPECT_EQ(apptest::ReadText(kept), broken);
+  TGSConfig reread;
+  reread.SetSettingsFile(File());
+  reread.Load();
+  EXPECT_TRUE(reread.Loaded());
+}
+
+TEST_F(GSConfigTest, AnOutputFolderWithoutItsSeparatorGetsOne) {
+  struct TCase {
+    const char* Stored;
+    const char* Expected;
+  };
+  const TCase cases[] = {{"/tmp/out", "/tmp/out/"}, {"/tmp/out/", "/tmp/out/"}, {"", ""}, {"videos", "videos/"}};
+  const std::string gif = FDir.File("anim.gif");
+  apptest::WriteAnimatedGif(gif, 16, 16, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stored);
+    apptest::WriteText(File(), std::string("<Config><DefUseInputDir>False</DefUseInputDir><DefOutputDir>") + c.Stored +
+                                   "</DefOutputDir></Config>");
+    TGSConfig config;
+    config.SetSettingsFile(File());
+    config.Load();
+    ASSERT_TRUE(config.Loaded());
+    EXPECT_EQ(config.DefOutputDir(), c.Expected);
+    TGSProj project(config, TRunFolders{FDir.File("temp/"), FDir.File("lib/")});
+    EXPECT_EQ(project.OutputFileName(project.AddFile(gif)), std::string(c.Expected) + "anim.avi");
+  }
 }
 
 }  // namespace
