@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ProgramFile.h"
+#include "StaleParts.h"
 #include "StrUtils.h"
 #include "util/Errors.h"
 #include "util/FileReplace.h"
@@ -506,6 +507,9 @@ bool TBaseConfig::Save(bool silent) {
   }
   framvex::ReplaceFileContents(FSettingsFile, bytes);
   FUnreadableFileKept = true;
+  // A save killed half-way leaves its temporary file; only unlocked ones go, so a save
+  // another instance is making right now is left alone.
+  framvex::RemoveAbandonedParts(framvex::ExtractFilePath(FSettingsFile));
   return true;
 }
 

@@ -113,6 +113,13 @@ TEST(SettingsKillTest, ASaveKilledAtAnyMomentLeavesOneWholeSave) {
     EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
     last = found;
   }
+
+  // The next save clears what the killed ones left half-written.
+  TGSConfig next;
+  next.SetSettingsFile(file);
+  next.Load();
+  ASSERT_TRUE(next.Save(false));
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"ConfigSet.gsset"});
 }
 
 }  // namespace
