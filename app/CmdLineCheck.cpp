@@ -1,5 +1,7 @@
 #include "CmdLineCheck.h"
 
+#include <exception>
+
 #include "CmdLine.h"
 #include "GSConfig.h"
 #include "TaskDefaults.h"
