@@ -1,6 +1,11 @@
 #include "CmdLineCheck.h"
 
+#include <exception>
+
 #include "CmdLine.h"
+#include "GSConfig.h"
+#include "TaskDefaults.h"
+#include "TaskLimits.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
@@ -41,6 +46,22 @@ std::string CheckCmdLine(const std::vector<std::string>& args) {
     return "The picture quality must be a number from 0 to 100, not " + std::to_string(cmd.CmdImageQuality);
   }
   return {};
+}
+
+std::string CheckCmdLineVideo(const std::string& inputFile, const TGSConfig& config) {
+  // As the project makes its new tasks, but without decoding the picture: a GIF too large for
+  // the encoder would take gigabytes before it fails.
+  framvex::TTaskDefaults defaults;
+  defaults.Format = config.DefaultVideoFormat();
+  defaults.Quality = config.DefVideoQuality();
+  defaults.CustomBitrate = config.DefVideoBitrate();
+  framvex::TConvertFlagV task;
+  try {
+    task = framvex::DefaultTaskFlag(inputFile, defaults);
+  } catch (const std::exception&) {
+    return {};
+  }
+  return framvex::VideoTaskProblem(task.VideoConfig);
 }
 
 }  // namespace tolbex

@@ -13,4 +13,12 @@ std::string CmdLineHelpText(const std::string& programName);
 // or a conversion it can start; otherwise the reason for the user.
 std::string CheckCmdLine(const std::vector<std::string>& args);
 
+class TGSConfig;
+
+// Before the conversion of the command line's video starts: the plain message when the video
+// the input would become (its own size, read from its header alone, at the frame rate and bit
+// rate new tasks get from Config) is beyond what the encoder and the format take; empty when
+// it is not, and for an input that is no picture, which the conversion reports itself.
+std::string CheckCmdLineVideo(const std::string& inputFile, const TGSConfig& config);
+
 }  // namespace tolbex

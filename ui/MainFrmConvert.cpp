@@ -13,9 +13,11 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 
+#include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "DesktopShell.h"
 #include "GSApp.h"
+#include "GSConfig.h"
 #include "GSProj.h"
 #include "LogoPainter.h"
 #include "MainFrm.h"
@@ -24,6 +26,7 @@
 #include "OutputClash.h"
 #include "OverwriteFrm.h"
 #include "QtMainThreadDispatcher.h"
+#include "RunLimits.h"
 #include "RunMessageTarget.h"
 #include "StrUtils.h"
 #include "TaskIcons.h"
@@ -104,6 +107,11 @@ void TMainForm::btnConvertClick(QObject* sender) {
   const std::string clash = FindOutputClash(*FProj, extract);
   if (!clash.empty()) {
     MsgBox(clash, mbOK, 3, 1);
+    return;
+  }
+  // Before any question about existing files, and before anything is written.
+  if (const std::string limit = extract ? std::string() : FindEncoderLimitProblem(*FProj); !limit.empty()) {
+    MsgBox(limit, mbOK, 3, 1);
     return;
   }
   StartRun(extract, [this](const std::string& fileName) { return AskOverwrite(fileName); });
@@ -241,6 +249,13 @@ void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
 bool TMainForm::ConvertFromCommandLine() {
   const TApp& app = App();
   FCmdLineRun = true;
+  // Asked of the picture's header before the picture is read whole.
+  if (app.CmdImageFormat.empty()) {
+    if (const std::string limit = CheckCmdLineVideo(app.CmdInputFile, Config()); !limit.empty()) {
+      TellCmdLine("Not converted: " + limit);
+      return false;
+    }
+  }
   TGSTask& task = FProj->AddFile(app.CmdInputFile);
   task.Checked = true;
   const bool video = app.CmdImageFormat.empty();

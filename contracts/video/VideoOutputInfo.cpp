@@ -10,6 +10,8 @@ extern "C" {
 #include <cmath>
 #include <string_view>
 
+#include "EncoderLimits.h"
+
 namespace framvex {
 
 namespace {
@@ -141,7 +143,8 @@ int TVideoOutputInfo::VBitrate(int width, int height, int fps, TVQuality quality
                                  std::max(0.0, static_cast<double>(height)) *
                                  std::max(0.0, static_cast<double>(fps));
   double bitrate = std::round(pixelsPerSecond * bitsPerPixel / 1000.0) * 1000.0;
-  bitrate = std::clamp(bitrate, static_cast<double>(kMinVideoBitrate), static_cast<double>(INT_MAX));
+  // The largest frames at high rates would ask for more than an encoder is handed.
+  bitrate = std::clamp(bitrate, static_cast<double>(kMinVideoBitrate), static_cast<double>(kMaxVideoBitrateBps));
   return static_cast<int>(bitrate);
 }
 

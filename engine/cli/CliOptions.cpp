@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 #include "OutputLength.h"
 #include "SeriesFiles.h"
 #include "TaskDefaults.h"
+#include "TaskLimits.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
@@ -33,13 +35,18 @@ std::string Lower(std::string s) {
   RaiseError("Bad value for " + option + ": \"" + text + "\" (" + why + ")");
 }
 
-int ParseInt(const std::string& option, const std::string& text, int minimum, int maximum, const std::string& range) {
+long long ParseWhole(const std::string& option, const std::string& text, long long minimum, long long maximum,
+                     const std::string& range) {
   long long value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range) BadValue(option, text, range);
   if (ec != std::errc() || end != text.data() + text.size()) BadValue(option, text, "not a whole number; " + range);
   if (value < minimum || value > maximum) BadValue(option, text, range);
-  return static_cast<int>(value);
+  return value;
+}
+
+int ParseInt(const std::string& option, const std::string& text, int minimum, int maximum, const std::string& range) {
+  return static_cast<int>(ParseWhole(option, text, minimum, maximum, range));
 }
 
 double ParseSpeed(const std::string& text) {
@@ -164,6 +171,7 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   TTaskDefaults defaults;
   std::string encoder;
   TConvertFlagV base;
+  long long bitrate = 0;  // --bitrate as given; the encoder's limits decide below
   std::vector<std::string> videoOnly;  // options given that only a video uses
   bool backgroundGiven = false;
 
@@ -201,14 +209,14 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       result.ShowVersion = true;
       return result;
     } else if (a == "--fps") {
-      defaults.FPS = ParseInt(a, value(), 1, 1000000, "frames per second, at least 1");
+      defaults.FPS = ParseInt(a, value(), 1, INT_MAX, "frames per second, at least 1");
     } else if (a == "--encoder") {
       encoder = value();
       if (encoder.empty() || TVideoOutputInfo::VideoEncoderCode(encoder).empty())
         RaiseError("There is no video encoder \"" + encoder + "\"; AVI videos here take: " +
                    TVideoOutputInfo(vfAVI).AvailableVideoEncoder());
     } else if (a == "--bitrate") {
-      defaults.CustomBitrate = ParseInt(a, value(), 1000, 1000000000, "bit/s, from 1000 to 1000000000");
+      bitrate = ParseWhole(a, value(), 1, LLONG_MAX, "bit/s, a whole number above 0");
       defaults.Quality = vqCustom;
     } else if (a == "--size") {
       const std::string v = value();
@@ -301,15 +309,22 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (Lower(ExtractFileExt(output)) != ALL_VFS[vfAVI].Ext)
       RaiseError("The output must be an AVI file (name ending in .avi) or a folder: " + output);
   }
-  if (!series && (!encoder.empty() || defaults.FPS > 0 || defaults.Width > 0)) {
-    // What was given is checked once, before anything runs; the pictures' own sizes are
-    // checked in their turn.
+  if (!series && (!encoder.empty() || defaults.FPS > 0 || defaults.Width > 0 || defaults.Quality == vqCustom)) {
+    // What was given is checked once, before anything runs, by the rule every client asks;
+    // the pictures' own sizes are checked in their turn.
     const TVideoOutputInfo info(vfAVI);
-    const int fps = FormatFPS(vfAVI, defaults.FPS > 0 ? defaults.FPS : DefFPSValue(info));
     const bool sized = defaults.Width > 0 && defaults.Height > 0;
-    const std::string problem = VideoEncoderProblem(encoder.empty() ? info.DefVideoEncoder() : encoder,
-                                                    sized ? RoundUp4(defaults.Width) : 16, sized ? RoundUp4(defaults.Height) : 16, fps);
+    TVideoOutputConfig given;
+    given.VideoFormat = vfAVI;
+    given.VideoCodec = encoder.empty() ? info.DefVideoEncoder() : encoder;
+    given.FPS = FormatFPS(vfAVI, defaults.FPS > 0 ? defaults.FPS : DefFPSValue(info));
+    given.Width = sized ? defaults.Width : 16;
+    given.Height = sized ? defaults.Height : 16;
+    std::string problem = VideoTaskProblem(given);
+    // A rate past the task's 32-bit field is asked of the rule alone.
+    if (problem.empty() && defaults.Quality == vqCustom) problem = VideoBitrateProblem(given.VideoCodec, bitrate);
     if (!problem.empty()) RaiseError(problem);
+    if (defaults.Quality == vqCustom) defaults.CustomBitrate = static_cast<int>(bitrate);
   }
 
   // The engine's default task, with what the options changed.

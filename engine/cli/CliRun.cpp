@@ -20,7 +20,7 @@
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
 #include "util/Rounding.h"
-#include "video/EncoderLimits.h"
+#include "TaskLimits.h"
 
 namespace framvex::cli {
 
@@ -172,7 +172,6 @@ private:
   int FLastDecile = -1;
   std::mutex FWorkerLock;
   TConvertThreadV* FWorker = nullptr;  // the conversion in progress, for the cancel request
-  std::map<std::tuple<std::string, int, int, int>, std::string> FEncoderProblems;
   std::vector<std::string> FFailedNames;
 };
 
@@ -226,16 +225,7 @@ void TCliRun::Handle(size_t index) {
   }
 }
 
-std::string TCliRun::EncoderProblem(const TConvertFlagV& task) {
-  const TVideoOutputConfig& video = task.VideoConfig;
-  const int width = RoundUp4(video.Width), height = RoundUp4(video.Height);
-  const auto key = std::make_tuple(video.VideoCodec, width, height, video.FPS);
-  const auto known = FEncoderProblems.find(key);
-  if (known != FEncoderProblems.end()) return known->second;
-  const std::string problem = VideoEncoderProblem(video.VideoCodec, width, height, video.FPS);
-  FEncoderProblems.emplace(key, problem);
-  return problem;
-}
+std::string TCliRun::EncoderProblem(const TConvertFlagV& task) { return VideoTaskProblem(task.VideoConfig); }
 
 TCliRun::TTaskEnd TCliRun::Fail(size_t index, const std::string& text) {
   FReport.Line(Counter(index) + FOptions.Tasks[index].Input + " failed: " + OneLine(text));

@@ -147,8 +147,8 @@ void CmdLineModeTest::refused_data() {
   QTest::newRow("quality below 0") << QStringList{"IN", "frames", "jpeg", "-5"} << 2 << "from 0 to 100";
   QTest::newRow("input is no picture") << QStringList{"notes.txt"} << 1 << "Invalid file type";
   QTest::newRow("broken GIF") << QStringList{"broken.gif", "b.avi"} << 1 << "broken.gif";
-  // Read fine, refused by the encoder during the run.
-  QTest::newRow("failed run") << QStringList{"wide.gif", "w.avi"} << 1 << "Conversion failed!\n\nError message:\n";
+  // Read fine, beyond the encoder's limit: said before the run, in plain words.
+  QTest::newRow("failed run") << QStringList{"wide.gif", "w.avi"} << 1 << "Not converted: The video encoder \"mpeg4\" takes frames at most 8188 pixels wide";
 }
 
 void CmdLineModeTest::refused() {

@@ -12,6 +12,7 @@
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "VOutputInfoFrm.h"
+#include "video/EncoderLimits.h"
 #include "video/VideoOutputInfo.h"
 
 using namespace tolbex;
@@ -419,6 +420,35 @@ private slots:
     form->edtW.setText("2147483647");
     form->edtWExit();
     QVERIFY(form->edtBitrate.text().toInt() > 0);
+  }
+
+  // Past the encoder's ceiling the rule's rate would only come out of the int range.
+  void automaticRateStopsAtTheEncodersCeiling_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("fps");
+    QTest::addColumn<QString>("kbps");
+    QTest::newRow("a usual frame") << 640 << 480 << "25" << "1997";
+    QTest::newRow("the largest frame at 60") << 8188 << 8188 << "60" << "1000000";
+    QTest::newRow("beyond the encoder's size") << 20000 << 20000 << "25" << "1000000";
+  }
+  void automaticRateStopsAtTheEncodersCeiling() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, fps);
+    QFETCH(QString, kbps);
+    TFixture f;
+    auto form = f.Open();
+    form->cbSize.setCurrentIndex(smCustom);
+    Select(form->cbFPS, fps);
+    form->edtW.setText(QString::number(width));
+    form->edtH.setText(QString::number(height));
+    form->edtHExit();
+    QCOMPARE(form->edtBitrate.text(), kbps);
+    form->btnOkZivClick();
+    QCOMPARE(f.Task->VideoBitrate, kbps.toInt() * 1000);
+    // What OK stored is a rate the encoder is handed as it is.
+    QCOMPARE(framvex::VideoBitrateProblem(f.Task->VideoCodec, f.Task->VideoBitrate), std::string());
   }
 
   void typedSpeedIsShownInItsCanonicalForm_data() {

@@ -1,0 +1,14 @@
+#pragma once
+// A video run whose task asks the encoder for more than it takes would fail only after the
+// overwrite question, with the encoder's technical text.
+#include <string>
+
+namespace tolbex {
+
+class TGSProj;
+
+// The message for the user when a checked task's video is beyond what the encoder and the
+// format take (frame size, frame rate, bit rate); empty when every checked task's is not.
+std::string FindEncoderLimitProblem(const TGSProj& project);
+
+}  // namespace tolbex
