@@ -13,4 +13,11 @@ std::string CmdLineHelpText(const std::string& programName);
 // or a conversion it can start; otherwise the reason for the user.
 std::string CheckCmdLine(const std::vector<std::string>& args);
 
+// Whether the window may find a display: a platform chosen by QT_QPA_PLATFORM, or an X or
+// Wayland display named in the environment.
+bool DisplayNamed();
+// What the program says when the window has no display to open on, with the forms that
+// need none.
+std::string NoDisplayText(const std::string& programName);
+
 }  // namespace tolbex
