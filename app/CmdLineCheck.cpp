@@ -39,8 +39,8 @@ std::string CmdLineHelpText(const std::string& programName) {
          "  " + p + "                                    open the window\n" +
          Forms(p) +
          "\n"
-         "INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 0 to 100; 90 when\n"
-         "not given or not a number. The format word is read without regard to letter case.\n"
+         "INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when\n"
+         "not given, 0 or not a number. The format word is read without regard to letter case.\n"
          "Pictures are named after INPUT and numbered from 1, with as many digits as the frame\n"
          "count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.\n"
          "A conversion from the command line shows no window and asks nothing: it writes its\n"
@@ -49,7 +49,7 @@ std::string CmdLineHelpText(const std::string& programName) {
          "signal's number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.\n"
          "An output named on the command line (the AVI file, or the folder of the pictures) is\n"
          "replaced when it exists; outputs the program names itself are not.\n"
-         "The video has the AVI format's own frame rate (25 per second) and encoders, and the\n"
+         "The video has the AVI format's own frame rate (25 per second) and encoder, and the\n"
          "quality and output folder set in the window's Options.\n";
 }
 
