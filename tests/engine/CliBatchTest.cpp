@@ -220,7 +220,7 @@ TEST(CliBatch, GnuStyleOptionsHelpAndVersion) {
   EXPECT_EQ(text, std::string("framvex-convert ") + TOLBEX_PROJECT_VERSION + "\n");
   EXPECT_EQ(RunClient({"--help"}, &text), 0);
   EXPECT_TRUE(Has(text, "multiple of 4")) << text;
-  EXPECT_TRUE(Has(text, "Exit status")) << text;
+  for (const char* words : {"Exit status", "-q, --quiet", "128 + the signal's number"}) EXPECT_TRUE(Has(text, words)) << text;
 }
 
 TEST(CliBatch, TheWholeCorpusRunsToItsEnd) {
