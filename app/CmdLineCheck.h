@@ -21,4 +21,11 @@ class TGSConfig;
 // it is not, and for an input that is no picture, which the conversion reports itself.
 std::string CheckCmdLineVideo(const std::string& inputFile, const TGSConfig& config);
 
+// Whether the window may find a display: a platform chosen by QT_QPA_PLATFORM, or an X or
+// Wayland display named in the environment.
+bool DisplayNamed();
+// What the program says when the window has no display to open on, with the forms that
+// need none.
+std::string NoDisplayText(const std::string& programName);
+
 }  // namespace tolbex

@@ -2,6 +2,7 @@
 
 namespace framvex {
 
-const char* FramvexVersion() { return "1.0.0"; }
+// The project's version, handed over by the build.
+const char* FramvexVersion() { return FRAMVEX_VERSION; }
 
 }  // namespace framvex

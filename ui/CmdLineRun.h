@@ -4,10 +4,15 @@
 
 class QApplication;
 
+namespace framvex {
+class TCancelSignals;
+}
+
 namespace tolbex {
 
-// Runs the conversion App's command line names and returns the program's exit status.
-int RunCmdLineConversion(QApplication& application);
+// Runs the conversion App's command line names and returns the program's exit status. Signals,
+// when given, cancel the run: the status is then 128 + the signal's number.
+int RunCmdLineConversion(QApplication& application, framvex::TCancelSignals* cancelSignals);
 
 // A notice of the command line's run: one plain line set on standard error, for logs.
 void TellCmdLine(std::string text);

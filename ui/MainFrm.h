@@ -88,6 +88,8 @@ public:
   void EndRunUI();
   // The one conversion the command line asks for; false when it could not start.
   bool ConvertFromCommandLine();
+  // Stops the run without asking, for the command line's Ctrl-C and SIGTERM.
+  void CancelRun();
   framvex::TOverwriteFlag AskOverwrite(const std::string& fileName);
   // A message of a run, on the main thread.
   void RunMessage(const framvex::TMessage& message);
@@ -225,6 +227,7 @@ private:
   // The run the command line asked for: no questions, the program ends with it.
   bool FCmdLineRun = false;
   int FCmdLineDecile = -1;
+  std::string FCmdLineOutput;  // what the run writes, for its last line
 };
 
 }  // namespace tolbex

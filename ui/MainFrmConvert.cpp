@@ -15,6 +15,7 @@
 
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
+#include "CmdLineSeries.h"
 #include "DesktopShell.h"
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -150,6 +151,12 @@ void TMainForm::EndRunUI() {
   EnableTaskControls(true);
 }
 
+void TMainForm::CancelRun() {
+  if (!FConverting) return;
+  FProj->StopConversion();
+  EndRunUI();
+}
+
 void TMainForm::btnCancelClick() {
   if (MsgBox("Cancel conversion now?", mbYesNo, 2, 1) != idYes) return;
   FProj->StopConversion();
@@ -197,11 +204,7 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
     case framvex::TRunMessageKind::rmTaskDone:
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        if (task) {
-          const bool series = FProj->Worker() && FProj->Worker()->RunConfig().Mode == framvex::cmImageSerial;
-          std::cerr << "Converted " << task->InputFile << " to "
-                    << (series ? FProj->OutputFolderOf(*task) : FProj->OutputFileName(*task)) << std::endl;
-        }
+        if (task) std::cerr << "Converted " << task->InputFile << " to " << FCmdLineOutput << std::endl;
         break;
       }
       if (row) {
@@ -283,6 +286,21 @@ bool TMainForm::ConvertFromCommandLine() {
                        : SameText(app.CmdImageFormat, "JPEG") ? framvex::gitJPEG
                                                               : framvex::gitBMP;
     task.ImageQuality = static_cast<uint8_t>(app.CmdImageQuality);
+  }
+  if (video) {
+    FCmdLineOutput = FProj->OutputFileName(task);
+  } else {
+    // As for a video, existing pictures are replaced only when the user named their folder.
+    const std::vector<std::string> pictures = CmdLineSeriesFiles(*FProj, task);
+    const std::vector<std::string> existing = output.empty() ? ExistingFiles(pictures) : std::vector<std::string>{};
+    if (!existing.empty()) {
+      const std::string what = existing.size() == 1 ? " exists"
+                                                    : " and " + std::to_string(existing.size() - 1) + " more of its pictures exist";
+      TellCmdLine("Not converted: \"" + existing.front() + "\"" + what +
+                  ". Name the folder as the output to replace the pictures.");
+      return false;
+    }
+    FCmdLineOutput = DescribeSeries(pictures, FProj->OutputFolderOf(task));
   }
   // A file the user named is replaced without a question; one the program named itself (next
   // to the input, after its title, or with the format's own extension where the named one was

@@ -1,6 +1,7 @@
 // The program: one interactive instance per user showing the main window, or one conversion
 // from the command line without a window.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,8 +10,10 @@
 #include <QtGui/QScreen>
 
 #include "AboutFrm.h"
+#include "CancelSignals.h"
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
+#include "ExitStatus.h"
 #include "GSApp.h"
 #include "GSConfig.h"
 #include "GSUIApp.h"
@@ -37,12 +40,28 @@ tolbex::TMainForm*& MainWindow() {
   return window;
 }
 
-int RunProgram(QApplication& application) {
+// While the window's application object starts: Qt ends the process when its platform finds
+// no display, with a text about reinstalling; the user is told what is missing instead.
+QtMessageHandler& PreviousMessageHandler() {
+  static QtMessageHandler handler = nullptr;
+  return handler;
+}
+
+void WindowStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fputs(tolbex::NoDisplayText("tolbex").c_str(), stderr);
+    std::_Exit(framvex::kExitFailed);
+  }
+  if (PreviousMessageHandler()) PreviousMessageHandler()(type, context, text);
+  else std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals) {
   using namespace tolbex;
   if (const std::optional<int> refused = App().RefuseSecondInstance()) return *refused;
   Config().Load();
   // Without a window nobody answers: messages go to standard error (no hook).
-  if (App().CmdLineMode) return RunCmdLineConversion(application);
+  if (App().CmdLineMode) return RunCmdLineConversion(application, cancelSignals);
   InstallMsgBoxHook([]() -> QWidget* { return MainWindow(); });
   UIApp()->SetAboutOpener([] { ShowAboutForm(); });
   auto form = CreateForm<TMainForm>();
@@ -66,21 +85,39 @@ int main(int argc, char** argv) {
   // Arguments ask for a conversion: one that cannot start ends here rather than in the window.
   if (const std::string refused = tolbex::CheckCmdLine(args); !refused.empty()) {
     std::fprintf(stderr, "tolbex: %s\n", refused.c_str());
-    return 2;
+    return framvex::kExitRefused;
+  }
+  const bool window = args.empty();
+  if (window && !tolbex::DisplayNamed()) {
+    std::fputs(tolbex::NoDisplayText("tolbex").c_str(), stderr);
+    return framvex::kExitFailed;
+  }
+  // A conversion cancels on Ctrl-C, SIGTERM and SIGHUP instead of leaving its unfinished file;
+  // the watcher comes before any thread, so that all of them leave the signals to it.
+  std::unique_ptr<framvex::TCancelSignals> cancelSignals;
+  if (!window) {
+    try {
+      cancelSignals = std::make_unique<framvex::TCancelSignals>();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "tolbex: %s\n", error.what());
+      return framvex::kExitFailed;
+    }
   }
   // Arguments that passed the check are a conversion, which needs no display.
-  if (!args.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+  if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (window) PreviousMessageHandler() = qInstallMessageHandler(WindowStartMessages);
   tolbex::TGuardedApplication application(argc, argv);
+  if (window) qInstallMessageHandler(PreviousMessageHandler());
   application.setApplicationName(QString::fromStdString(tolbex::TApp::AppTitle()));
-  int status = 1;
+  int status = framvex::kExitFailed;
   try {
     tolbex::SetApp(std::make_unique<tolbex::TApp>(args, ScreenFacts()));
     tolbex::SetUIApp(std::make_unique<tolbex::TUIApp>(tolbex::App()));
-    status = RunProgram(application);
+    status = RunProgram(application, cancelSignals.get());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
-    status = 1;
+    status = framvex::kExitFailed;
   }
   tolbex::SetMsgBoxHook(nullptr);
   tolbex::SetUIApp(nullptr);

@@ -139,7 +139,8 @@ std::string UsageText() {
          "       framvex-convert [options] INPUT... OUTDIR/\n"
          "       framvex-convert [options] INPUT... OUTDIR/ png|jpeg|bmp [QUALITY]\n"
          "Converts GIF animations (and BMP, JPEG or PNG pictures) to AVI videos, or writes each\n"
-         "GIF's frames as numbered pictures INPUTNAME_N in OUTDIR (JPEG QUALITY 0-100, default 90).\n"
+         "GIF's frames as numbered pictures in OUTDIR: INPUTNAME_1 up to the frame count, with as\n"
+         "many digits as the count has (anim_01 ... anim_12); JPEG QUALITY 0-100, default 90.\n"
          "options for videos:\n"
          "  --fps N                frames per second (default 25)\n"
          "  --encoder NAME         video encoder (default mpeg4)\n"
@@ -155,12 +156,14 @@ std::string UsageText() {
          "                         GIF's frames as JPEG or BMP pictures)\n"
          "options for both:\n"
          "  --overwrite            replace existing outputs without asking\n"
+         "  -q, --quiet            print nothing but errors\n"
          "  --help, -h             show this text\n"
          "  --version              show the program's version\n"
          "Options take their value as --opt VALUE or --opt=VALUE; after -- every word is a file.\n"
          "A video lasts at most " + std::to_string(kMaxOutputSeconds / 3600) + " hours.\n"
-         "Exit status: 0 all converted (or skipped as existing), 1 some input failed,\n"
-         "2 cancelled, 3 the command line was refused and nothing was converted.\n";
+         "Exit status: 0 all converted (or skipped as existing); 1 some input failed, or the\n"
+         "answer c cancelled the run; 2 the command line was refused and nothing was converted;\n"
+         "128 + the signal's number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.\n";
 }
 
 std::string VersionText() { return std::string("framvex-convert ") + FramvexVersion() + "\n"; }
@@ -179,6 +182,7 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   bool filesOnly = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
+    if (a.empty()) RaiseError("Argument " + std::to_string(i + 1) + " is empty: an input or output needs a name");
     if (filesOnly || a.size() < 2 || a[0] != '-' || a == "-") {
       positional.push_back(a);
       continue;
@@ -261,6 +265,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       base.BackColor = RGBColor(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
       base.AutoBackColor = false;
       backgroundGiven = true;
+      continue;
+    } else if (a == "--quiet" || a == "-q") {
+      noValue();
+      result.Quiet = true;
       continue;
     } else if (a == "--overwrite") {
       noValue();

@@ -18,6 +18,7 @@ struct TCliOptions {
   std::vector<TCliTask> Tasks;
   TConvertMode Mode = cmVideo;
   bool Overwrite = false;  // replace existing outputs without asking
+  bool Quiet = false;      // report nothing but the failures
   bool ShowHelp = false;
   bool ShowVersion = false;
 };

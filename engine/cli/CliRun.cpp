@@ -51,11 +51,13 @@ private:
 };
 
 // Lines to standard error. On a terminal the progress line is redrawn in place; whatever comes
-// next replaces it or starts below it, so it never runs into a question.
+// next replaces it or starts below it, so it never runs into a question. Quiet leaves only the
+// errors and the questions.
 class TReporter {
 public:
-  TReporter(std::ostream& err, bool terminal) : FErr(err), FTerminal(terminal) {}
+  TReporter(std::ostream& err, bool terminal, bool quiet) : FErr(err), FTerminal(terminal), FQuiet(quiet) {}
   void Progress(const std::string& text) {
+    if (FQuiet) return;
     if (!FTerminal) {
       FErr << text << "\n";
       return;
@@ -68,6 +70,10 @@ public:
     else FErr << text;
     FErr << "\n" << std::flush;
     FOpenLength = 0;
+  }
+  // A line that reports no error.
+  void Note(const std::string& text) {
+    if (!FQuiet) Line(text);
   }
   void Question(const std::string& text) {
     if (FOpenLength > 0) FErr << "\n";
@@ -82,6 +88,7 @@ private:
   }
   std::ostream& FErr;
   bool FTerminal = false;
+  bool FQuiet = false;
   size_t FOpenLength = 0;  // length of the progress line on screen; 0 when none
 };
 
@@ -142,8 +149,9 @@ std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task) {
 
 class TCliRun {
 public:
-  TCliRun(const TCliOptions& options, TAskMode askMode, int answerFd, std::ostream& err, TCliInterrupt* interrupt)
-      : FOptions(options), FAskMode(askMode), FAnswerFd(answerFd), FReport(err, isatty(STDERR_FILENO) != 0),
+  TCliRun(const TCliOptions& options, TAskMode askMode, int answerFd, std::ostream& err, TCancelSignals* interrupt)
+      : FOptions(options), FAskMode(askMode), FAnswerFd(answerFd),
+        FReport(err, isatty(STDERR_FILENO) != 0, options.Quiet),
         FInterrupt(interrupt), FTarget(FDispatcher) {}
 
   int Run();
@@ -164,7 +172,7 @@ private:
   TAskMode FAskMode;
   int FAnswerFd;
   TReporter FReport;
-  TCliInterrupt* FInterrupt;
+  TCancelSignals* FInterrupt;
   TQueueDispatcher FDispatcher;
   TQueueTarget FTarget;
   bool FOverwriteAll = false;
@@ -180,7 +188,7 @@ TOverwriteFlag TCliRun::Decide(size_t index, const std::string& first, size_t ot
   const std::string what = others == 0 ? "\"" + first + "\" exists"
                                        : "\"" + first + "\" and " + std::to_string(others) + " more of its pictures exist";
   if (FAskMode == TAskMode::amSkip) {
-    FReport.Line(Counter(index) + "Skipped \"" + FOptions.Tasks[index].Input + "\": " + what +
+    FReport.Note(Counter(index) + "Skipped \"" + FOptions.Tasks[index].Input + "\": " + what +
                  " (give --overwrite to replace)");
     return owNo;
   }
@@ -188,7 +196,7 @@ TOverwriteFlag TCliRun::Decide(size_t index, const std::string& first, size_t ot
     FReport.Question(Counter(index) + what + ". Overwrite? [y]es, [a]ll, [n]o, [c]ancel: ");
     const std::optional<std::string> answer = ReadAnswer(FAnswerFd, FInterrupt ? FInterrupt->WakeFd() : -1);
     if (!answer) {
-      FReport.Line("");
+      FReport.Question("\n");
       return owCancel;
     }
     if (*answer == "y" || *answer == "Y") return owOverwrite;
@@ -215,9 +223,9 @@ void TCliRun::Handle(size_t index) {
           FReport.Progress(head + " " + std::to_string(m.Percent()) + "%");
         }
         break;
-      case TRunMessageKind::rmTaskDone: FReport.Line(head + " done: " + task.Flag.OutputPath); break;
+      case TRunMessageKind::rmTaskDone: FReport.Note(head + " done: " + task.Flag.OutputPath); break;
       case TRunMessageKind::rmFailure:
-        if (m.IsCancel()) FReport.Line(head + " cancelled");
+        if (m.IsCancel()) FReport.Note(head + " cancelled");
         else FReport.Line(head + " failed: " + OneLine(m.FailureText()));
         break;
       default: break;
@@ -313,19 +321,22 @@ int TCliRun::Run() {
                         std::to_string(total) + " converted";
   if (!FFailedNames.empty()) summary += ", " + std::to_string(FFailedNames.size()) + " failed";
   if (skipped > 0) summary += ", " + std::to_string(skipped) + " skipped";
-  FReport.Line(summary);
+  // Quiet: each failure was named in its turn, with its reason.
+  FReport.Note(summary);
   if (!FFailedNames.empty()) {
-    FReport.Line("Failed:");
-    for (const std::string& name : FFailedNames) FReport.Line("  " + name);
+    FReport.Note("Failed:");
+    for (const std::string& name : FFailedNames) FReport.Note("  " + name);
   }
-  if (cancelled) return kExitCancelled;
-  return FFailedNames.empty() ? kExitConverted : kExitFailed;
+  if (cancelled && FInterrupt && FInterrupt->Requested()) return SignalExitStatus(FInterrupt->Signal());
+  // A cancel answered at a question leaves inputs unconverted: not a success.
+  if (cancelled) return kExitFailed;
+  return FFailedNames.empty() ? kExitDone : kExitFailed;
 }
 
 }  // namespace
 
 int RunConversion(const TCliOptions& options, TAskMode askMode, int answerFd, std::ostream& err,
-                  TCliInterrupt* interrupt) {
+                  TCancelSignals* interrupt) {
   TCliRun run(options, askMode, answerFd, err, interrupt);
   return run.Run();
 }

@@ -2,17 +2,26 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "CliInterrupt.h"
+#include "CancelSignals.h"
 #include "CliOptions.h"
 #include "CliRun.h"
+#include "ExitStatus.h"
 
 int main(int argc, char** argv) {
+  using namespace framvex;
   using namespace framvex::cli;
   // First, before any thread exists, so that every thread leaves the signals to the watcher.
-  TCliInterrupt interrupt;
+  std::unique_ptr<TCancelSignals> interrupt;
+  try {
+    interrupt = std::make_unique<TCancelSignals>();
+  } catch (const std::exception& e) {
+    std::cerr << "framvex-convert: " << e.what() << "\n";
+    return kExitFailed;
+  }
   const std::vector<std::string> args(argv + 1, argv + argc);
   // Nothing to do is a mistake of the caller, not a request for help.
   if (args.empty()) {
@@ -29,17 +38,17 @@ int main(int argc, char** argv) {
   }
   if (options.ShowHelp) {
     std::cout << UsageText();
-    return kExitConverted;
+    return kExitDone;
   }
   if (options.ShowVersion) {
     std::cout << VersionText();
-    return kExitConverted;
+    return kExitDone;
   }
   TAskMode mode = TAskMode::amSkip;
   if (options.Overwrite) mode = TAskMode::amOverwrite;
   else if (isatty(STDIN_FILENO)) mode = TAskMode::amAsk;
   try {
-    return RunConversion(options, mode, STDIN_FILENO, std::cerr, &interrupt);
+    return RunConversion(options, mode, STDIN_FILENO, std::cerr, interrupt.get());
   } catch (const std::exception& e) {
     std::cerr << "framvex-convert: " << e.what() << "\n";
     return kExitFailed;

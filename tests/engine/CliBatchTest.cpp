@@ -89,6 +89,42 @@ TEST(CliBatch, ExistingPicturesAreKeptUnlessReplacingWasAsked) {
   EXPECT_NE(ReadFileBytes(series + "anim_2.png"), mine);
 }
 
+TEST(CliBatch, QuietPrintsNothingButTheFailures) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), Animation());
+  MakeBrokenGif(dir.File("broken.gif"));
+  const std::string a = dir.File("a.gif"), broken = dir.File("broken.gif");
+  WriteFileBytes(dir.File("old.avi"), {'o', 'l', 'd'});
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string output;  // a video the run must still write; "" for none
+    std::string says;    // the one line printed; "" for silence
+  } cases[] = {
+      {"converted", {"-q", a, dir.File("v/")}, 0, dir.File("v/a.avi"), ""},
+      {"skipped as existing", {"--quiet", a, dir.File("old.avi")}, 0, "", ""},
+      {"a series", {"-q", a, dir.File("s/"), "png"}, 0, "", ""},
+      {"a failure among good ones", {"-q", broken, a, dir.File("w/")}, 1, dir.File("w/a.avi"), "[1/2] " + broken + " failed: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    EXPECT_EQ(RunClient(c.args, &text), c.status) << text;
+    if (c.says.empty()) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+    if (!c.output.empty()) {
+      EXPECT_GT(ProbeVideo(c.output, false).FrameCount, 0);
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("old.avi")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(FolderNames(dir.File("s/")).size(), 3u);
+}
+
 TEST(CliBatch, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnything) {
   TTempDir dir;
   std::filesystem::create_directories(dir.File("a"));
@@ -111,7 +147,7 @@ TEST(CliBatch, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnything) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string text;
-    EXPECT_EQ(RunClient(c.args, &text), 3) << text;
+    EXPECT_EQ(RunClient(c.args, &text), 2) << text;
     EXPECT_TRUE(Has(text, "\"" + a + "\" and \"" + c.second + "\" would both write")) << text;
     EXPECT_TRUE(FolderNames(out).empty()) << "written before the refusal";
   }
@@ -128,26 +164,29 @@ TEST(CliBatch, ValuesThatMakeNoSenseAreRefusedWithTheirLimits) {
     int status;
     const char* words;
   } cases[] = {
-      {"speed 0", {"--speed", "0", a, video}, 3, "above 0"},
-      {"speed nan", {"--speed=nan", a, video}, 3, "above 0"},
-      {"speed inf", {"--speed", "inf", a, video}, 3, "above 0"},
-      {"negative speed", {"--speed", "-2", a, video}, 3, "above 0"},
-      {"size 0x0", {"--size", "0x0", a, video}, 3, "\"0x0\""},
-      {"size beyond mpeg4", {"--size", "9000x100", a, video}, 3, "at most 8188 pixels wide"},
-      {"height beyond mpeg4", {"--size=100x9000", a, video}, 3, "at most 8188 pixels high"},
-      {"frame rate beyond mpeg4", {"--fps", "100000", a, video}, 3, "at most 65535 frames per second"},
-      {"duration over a day", {"--duration", "25:00:00.000", a, video}, 3, "24 hours"},
+      {"speed 0", {"--speed", "0", a, video}, 2, "above 0"},
+      {"speed nan", {"--speed=nan", a, video}, 2, "above 0"},
+      {"speed inf", {"--speed", "inf", a, video}, 2, "above 0"},
+      {"negative speed", {"--speed", "-2", a, video}, 2, "above 0"},
+      {"size 0x0", {"--size", "0x0", a, video}, 2, "\"0x0\""},
+      {"size beyond mpeg4", {"--size", "9000x100", a, video}, 2, "at most 8188 pixels wide"},
+      {"height beyond mpeg4", {"--size=100x9000", a, video}, 2, "at most 8188 pixels high"},
+      {"frame rate beyond mpeg4", {"--fps", "100000", a, video}, 2, "at most 65535 frames per second"},
+      {"duration over a day", {"--duration", "25:00:00.000", a, video}, 2, "24 hours"},
       {"a billion replays", {"--loop-times", "1000000000", a, video}, 1, "the longest video made is 24 hours"},
       {"a tiny speed", {"--speed", "1e-9", a, video}, 1, "the longest video made is 24 hours"},
-      {"QUALITY out of range", {a, series, "jpeg", "101"}, 3, "0 to 100"},
-      {"QUALITY for PNG", {a, series, "png", "50"}, 3, "JPEG pictures only"},
-      {"size for a series", {"--size", "32x32", a, series, "png"}, 3, "--size applies to videos only"},
-      {"speed for a series", {"--speed=2", a, series, "bmp"}, 3, "--speed applies to videos only"},
-      {"music for a series", {"--music", dir.File("m.wav"), a, series, "jpeg"}, 3, "--music applies to videos only"},
-      {"background for PNG", {"--background", "FF0000", a, series, "png"}, 3, "transparency"},
-      {"several inputs, one file", {a, a, video}, 3, "output folder"},
-      {"unknown encoder", {"--encoder", "nosuchcodec", a, video}, 3, "nosuchcodec"},
-      {"a flag with a value", {"--overwrite=yes", a, video}, 3, "takes no value"},
+      {"QUALITY out of range", {a, series, "jpeg", "101"}, 2, "0 to 100"},
+      {"QUALITY for PNG", {a, series, "png", "50"}, 2, "JPEG pictures only"},
+      {"size for a series", {"--size", "32x32", a, series, "png"}, 2, "--size applies to videos only"},
+      {"speed for a series", {"--speed=2", a, series, "bmp"}, 2, "--speed applies to videos only"},
+      {"music for a series", {"--music", dir.File("m.wav"), a, series, "jpeg"}, 2, "--music applies to videos only"},
+      {"background for PNG", {"--background", "FF0000", a, series, "png"}, 2, "transparency"},
+      {"several inputs, one file", {a, a, video}, 2, "output folder"},
+      {"unknown encoder", {"--encoder", "nosuchcodec", a, video}, 2, "nosuchcodec"},
+      {"a flag with a value", {"--overwrite=yes", a, video}, 2, "takes no value"},
+      {"empty input and output", {"", ""}, 2, "Argument 1 is empty"},
+      {"empty output", {a, ""}, 2, "Argument 2 is empty"},
+      {"empty word after --", {"--", a, "", video}, 2, "Argument 3 is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,10 +217,10 @@ TEST(CliBatch, GnuStyleOptionsHelpAndVersion) {
   EXPECT_EQ(FolderNames(dir.File("b/")), (std::vector<std::string>{"-dash_1.bmp", "-dash_2.bmp", "-dash_3.bmp"}));
 
   EXPECT_EQ(RunClient({"--version"}, &text), 0);
-  EXPECT_TRUE(Has(text, "framvex-convert 1.")) << text;
+  EXPECT_EQ(text, std::string("framvex-convert ") + TOLBEX_PROJECT_VERSION + "\n");
   EXPECT_EQ(RunClient({"--help"}, &text), 0);
   EXPECT_TRUE(Has(text, "multiple of 4")) << text;
-  EXPECT_TRUE(Has(text, "Exit status")) << text;
+  for (const char* words : {"Exit status", "-q, --quiet", "128 + the signal's number"}) EXPECT_TRUE(Has(text, words)) << text;
 }
 
 TEST(CliBatch, TheWholeCorpusRunsToItsEnd) {

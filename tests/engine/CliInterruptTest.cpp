@@ -42,15 +42,21 @@ struct TBatch {
 
 }  // namespace
 
-TEST(CliInterrupt, CtrlCAndSigtermCancelLikeTheCancelButton) {
-  for (const int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+TEST(CliInterrupt, CtrlCSigtermAndSighupCancelLikeTheCancelButton) {
+  struct Case {
+    const char* name;
+    int signal;
+    int status;  // 128 + the signal's number, as shells expect
+  } cases[] = {{"SIGINT", SIGINT, 130}, {"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int signal = c.signal;
     TBatch batch;
     TCliProcess run(batch.Args(), batch.Dir.File("log.txt"));
     ASSERT_TRUE(run.WaitForText("[2/3] " + batch.Dir.File("slow.gif") + " 0%", 60)) << run.ErrorText();
     ASSERT_EQ(PartFiles(batch.Out).size(), 1u) << "the slow video is not being written";
     run.Signal(signal);
-    EXPECT_EQ(run.Wait(30), 2) << run.ErrorText();
+    EXPECT_EQ(run.Wait(30), c.status) << run.ErrorText();
     const std::string text = run.ErrorText();
     EXPECT_NE(text.find("slow.gif cancelled"), std::string::npos) << text;
     EXPECT_NE(text.find("Cancelled: 1 of 3 converted"), std::string::npos) << text;
@@ -85,7 +91,7 @@ TEST(CliInterrupt, AKilledRunsFileIsRemovedByTheNextRunNeverOneStillWritten) {
   EXPECT_EQ(PartFiles(batch.Out), (std::vector<std::string>{writersFile})) << "the running writer's file must stay";
 
   writer.Signal(SIGTERM);
-  EXPECT_EQ(writer.Wait(30), 2) << writer.ErrorText();
+  EXPECT_EQ(writer.Wait(30), 143) << writer.ErrorText();
   EXPECT_EQ(FolderNames(batch.Out), (std::vector<std::string>{"first.avi", "last.avi"}));
 }
 

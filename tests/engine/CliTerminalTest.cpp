@@ -96,7 +96,8 @@ TEST(CliTerminal, QuestionsFollowTheDoneLineOnALineOfTheirOwn) {
   run.Type("n\n");
   ASSERT_TRUE(run.ReadUntil(question, 3)) << run.Screen();
   run.Type("c\n");
-  EXPECT_EQ(run.Wait(), 2) << run.Screen();
+  // The inputs after the answer are not converted: no success, and no signal either.
+  EXPECT_EQ(run.Wait(), 1) << run.Screen();
 
   const std::string& screen = run.Screen();
   const size_t done = screen.find("done: " + out + "a.avi");
@@ -125,7 +126,7 @@ TEST(CliTerminal, CtrlCAtAQuestionCancelsTheRun) {
   TTerminalRun run({dir.File("a.gif"), dir.File("a.avi")});
   ASSERT_TRUE(run.ReadUntil("Overwrite?")) << run.Screen();
   run.Signal(SIGINT);
-  EXPECT_EQ(run.Wait(), 2) << run.Screen();
+  EXPECT_EQ(run.Wait(), 130) << run.Screen();
   EXPECT_NE(run.Screen().find("Cancelled: 0 of 1 converted"), std::string::npos) << run.Screen();
   EXPECT_EQ(ReadFileBytes(dir.File("a.avi")), old);
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.avi", "a.gif"}));
@@ -142,7 +143,7 @@ TEST(CliTerminal, AnExistingPictureOfASeriesIsAskedAbout) {
     const char* answer;
     int status;
     bool replaced;
-  } cases[] = {{"n\n", 0, false}, {"c\n", 2, false}, {"y\n", 0, true}};
+  } cases[] = {{"n\n", 0, false}, {"c\n", 1, false}, {"y\n", 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     TTerminalRun run({dir.File("anim.gif"), series, "png"});

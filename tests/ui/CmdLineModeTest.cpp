@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <random>
+
 #include "TestSupport.h"
 #include "VideoProbe.h"
 
@@ -35,12 +40,21 @@ private slots:
   void refused_data();
   void refused();
   void existingOutputIsReplacedOnlyWhenNamed();
+  void existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed();
+  void signalCancelsTheRunAndKeepsTheOutput_data();
+  void signalCancelsTheRunAndKeepsTheOutput();
+  void withoutADisplayTheWindowSaysSo_data();
+  void withoutADisplayTheWindowSaysSo();
   void settingsFileAndLog();
   void runsBesideAnOpenWindow();
 
 private:
-  TRun Tolbex(const QStringList& args);
+  // Environment: NAME=VALUE entries added to the display-less one.
+  void Start(QProcess& process, const QStringList& args, const QStringList& environment = {});
+  TRun Tolbex(const QStringList& args, const QStringList& environment = {});
   QString Gif(const QString& name, int frames = 4);
+  // A GIF whose video takes half a minute and more to encode: noise frames of 655 seconds.
+  QString SlowGif(const QString& name);
 
   std::unique_ptr<QTemporaryDir> FDir;
 };
@@ -56,7 +70,23 @@ QString CmdLineModeTest::Gif(const QString& name, int frames) {
   return path;
 }
 
-TRun CmdLineModeTest::Tolbex(const QStringList& args) {
+QString CmdLineModeTest::SlowGif(const QString& name) {
+  const QString path = FDir->filePath(name);
+  testsupport::TGifLayout design;
+  design.Width = 320;
+  design.Height = 240;
+  design.GlobalPalette = testsupport::TestPalette(256);
+  std::mt19937 random(7);
+  for (int f = 0; f < 4; ++f) {
+    testsupport::TGifFrameLayout frame = testsupport::SolidFrame(0, 0, 320, 240, 0, 65535);
+    for (uint8_t& pixel : frame.Pixels) pixel = static_cast<uint8_t>(random() & 0xFF);
+    design.Frames.push_back(std::move(frame));
+  }
+  testsupport::MakeGif(path.toStdString(), design);
+  return path;
+}
+
+void CmdLineModeTest::Start(QProcess& process, const QStringList& args, const QStringList& environment) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   // No display of any kind, and a home of the test's own for settings and logs.
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
@@ -65,10 +95,15 @@ TRun CmdLineModeTest::Tolbex(const QStringList& args) {
   QDir().mkpath(runtime);
   QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-  QProcess process;
+  for (const QString& entry : environment) env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(FDir->path());
   process.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), args);
+}
+
+TRun CmdLineModeTest::Tolbex(const QStringList& args, const QStringList& environment) {
+  QProcess process;
+  Start(process, args, environment);
   TRun run;
   if (!process.waitForFinished(60000)) {
     process.kill();
@@ -96,23 +131,29 @@ void CmdLineModeTest::forms_data() {
   QTest::addColumn<QStringList>("args");     // after the input file
   QTest::addColumn<QStringList>("outputs");  // relative to the test folder
   QTest::addColumn<QString>("kind");         // "avi" or a picture format
-  QTest::newRow("input only") << QStringList{} << QStringList{"in/anim.avi"} << "avi";
-  QTest::newRow("output file") << QStringList{"out/video.avi"} << QStringList{"out/video.avi"} << "avi";
+  QTest::addColumn<QString>("said");         // the end of "Converted INPUT to ", "@" for the test folder
+  QTest::newRow("input only") << QStringList{} << QStringList{"in/anim.avi"} << "avi" << "@in/anim.avi";
+  QTest::newRow("output file") << QStringList{"out/video.avi"} << QStringList{"out/video.avi"} << "avi" << "@out/video.avi";
   // The name is the title of the output plus the format's own extension.
-  QTest::newRow("output file, upper-case extension") << QStringList{"out/V.AVI"} << QStringList{"out/V.avi"} << "avi";
-  QTest::newRow("png next to the input") << QStringList{"png"} << QStringList{"in/anim_1.png", "in/anim_4.png"} << "png";
+  QTest::newRow("output file, upper-case extension") << QStringList{"out/V.AVI"} << QStringList{"out/V.avi"} << "avi"
+                                                     << "@out/V.avi";
+  QTest::newRow("png next to the input") << QStringList{"png"} << QStringList{"in/anim_1.png", "in/anim_4.png"} << "png"
+                                         << "@in/anim_1.png ... @in/anim_4.png (4 pictures)";
   QTest::newRow("jpeg with quality") << QStringList{"JPEG", "40"} << QStringList{"in/anim_1.jpg", "in/anim_4.jpg"}
-                                     << "jpg";
+                                     << "jpg" << "@in/anim_1.jpg ... @in/anim_4.jpg (4 pictures)";
   QTest::newRow("bitmap into a folder") << QStringList{"frames", "Bitmap"}
-                                        << QStringList{"frames/anim_1.bmp", "frames/anim_4.bmp"} << "bmp";
+                                        << QStringList{"frames/anim_1.bmp", "frames/anim_4.bmp"} << "bmp"
+                                        << "@frames/anim_1.bmp ... @frames/anim_4.bmp (4 pictures)";
   QTest::newRow("png into a folder with quality") << QStringList{"frames/", "PNG", "100"}
-                                                  << QStringList{"frames/anim_1.png"} << "png";
+                                                  << QStringList{"frames/anim_1.png"} << "png"
+                                                  << "@frames/anim_1.png ... @frames/anim_4.png (4 pictures)";
 }
 
 void CmdLineModeTest::forms() {
   QFETCH(QStringList, args);
   QFETCH(QStringList, outputs);
   QFETCH(QString, kind);
+  QFETCH(QString, said);
   QDir(FDir->path()).mkpath(QStringLiteral("out"));
   QDir(FDir->path()).mkpath(QStringLiteral("frames"));
   const QString input = Gif(QStringLiteral("in/anim.gif"));
@@ -121,6 +162,9 @@ void CmdLineModeTest::forms() {
   const TRun run = Tolbex(all);
   QVERIFY2(run.Status == 0, qPrintable(run.Err));
   QVERIFY2(run.Err.contains(QStringLiteral("anim.gif: 100%")), qPrintable(run.Err));
+  const QString converted = QStringLiteral("Converted ") + input + QStringLiteral(" to ") +
+                            QString(said).replace(QLatin1Char('@'), FDir->path() + QLatin1Char('/')) + QLatin1Char('\n');
+  QVERIFY2(run.Err.contains(converted), qPrintable(run.Err));
   for (const QString& output : outputs) {
     const QString path = FDir->filePath(output);
     QVERIFY2(QFileInfo(path).size() > 0, qPrintable(output));
@@ -141,11 +185,16 @@ void CmdLineModeTest::refused_data() {
   QTest::addColumn<QString>("says");
   QTest::newRow("missing input") << QStringList{"nothere.gif"} << 2 << "No such input file: \"nothere.gif\"";
   QTest::newRow("missing input with output") << QStringList{"nothere.gif", "x.avi"} << 2 << "No such input file";
+  QTest::newRow("a folder as input") << QStringList{"adir"} << 2 << "\"adir\" is a folder";
+  QTest::newRow("unreadable input") << QStringList{"locked.gif", "l.avi"} << 2 << "Cannot read \"locked.gif\": Permission denied";
+  QTest::newRow("empty output") << QStringList{"IN", ""} << 2 << "Argument 2 is empty";
+  QTest::newRow("empty input") << QStringList{"", "x.avi"} << 2 << "Argument 1 is empty";
   QTest::newRow("not an AVI") << QStringList{"IN", "out.mp4"} << 1 << "must be an AVI file";
   QTest::newRow("no extension") << QStringList{"IN", "out"} << 1 << "must be an AVI file";
   QTest::newRow("quality above 100") << QStringList{"IN", "png", "101"} << 2 << "from 0 to 100";
   QTest::newRow("quality below 0") << QStringList{"IN", "frames", "jpeg", "-5"} << 2 << "from 0 to 100";
-  QTest::newRow("input is no picture") << QStringList{"notes.txt"} << 1 << "Invalid file type";
+  // One line that names the file.
+  QTest::newRow("input is no picture") << QStringList{"notes.txt"} << 1 << "Invalid file type: notes.txt\n";
   QTest::newRow("broken GIF") << QStringList{"broken.gif", "b.avi"} << 1 << "broken.gif";
   // Read fine, beyond the encoder's limit: said before the run, in plain words.
   QTest::newRow("failed run") << QStringList{"wide.gif", "w.avi"} << 1 << "Not converted: The video encoder \"mpeg4\" takes frames at most 8188 pixels wide";
@@ -155,7 +204,11 @@ void CmdLineModeTest::refused() {
   QFETCH(QStringList, args);
   QFETCH(int, status);
   QFETCH(QString, says);
+  if (QTest::currentDataTag() == QLatin1String("unreadable input") && ::geteuid() == 0) QSKIP("root reads every file");
   const QString input = Gif(QStringLiteral("anim.gif"));
+  QDir(FDir->path()).mkpath(QStringLiteral("adir"));
+  QFile::copy(input, FDir->filePath(QStringLiteral("locked.gif")));
+  QFile::setPermissions(FDir->filePath(QStringLiteral("locked.gif")), QFileDevice::WriteOwner);
   testsupport::WriteFileBytes(FDir->filePath(QStringLiteral("notes.txt")).toStdString(), {'h', 'i', '\n'});
   testsupport::WriteFileBytes(FDir->filePath(QStringLiteral("broken.gif")).toStdString(), {'G', 'I', 'F', '8', '9', 'a', 0, 1});
   testsupport::MakeGif(FDir->filePath(QStringLiteral("wide.gif")).toStdString(), testsupport::SolidAnimation(9000, 4, 2, 10, 1));
@@ -191,6 +244,86 @@ void CmdLineModeTest::existingOutputIsReplacedOnlyWhenNamed() {
   QCOMPARE(run.Status, 1);
   QVERIFY2(run.Err.contains(QStringLiteral("exists")), qPrintable(run.Err));
   QCOMPARE(QFileInfo(avi).size(), 4);
+}
+
+void CmdLineModeTest::existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed() {
+  const QString input = Gif(QStringLiteral("in/anim.gif"));
+  const QString mine = FDir->filePath(QStringLiteral("in/anim_2.png"));
+  testsupport::WriteFileBytes(mine.toStdString(), {'m', 'i', 'n', 'e'});
+  const QDir in(FDir->filePath(QStringLiteral("in")));
+  // The folder the program chose itself (beside the input): nothing of the series is written.
+  TRun run = Tolbex({input, QStringLiteral("png")});
+  QCOMPARE(run.Status, 1);
+  QVERIFY2(run.Err.contains(QStringLiteral("\"") + mine + QStringLiteral("\" exists")), qPrintable(run.Err));
+  QCOMPARE(in.entryList(QDir::Files), (QStringList{"anim.gif", "anim_2.png"}));
+  QCOMPARE(QFileInfo(mine).size(), 4);
+  // Named by the user: the series replaces it.
+  run = Tolbex({input, in.path(), QStringLiteral("PNG")});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QCOMPARE(in.entryList(QDir::Files), (QStringList{"anim.gif", "anim_1.png", "anim_2.png", "anim_3.png", "anim_4.png"}));
+  QCOMPARE(QImage(mine).size(), QSize(40, 30));
+}
+
+void CmdLineModeTest::signalCancelsTheRunAndKeepsTheOutput_data() {
+  QTest::addColumn<int>("signal");
+  QTest::addColumn<int>("status");  // 128 + the signal's number, as shells expect
+  QTest::newRow("SIGINT") << int(SIGINT) << 130;
+  QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+  QTest::newRow("SIGHUP") << int(SIGHUP) << 129;
+}
+
+void CmdLineModeTest::signalCancelsTheRunAndKeepsTheOutput() {
+  QFETCH(int, signal);
+  QFETCH(int, status);
+  const QString input = SlowGif(QStringLiteral("slow.gif"));
+  const QDir out(FDir->filePath(QStringLiteral("out")));
+  QDir().mkpath(out.path());
+  const QString avi = out.filePath(QStringLiteral("OUT.avi"));
+  testsupport::WriteFileBytes(avi.toStdString(), {'m', 'i', 'n', 'e'});
+  const auto names = [&out] { return out.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+
+  QProcess process;
+  Start(process, {input, avi});
+  process.setReadChannel(QProcess::StandardError);
+  QByteArray err;
+  // Its first progress line: the video is being written.
+  while (!err.contains("Converting slow.gif: ") && process.waitForReadyRead(-1)) err += process.readAllStandardError();
+  QVERIFY2(err.contains("Converting slow.gif: "), err.constData());
+  const QStringList during = names();
+  QCOMPARE(during.size(), 2);
+  QVERIFY2(during.first().startsWith(QStringLiteral(".OUT.")) && during.first().endsWith(QStringLiteral(".part.avi")),
+           qPrintable(during.join(QLatin1Char(' '))));
+
+  QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+  QVERIFY(process.waitForFinished(-1));
+  err += process.readAllStandardError();
+  QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(process.exitCode(), status);
+  QVERIFY2(err.contains("Cancelled by " + QByteArray(QTest::currentDataTag()) + ": " + input.toUtf8() + " was not converted"),
+           err.constData());
+  // Its unfinished file is gone, and the video that was there is untouched.
+  QCOMPARE(names(), QStringList{QStringLiteral("OUT.avi")});
+  QCOMPARE(testsupport::ReadFileBytes(avi.toStdString()), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+  // The log was closed as after any run.
+  QFile log(FDir->filePath(QStringLiteral("home/Vorlane/Quorrin/Log.txt")));
+  QVERIFY(log.open(QIODevice::ReadOnly));
+  QVERIFY(QString::fromUtf8(log.readAll()).trimmed().endsWith(QStringLiteral("over")));
+}
+
+void CmdLineModeTest::withoutADisplayTheWindowSaysSo_data() {
+  QTest::addColumn<QStringList>("environment");
+  QTest::newRow("none named") << QStringList{};
+  QTest::newRow("an X display nobody serves") << QStringList{"DISPLAY=:987"};
+}
+
+void CmdLineModeTest::withoutADisplayTheWindowSaysSo() {
+  QFETCH(QStringList, environment);
+  const TRun run = Tolbex({}, environment);
+  QVERIFY2(run.Status == 1, qPrintable(QString::number(run.Status) + QLatin1Char('\n') + run.Err));
+  QVERIFY2(run.Err.contains(QStringLiteral("no display found")), qPrintable(run.Err));
+  for (const char* form : {"tolbex INPUT OUTPUT.avi", "tolbex INPUT OUTDIR PNG|JPEG|BITMAP [QUALITY]"})
+    QVERIFY2(run.Err.contains(QString::fromLatin1(form)), form);
+  QVERIFY2(!run.Err.contains(QStringLiteral("Reinstalling")), qPrintable(run.Err));
 }
 
 void CmdLineModeTest::settingsFileAndLog() {
