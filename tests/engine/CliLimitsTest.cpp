@@ -5,12 +5,13 @@
 
 #include "CliProcess.h"
 #include "CliRun.h"
+#include "ExitStatus.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
 
 using namespace testsupport;
-using framvex::cli::kExitFailed;
-using framvex::cli::kExitRefused;
+using framvex::kExitFailed;
+using framvex::kExitRefused;
 
 namespace {
 
