@@ -18,6 +18,7 @@
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
+#include "ProgramIcon.h"
 
 namespace {
 
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   tolbex::TGuardedApplication application(argc, argv);
   application.setApplicationName(QString::fromStdString(tolbex::TApp::AppTitle()));
+  // Window systems match the windows to the launcher by this name, and show its icon.
+  application.setDesktopFileName(QStringLiteral("tolbex"));
+  application.setWindowIcon(tolbex::ProgramIcon());
   int status = 1;
   try {
     tolbex::SetApp(std::make_unique<tolbex::TApp>(args, ScreenFacts()));
