@@ -1,5 +1,6 @@
 # cmake --install: programs in bin/, the engine library in lib/, the data folder in
-# share/tolbex/ (where the program looks for it beside bin/), a menu entry and its icon.
+# share/tolbex/ (where the program looks for it beside bin/) and a menu entry; packaging/ adds
+# the icons, manual pages, store entry and shell completion.
 include(GNUInstallDirs)
 
 # The programs find libframvex next to them wherever the tree is installed.
@@ -21,5 +22,4 @@ install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/tolbex/resource/FFDLL)
 
 if(TARGET tolbex)
   install(FILES ${CMAKE_SOURCE_DIR}/desktop/tolbex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${CMAKE_SOURCE_DIR}/desktop/tolbex.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()

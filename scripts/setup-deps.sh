@@ -10,9 +10,11 @@ BUILD_PKGS=(
   libpugixml-dev libcurl4-openssl-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev fonts-liberation2
+  dpkg-dev help2man librsvg2-bin
 )
 # Tools the tests and benchmarks use as independent references.
-TEST_PKGS=(ffmpeg imagemagick gifsicle xvfb xauth python3 desktop-file-utils)
+TEST_PKGS=(ffmpeg imagemagick gifsicle xvfb xauth python3 desktop-file-utils
+  appstream bash-completion man-db groff-base bsdextrautils)
 
 want=("${BUILD_PKGS[@]}")
 if [[ "${1:-}" == "--test" ]]; then

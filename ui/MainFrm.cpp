@@ -21,6 +21,7 @@
 #include "InstallTrack.h"
 #include "MainFrmArt.h"
 #include "MsgBoxHook.h"
+#include "ProgramIcon.h"
 #include "TaskListView.h"
 #include "UIUtils.h"
 #include "util/Log.h"
@@ -31,7 +32,7 @@ TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent) {
   setObjectName(QStringLiteral("MainForm"));
   const QString title = QString::fromStdString(TApp::AppTitle());
   setWindowTitle(title);
-  setWindowIcon(ProgramLogo());
+  setWindowIcon(ProgramIcon());
   CreateFrame();
   CreateToolbar();
   CreateClientArea();

@@ -21,6 +21,7 @@
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
+#include "ProgramIcon.h"
 
 namespace {
 
@@ -110,6 +111,9 @@ int main(int argc, char** argv) {
   tolbex::TGuardedApplication application(argc, argv);
   if (window) qInstallMessageHandler(PreviousMessageHandler());
   application.setApplicationName(QString::fromStdString(tolbex::TApp::AppTitle()));
+  // Window systems match the windows to the launcher by this name, and show its icon.
+  application.setDesktopFileName(QStringLiteral("tolbex"));
+  application.setWindowIcon(tolbex::ProgramIcon());
   int status = framvex::kExitFailed;
   try {
     tolbex::SetApp(std::make_unique<tolbex::TApp>(args, ScreenFacts()));

@@ -19,6 +19,12 @@ lib=$(find "$prefix" -name 'libframvex.so.*' -type f | head -n 1)
 [[ -n $lib ]] || fail "libframvex missing"
 [[ -f $prefix/share/tolbex/Languages/English.xml ]] || fail "share/tolbex/Languages/English.xml missing"
 [[ -d $prefix/share/tolbex/resource/FFDLL ]] || fail "share/tolbex/resource/FFDLL/ missing"
+[[ -f $prefix/share/bash-completion/completions/framvex-convert ]] || fail "bash completion missing"
+# Manual pages exist when the build could make them (help2man).
+for page in "$build_dir"/man/man1/*.1.gz; do
+  [[ -e $page ]] || continue
+  [[ -f $prefix/share/man/man1/$(basename "$page") ]] || fail "share/man/man1/$(basename "$page") missing"
+done
 # The installed tree is complete: every file of the source's data folder is there.
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source_data=$source_dir/data
@@ -50,6 +56,12 @@ if [[ $with_program == tolbex ]]; then
   [[ -x $prefix/bin/tolbex ]] || fail "bin/tolbex missing"
   [[ -f $prefix/share/applications/tolbex.desktop ]] || fail "tolbex.desktop missing"
   [[ -f $prefix/share/icons/hicolor/scalable/apps/tolbex.svg ]] || fail "icon missing"
+  for icon in "$build_dir"/icons/hicolor/*/apps/tolbex.png; do
+    [[ -e $icon ]] || continue
+    size=$(basename "$(dirname "$(dirname "$icon")")")
+    [[ -f $prefix/share/icons/hicolor/$size/apps/tolbex.png ]] || fail "the $size icon is missing"
+  done
+  ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no store entry in share/metainfo/"
   # The launcher opens the window only: a file argument would start a silent conversion.
   exec_line=$(grep '^Exec=' "$prefix/share/applications/tolbex.desktop")
   [[ $exec_line == "Exec=tolbex" ]] || fail "launcher runs '$exec_line'"
