@@ -82,6 +82,7 @@ void TVOptionsForm::BuildControls() {
   connect(&cbVQuality, &QComboBox::currentIndexChanged, this, [this] { cbVQualityChange(); });
   connect(&rbInput, &QRadioButton::toggled, this, [this] { rbInputClick(); });
   connect(&rbCustom, &QRadioButton::toggled, this, [this] { rbInputClick(); });
+  FOutputLineEdit = &edtOutput.Edit();
   connect(&edtOutput, &TButtonEdit::ButtonClicked, this, [this] { edtOutputButtonClick(); });
 
   // Reading order, then the row of the window's own buttons.
@@ -149,7 +150,7 @@ void TVOptionsForm::edtOutputButtonClick() {
 }
 
 bool TVOptionsForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &edtOutput.Edit() && event->type() == QEvent::MouseButtonDblClick && edtOutput.isEnabled()) {
+  if (watched == FOutputLineEdit && event->type() == QEvent::MouseButtonDblClick && FOutputLineEdit->isEnabled()) {
     edtOutputButtonClick();
     return true;
   }

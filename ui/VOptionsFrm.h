@@ -55,6 +55,8 @@ public:
   QRadioButton rbInput;
   QRadioButton rbCustom;
   TButtonEdit edtOutput;
+  // Compared by address in the event filter, which also sees events while the members go.
+  QLineEdit* FOutputLineEdit = nullptr;
   QCheckBox cbxLoop;
 
 protected:
