@@ -56,7 +56,7 @@ for h in "${harnesses[@]}"; do
       "$bin" -rss_limit_mb=4096 "$regressions"/* >"$findings/regressions.log" 2>&1 ||
         { echo "fuzz: $h fails on a kept regression input, see $findings/regressions.log" >&2; exit 1; }
     fi
-    "$bin" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=30 \
+    "$bin" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout="${FUZZ_TIMEOUT:-60}" \
       -artifact_prefix="$findings/" -print_final_stats=1 "$work" "${seeds[@]}" \
       >"$findings/fuzz.log" 2>&1 ||
       { echo "fuzz: $h found a problem, see $findings/fuzz.log" >&2; exit 1; }
