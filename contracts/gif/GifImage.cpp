@@ -258,6 +258,10 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
           failure = GifErrorText(gif->Error);
           break;
         }
+        // giflib keeps a growing array of every descriptor read, copied on each frame: with a
+        // million frames that is quadratic. Nothing here reads it.
+        GifFreeSavedImages(gif.get());
+        gif->ImageCount = 0;  // the call leaves it, and the next descriptor would be stored past the end
         TGIFSubImage frame;
         const GifImageDesc& desc = gif->Image;
         frame.FBounds = TGifRect{desc.Left, desc.Top, desc.Width, desc.Height};

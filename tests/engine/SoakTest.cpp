@@ -21,6 +21,18 @@ using namespace enginetest;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 int OpenFileCount() {
   int count = 0;
   if (DIR* dir = ::opendir("/proc/self/fd")) {
@@ -110,8 +122,9 @@ TEST(Soak, FiveHundredMixedRunsLeaveNoFilesOpenAndMemoryFlat) {
               static_cast<long long>(memory));
   EXPECT_EQ(files, filesAfterWarmUp);
   // A leak of one frame per run would add several MiB over 440 runs; the bound leaves room for
-  // the allocator's own fluctuation.
-  EXPECT_LT(memory - memoryAfterWarmUp, 8 * 1024);
+  // the allocator's own fluctuation. AddressSanitizer holds freed memory back on purpose, so
+  // there its leak check at exit is the measure instead.
+  if (!kAddressSanitizer) EXPECT_LT(memory - memoryAfterWarmUp, 8 * 1024);
   // Nothing of the runs stays in the temporary folder.
   std::vector<std::string> left;
   if (DIR* temp = ::opendir(dir.File("temp").c_str())) {
