@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "graphics/ImageLimits.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 
@@ -14,8 +15,6 @@ namespace framvex {
 
 namespace {
 
-// Logical screens beyond this many pixels are refused instead of allocating gigabytes.
-constexpr int64_t kMaxScreenPixels = int64_t{1} << 28;
 // The file is held in memory while converting.
 constexpr int64_t kMaxFileBytes = int64_t{2} << 30;
 
@@ -210,10 +209,12 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
 
   FWidth = gif->SWidth;
   FHeight = gif->SHeight;
-  if (FWidth <= 0 || FHeight <= 0 || int64_t{FWidth} * FHeight > kMaxScreenPixels) {
+  if (FWidth <= 0 || FHeight <= 0) {
     RaiseError("\"" + fileName + "\" is not a usable GIF: its picture size " + std::to_string(FWidth) + " x " +
                std::to_string(FHeight) + " is out of range");
   }
+  // Refused before any picture of that size exists.
+  if (!ImageSizeFits(FWidth, FHeight)) RaiseError(TooLargeText("\"" + fileName + "\"", FWidth, FHeight));
   const std::shared_ptr<const TGifPalette> globalPalette = MakePalette(gif->SColorMap);
   FBackgroundColor = 0;
   if (gif->SColorMap != nullptr && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
@@ -257,6 +258,10 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
           failure = GifErrorText(gif->Error);
           break;
         }
+        // giflib keeps a growing array of every descriptor read, copied on each frame: with a
+        // million frames that is quadratic. Nothing here reads it.
+        GifFreeSavedImages(gif.get());
+        gif->ImageCount = 0;  // the call leaves it, and the next descriptor would be stored past the end
         TGIFSubImage frame;
         const GifImageDesc& desc = gif->Image;
         frame.FBounds = TGifRect{desc.Left, desc.Top, desc.Width, desc.Height};
@@ -284,6 +289,10 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
           break;
         }
         if (frame.FBounds.Empty()) frame.FDataEnd = frame.FDataBegin;  // nothing to decode
+        if (static_cast<int64_t>(FFrames.size()) >= kMaxGifFrames) {
+          RaiseError("\"" + fileName + "\" has more than " + std::to_string(kMaxGifFrames) +
+                     " frames, more than can be converted");
+        }
         FFrames.push_back(std::move(frame));
         break;
       }

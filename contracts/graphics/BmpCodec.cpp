@@ -123,7 +123,7 @@ TBmpHeader ParseHeader(const uint8_t* data, size_t size, const std::string& labe
     height = -height;
   }
   if (width <= 0 || height <= 0) RaiseBroken(label, "its size " + SizeText(width, height) + " is not valid");
-  if (!ImageSizeFits(width, height)) RaiseError(label + " is too large to load: " + SizeText(width, height));
+  if (!ImageSizeFits(width, height)) RaiseError(TooLargeText(label, width, height));
   h.Width = static_cast<int>(width);
   h.Height = static_cast<int>(height);
   if (!ValidBitCount(h.BitCount))

@@ -5,8 +5,13 @@
 
 namespace framvex {
 
-// 1 GiB of 32-bit pixels; anything larger is refused rather than tried.
-constexpr int64_t kMaxImagePixels = int64_t{1} << 28;
+// 8192 x 8192 pixels (or any other shape of that area): 256 MiB as a 32-bit picture. A
+// conversion holds a few pictures of this size at once, so the largest input needs about
+// 1 GiB; anything larger is refused before it is allocated.
+constexpr int64_t kMaxImagePixels = int64_t{1} << 26;
+// A GIF's frames are listed when it loads (the pictures are decoded on demand): a million is
+// far beyond real animations and keeps the list itself under 100 MiB.
+constexpr int64_t kMaxGifFrames = 1'000'000;
 
 // The largest picture file read into memory: a BMP of kMaxImagePixels, with room to spare.
 constexpr int64_t kMaxImageFileBytes = int64_t{2} << 30;
@@ -18,6 +23,11 @@ inline bool ImageSizeFits(int64_t width, int64_t height) {
 
 inline std::string SizeText(int64_t width, int64_t height) {
   return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// "... is too large to load: W x H pixels (at most 8192 x 8192)".
+inline std::string TooLargeText(const std::string& label, int64_t width, int64_t height) {
+  return label + " is too large to load: " + SizeText(width, height) + " (at most 8192 x 8192)";
 }
 
 }  // namespace framvex

@@ -75,7 +75,7 @@ TImageSize ReadJpegSize(std::istream& in, const std::string& label) {
       const int height = next16();
       const int width = next16();
       if (width == 0 || height == 0) RaiseBroken(label, "its size " + SizeText(width, height) + " is not valid");
-      if (!ImageSizeFits(width, height)) RaiseError(label + " is too large to load: " + SizeText(width, height));
+      if (!ImageSizeFits(width, height)) RaiseError(TooLargeText(label, width, height));
       return {width, height};
     }
     in.seekg(length - 2, std::ios::cur);
@@ -92,7 +92,7 @@ TBitmap DecodeJpeg(const uint8_t* data, size_t size, const std::string& label) {
     RaiseBroken(label, TurboJpegError(tj.get()));
   // A cut header can pass as a picture of no size: the library substitutes an end marker.
   if (width <= 0 || height <= 0) RaiseBroken(label, "the frame header is missing");
-  if (!ImageSizeFits(width, height)) RaiseError(label + " is too large to load: " + SizeText(width, height));
+  if (!ImageSizeFits(width, height)) RaiseError(TooLargeText(label, width, height));
 
   constexpr int kFlags = TJFLAG_LIMITSCANS;
   // A file that ends early decodes with made-up grey rows: refuse it. Other warnings (stray

@@ -177,7 +177,7 @@ TImageSize ReadPngSize(const uint8_t* data, size_t size, const std::string& labe
   const uint32_t height = GetBig32(data + 20);
   if (width == 0 || height == 0 || width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX)
     RaiseBroken(label, "its size " + SizeText(width, height) + " is not valid");
-  if (!ImageSizeFits(width, height)) RaiseError(label + " is too large to load: " + SizeText(width, height));
+  if (!ImageSizeFits(width, height)) RaiseError(TooLargeText(label, width, height));
   return {static_cast<int>(width), static_cast<int>(height)};
 }
 

@@ -111,7 +111,7 @@ TEST(ImageIOErrors, SizesBeyondMemoryAreRefusedBeforeDecoding) {
     SCOPED_TRACE(name);
     const std::string file = dir.File(name);
     testsupport::WriteFileBytes(file, bytes);
-    const std::string expected = Quoted(file) + " is too large to load: " + size + " pixels";
+    const std::string expected = Quoted(file) + " is too large to load: " + size + " pixels (at most 8192 x 8192)";
     EXPECT_EQ(ErrorOf([&] { LoadGPImage(file); }), expected);
     int width = 0, height = 0;
     EXPECT_EQ(ErrorOf([&] { GPImageSize(file, width, height); }), expected);
