@@ -135,6 +135,8 @@ void TMainForm::BeginRunUI() {
 }
 
 void TMainForm::EndRunUI() {
+  // A cancel question still open is about the run that ends here: it closes as No.
+  if (FCancelQuestion) FCancelQuestion->Withdraw();
   FConverting = false;
   btnCancel->hide();
   btnConvert->show();
@@ -143,7 +145,17 @@ void TMainForm::EndRunUI() {
 }
 
 void TMainForm::btnCancelClick() {
-  if (MsgBox("Cancel conversion now?", mbYesNo, 2, 1) != idYes) return;
+  // One question at a time, and only about a run that is going on.
+  if (!FConverting || FCancelQuestion) return;
+  TMsgBoxRequest question;
+  question.Text = "Cancel conversion now?";
+  question.Buttons = mbYesNo;
+  question.Icon = 2;
+  question.Withdrawal = std::make_shared<TMsgBoxWithdrawal>();
+  FCancelQuestion = question.Withdrawal;
+  const int answer = MsgBox(question);
+  FCancelQuestion.reset();
+  if (answer != idYes) return;
   FProj->StopConversion();
   // The worker's last messages come later, to an idle window.
   EndRunUI();
