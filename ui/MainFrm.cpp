@@ -184,11 +184,18 @@ void TMainForm::btnHelpClick() {
   pmHelp->popup(btnHelp->mapToGlobal(QPoint(0, btnHelp->height() - 4)));
 }
 
-void TMainForm::pmiHelpClick() { OpenUrl(App().HelpUrl()); }
+void TMainForm::UpdateHelpMenu() {
+  // An address may follow the settings at each call; an entry without one has nothing to open.
+  const bool app = HasApp();
+  pmHelp->findChild<QAction*>(QStringLiteral("pmiHelp"))->setEnabled(app && !App().HelpUrl().empty());
+  pmHelp->findChild<QAction*>(QStringLiteral("pmiSupport"))->setEnabled(app && !App().SupportUrl().empty());
+}
 
-void TMainForm::pmiSupportClick() { OpenUrl(App().SupportUrl()); }
+void TMainForm::pmiHelpClick() { OpenUrlOrTell(App().HelpUrl()); }
 
-void TMainForm::acLocateLogExecute() { OpenDir(TApp::AppDataDir()); }
+void TMainForm::pmiSupportClick() { OpenUrlOrTell(App().SupportUrl()); }
+
+void TMainForm::acLocateLogExecute() { OpenDirOrTell(TApp::AppDataDir()); }
 
 void TMainForm::About1Click() {
   if (UIApp()) UIApp()->ShowAbout();

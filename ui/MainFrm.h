@@ -151,6 +151,7 @@ private:
 
   // Frame, in MainFrm.cpp.
   void btnHelpClick();
+  void UpdateHelpMenu();
   void pmiHelpClick();
   void pmiSupportClick();
   void acLocateLogExecute();

@@ -247,7 +247,7 @@ void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
   if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", mbYesNo, 2, 1) != idYes) return;
   TGSTask* first = FProj->CheckedTask(firstIndex);
   if (!first && FProj->Tasks.Count() > 0) first = FProj->Tasks.Items(0);
-  if (first) OpenDir(FProj->OutputFolderOf(*first));
+  if (first) OpenDirOrTell(FProj->OutputFolderOf(*first));
 }
 
 bool TMainForm::ConvertFromCommandLine() {

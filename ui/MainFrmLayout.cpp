@@ -214,6 +214,8 @@ void TMainForm::CreateHelpMenu() {
   add("Locatelogfile1", QStringLiteral("Locate log file"), &TMainForm::acLocateLogExecute);
   add("Option1", QStringLiteral("Options..."), &TMainForm::acOptionExecute);
   add("About1", QStringLiteral("About..."), &TMainForm::About1Click);
+  connect(pmHelp, &QMenu::aboutToShow, this, [this] { UpdateHelpMenu(); });
+  UpdateHelpMenu();
 }
 
 void TMainForm::ApplyLayout() {

@@ -152,9 +152,9 @@ void TMainForm::btnTargetClick() {
   const std::string folder = edtOutput->text().toStdString();
   const std::string file = framvex::AddDirChar(folder) + edtTitle->text().toStdString() + lblExt->text().toStdString();
   if (framvex::FileExists(file)) {
-    OpenFileDir(file);
+    OpenFileDirOrTell(file);
   } else if (!folder.empty()) {
-    OpenDir(folder);
+    OpenDirOrTell(folder);
   }
 }
 

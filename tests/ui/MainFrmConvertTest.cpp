@@ -76,6 +76,7 @@ private slots:
 
   void fourTasksMoveBarLabelAndRows();
   void oneTaskFillsTheBarAtItsEnd();
+  void yesToTheSuccessQuestionNamesTheFolderNothingOpened();
   void nothingToConvert();
   void failureShowsTheBoxAndStopsTheRun();
   void cancelStopsWithoutBoxAndAsksAboutTheDoneTasks();
@@ -238,6 +239,22 @@ void MainFrmConvertTest::oneTaskFillsTheBarAtItsEnd() {
   AddFiles({Gif("two.gif")});
   QVERIFY(!FForm->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
   QVERIFY(!FForm->findChild<QLabel*>(QStringLiteral("lblProgress"))->isVisible());
+}
+
+void MainFrmConvertTest::yesToTheSuccessQuestionNamesTheFolderNothingOpened() {
+  // Offscreen there is no file manager to open the folder.
+  QDir(FDir->path()).mkpath(QStringLiteral("out"));
+  AddFiles({Gif("one.gif")});
+  FForm->Proj().UseInputFolder = false;
+  FForm->Proj().OutputFolder = FDir->filePath("out/").toStdString();
+  TMsgBoxScript answers({idYes});
+  Watch();
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QCOMPARE(answers.Texts().size(), 2);
+  QCOMPARE(answers.Texts().first(), QString::fromLatin1(kSuccessQuestion));
+  const QString told = answers.Texts().last();
+  QVERIFY2(told.endsWith(QLatin1Char('\n') + FDir->filePath("out/")), qPrintable(told));
 }
 
 void MainFrmConvertTest::nothingToConvert() {

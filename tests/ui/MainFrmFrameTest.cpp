@@ -35,6 +35,8 @@ private slots:
   void titleDoubleClickToggles();
   void resizeBorders();
   void helpMenu();
+  void helpMenuNamesWhatNothingOpened_data();
+  void helpMenuNamesWhatNothingOpened();
   void escapeAndEnterDoNotClose();
   void destroyingSavesTheSettings();
 
@@ -216,6 +218,45 @@ void MainFrmFrameTest::helpMenu() {
   });
   menu->findChild<QAction*>("About1")->trigger();
   QCOMPARE(caption, QStringLiteral("About"));
+}
+
+void MainFrmFrameTest::helpMenuNamesWhatNothingOpened_data() {
+  // The offscreen platform has no browser and no file manager: nothing ever opens.
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("supportPage");  // as the settings name it
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<QString>("named");  // what the message must name; "manual": our own page
+  QTest::newRow("Help Content opens the manual") << "pmiHelp" << "" << true << "manual";
+  QTest::newRow("Support Center without a page") << "pmiSupport" << "" << false << "";
+  QTest::newRow("Support Center with a page")
+      << "pmiSupport" << "https://support.test/quorrin/" << true << "https://support.test/quorrin/";
+  QTest::newRow("Locate log file") << "Locatelogfile1" << "" << true << QString::fromStdString(TApp::AppDataDir());
+}
+
+void MainFrmFrameTest::helpMenuNamesWhatNothingOpened() {
+  QFETCH(QString, action);
+  QFETCH(QString, supportPage);
+  QFETCH(bool, enabled);
+  QFETCH(QString, named);
+  if (named == QLatin1String("manual")) named = QString::fromStdString(App().ManualFile());
+  Config().SetSupportPageUrl(supportPage.toStdString());
+  auto* menu = FForm->findChild<QMenu*>("pmHelp");
+  FForm->findChild<QAbstractButton*>("btnHelp")->click();
+  QTRY_VERIFY(menu->isVisible());
+  QAction* item = menu->findChild<QAction*>(action);
+  QCOMPARE(item->isEnabled(), enabled);
+  menu->hide();
+  mainwintest::TMsgBoxScript answers;
+  if (enabled) item->trigger();
+  Config().SetSupportPageUrl("");
+  if (!enabled) {
+    QVERIFY(answers.Requests().empty());
+    return;
+  }
+  QCOMPARE(answers.Requests().size(), size_t(1));
+  const QString text = answers.Texts().first();
+  QVERIFY2(text.endsWith(QLatin1Char('\n') + named), qPrintable(text));
+  QVERIFY(QFile::exists(named) || !named.startsWith(QLatin1Char('/')));
 }
 
 void MainFrmFrameTest::escapeAndEnterDoNotClose() {

@@ -44,6 +44,8 @@ private slots:
   void saveTaskSettingsWritesTheStrip();
   void formatBoxOffersAviWithItsIcon();
   void moreInfoOpensTheOutputSettings();
+  void findTargetNamesTheFolderNothingOpened_data();
+  void findTargetNamesTheFolderNothingOpened();
   void optionsWithoutChangeAsksNothing();
   void optionsThenApplyToAll_data();
   void optionsThenApplyToAll();
@@ -295,6 +297,39 @@ void MainFrmSettingsTest::moreInfoOpensTheOutputSettings() {
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QCOMPARE(caption, QStringLiteral("Output setting"));
+}
+
+void MainFrmSettingsTest::findTargetNamesTheFolderNothingOpened_data() {
+  QTest::addColumn<QString>("state");
+  QTest::newRow("output written") << "written";
+  QTest::newRow("output not written yet") << "not written";
+  QTest::newRow("missing folder, handed over as it is") << "missing folder";
+  QTest::newRow("empty output box") << "empty";
+}
+
+void MainFrmSettingsTest::findTargetNamesTheFolderNothingOpened() {
+  QFETCH(QString, state);
+  // No session bus and, offscreen, no file manager: nothing can show the file.
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  const QString folder = state == "missing folder" ? FDir->filePath("gone/") : FDir->path() + "/";
+  if (state == "empty") {
+    FForm->Proj().UseInputFolder = true;
+    FForm->ShowTaskSettings(nullptr);
+  } else {
+    AddFiles({Gif("a.gif")});
+    FForm->Proj().UseInputFolder = false;
+    FForm->Proj().OutputFolder = folder.toStdString();
+    FForm->ShowTaskSettings(FForm->CurrentTask());
+    if (state == "written") mainwintest::WriteGif((folder + "a.avi").toStdString(), 4, 4, 1);
+  }
+  TMsgBoxScript script;
+  Child<QAbstractButton>("btnTarget")->click();
+  if (state == "empty") {
+    QVERIFY(script.Requests().empty());
+    return;
+  }
+  QCOMPARE(script.Texts().size(), 1);
+  QVERIFY2(script.Texts().first().endsWith(QLatin1Char('\n') + folder), qPrintable(script.Texts().first()));
 }
 
 void MainFrmSettingsTest::optionsWithoutChangeAsksNothing() {
