@@ -171,7 +171,14 @@ void TMainForm::acOptionExecute() {
   const std::string suffix = config.DefOutputSuffix();
   config.SetModified(false);
   if (!ShowVOptionsForm()) return;
-  if (!config.Modified() || FProj->Tasks.Count() == 0 || FConverting) return;
+  if (FProj->Tasks.Count() == 0 && !FConverting) {
+    // No task to ask about: the project's folder follows the new defaults, and the strip
+    // shows them.
+    FProj->ApplyDefaults(false);
+    ShowTaskSettings(nullptr);
+    return;
+  }
+  if (!config.Modified() || FConverting) return;
   if (MsgBox("Apply default setting to current output setting?", mbYesNo, 1, 1) != idYes) return;
   FProj->ApplyDefaults(config.DefOutputSuffix() != suffix);
   ShowTaskSettings(CurrentTask());

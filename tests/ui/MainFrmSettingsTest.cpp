@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ButtonEdit.h"
 #include "GSApp.h"
 #include "GSConfig.h"
 #include "GSProj.h"
@@ -50,6 +51,8 @@ private slots:
   void optionsThenApplyToAll_data();
   void optionsThenApplyToAll();
   void optionsAsksNothingForAnEmptyList();
+  void optionsReachTheProjectWithAnEmptyList_data();
+  void optionsReachTheProjectWithAnEmptyList();
   void storedFormatNotOfferedGivesAvi();
   void optionsFromTheHelpMenu();
 
@@ -378,6 +381,40 @@ void MainFrmSettingsTest::optionsAsksNothingForAnEmptyList() {
   ConfirmOptions([](QWidget* dialog) { dialog->findChild<QComboBox*>("cbFormat")->setCurrentIndex(0); });
   QVERIFY(script.Requests().empty());
   QCOMPARE(Config().DefImageFormat(), framvex::gitBMP);
+}
+
+void MainFrmSettingsTest::optionsReachTheProjectWithAnEmptyList_data() {
+  QTest::addColumn<bool>("useInput");
+  QTest::newRow("specified folder") << false;
+  QTest::newRow("same as input") << true;
+}
+
+void MainFrmSettingsTest::optionsReachTheProjectWithAnEmptyList() {
+  QFETCH(bool, useInput);
+  const QString folder = FDir->filePath("converted");
+  TMsgBoxScript script({idYes});
+  ConfirmOptions([&](QWidget* dialog) {
+    dialog->findChild<TButtonEdit*>("edtOutput")->SetText(folder);
+    dialog->findChild<QAbstractButton*>(useInput ? "rbInput" : "rbCustom")->click();
+    dialog->findChild<QComboBox*>("cbFormat")->setCurrentIndex(2);  // PNG
+    dialog->findChild<QComboBox*>("cbQuality")->setEditText(QStringLiteral("60"));
+  });
+  QVERIFY(script.Requests().empty());
+  TGSProj& project = FForm->Proj();
+  QCOMPARE(project.UseInputFolder, useInput);
+  QCOMPARE(project.OutputFolder, (folder + "/").toStdString());
+  // The strip shows the new defaults.
+  QCOMPARE(Child<QLineEdit>("edtOutput")->text(), useInput ? QString() : folder + "/");
+  QCOMPARE(Child<QCheckBox>("cbxUseInput")->isChecked(), useInput);
+  QCOMPARE(Child<QComboBox>("cbFormat")->currentText(), QStringLiteral("PNG"));
+  QCOMPARE(Child<QComboBox>("cbQuality")->currentText(), QStringLiteral("60"));
+  // The next file added goes where the Options say.
+  AddFiles({Gif("a.gif")});
+  TGSTask& task = *project.Tasks.Items(0);
+  QCOMPARE(project.OutputFolderOf(task), useInput ? (FDir->path() + "/").toStdString() : (folder + "/").toStdString());
+  QCOMPARE(task.ImageFormat, framvex::gitPNG);
+  QCOMPARE(task.ImageQuality, 60);
+  QCOMPARE(Child<QLineEdit>("edtOutput")->text(), QString::fromStdString(project.OutputFolderOf(task)));
 }
 
 void MainFrmSettingsTest::storedFormatNotOfferedGivesAvi() {
