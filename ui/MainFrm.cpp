@@ -9,9 +9,12 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolTip>
 
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -125,6 +128,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     bool handled = false;
     Guarded([&] { handled = TaskListKeyDown(static_cast<QKeyEvent*>(event)); });
     return handled;
+  }
+  if (watched == edtTitle && event->type() == QEvent::ToolTip) {
+    // Only a title the box cuts gets its whole text as a tip.
+    const int frame = edtTitle->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edtTitle);
+    const int room = edtTitle->width() - 2 * frame - 4;
+    const QString title = edtTitle->text();
+    if (edtTitle->fontMetrics().horizontalAdvance(title) > room)
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), title, edtTitle);
+    else
+      QToolTip::hideText();
+    return true;
   }
   if ((watched == pnlLeft || watched == pnlRight || watched == Splitter1) && event->type() == QEvent::Resize) {
     update();

@@ -82,7 +82,9 @@ void MainFrmFrameTest::stripFollowsTheBottomAndRightEdges_data() {
   QTest::addColumn<bool>("right");    // anchored to the right edge, else to the left
   QTest::newRow("edtOutput") << "edtOutput" << QRect(73, 377, 265, 22) << false;
   QTest::newRow("btnTarget") << "btnTarget" << QRect(345, 376, 71, 23) << false;
-  QTest::newRow("edtTitle") << "edtTitle" << QRect(72, 406, 89, 22) << false;
+  // Wider than the design's 89 pixels: the room up to "Use input path" less the extension.
+  QTest::newRow("edtTitle") << "edtTitle" << QRect(72, 406, 134, 22) << false;
+  QTest::newRow("lblExt") << "lblExt" << QRect(210, 406, 24, 22) << false;
   QTest::newRow("btnTaskInfo") << "btnTaskInfo" << QRect(345, 407, 71, 23) << false;
   QTest::newRow("cbVF") << "cbVF" << QRect(72, 441, 234, 24) << false;
   QTest::newRow("cbFormat") << "cbFormat" << QRect(347, 442, 61, 22) << false;
@@ -125,7 +127,8 @@ void MainFrmFrameTest::largeFontLayout() {
   // What a screen of another DPI than 96 gets: wider fields and buttons for larger fonts.
   FForm->LayoutLargeFonts();
   const std::pair<const char*, QRect> expected[] = {
-      {"cbVF", QRect(72, 441, 293, 24)},        {"cbFormat", QRect(425, 442, 57, 22)},
+      // cbFormat keeps its width: 4 pixels narrower would cut "Bitmap".
+      {"cbVF", QRect(72, 441, 293, 24)},        {"cbFormat", QRect(425, 442, 61, 22)},
       {"cbQuality", QRect(545, 442, 51, 22)},   {"btnTarget", QRect(345, 376, 88, 23)},
       {"btnTaskInfo", QRect(345, 407, 88, 23)}, {"btnExtract", QRect(533, 441, 139, 23)},
       {"cbxBatch", QRect(533, 420, 97, 17)},    {"btnConvert", QRect(700, 400, 122, 52)},

@@ -9,7 +9,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHelpEvent>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include "ButtonEdit.h"
@@ -40,6 +43,8 @@ private slots:
   void typedQuality_data();
   void typedQuality();
   void titleReachesOnlyTheFocusedTask();
+  void titleShowsWholeOrAsATip_data();
+  void titleShowsWholeOrAsATip();
   void typingAFolderLeavesUseInputPath();
   void useInputPathShowsTheInputFolder();
   void saveTaskSettingsWritesTheStrip();
@@ -225,6 +230,34 @@ void MainFrmSettingsTest::titleReachesOnlyTheFocusedTask() {
   QCOMPARE(tasks.Items(1)->OutputTitle, std::string("mine"));
   QCOMPARE(tasks.Items(0)->OutputTitle, std::string("a"));
   QCOMPARE(tasks.Items(2)->OutputTitle, std::string("c"));
+}
+
+void MainFrmSettingsTest::titleShowsWholeOrAsATip_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("fits");
+  // The name of a GIF as cameras and sites make them fits; a much longer one comes as a tip.
+  QTest::newRow("a usual title") << "calipers-gif_500x308" << true;
+  QTest::newRow("a title longer than the box")
+      << "holiday-2026-second-week-at-the-sea-evening-on-the-beach-fireworks" << false;
+}
+
+void MainFrmSettingsTest::titleShowsWholeOrAsATip() {
+  QFETCH(QString, title);
+  QFETCH(bool, fits);
+  AddFiles({Gif("a.gif")});
+  FForm->Proj().Tasks.Items(0)->OutputTitle = title.toStdString();
+  FForm->ShowTaskSettings(FForm->CurrentTask());
+  auto* box = Child<QLineEdit>("edtTitle");
+  QCOMPARE(box->text(), title);
+  // Frame and the edit's own margins around the text.
+  const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+  QCOMPARE(box->fontMetrics().horizontalAdvance(title) <= box->width() - 2 * frame - 4, fits);
+  // The title must not run into the extension after it.
+  QVERIFY(box->geometry().right() < Child<QLabel>("lblExt")->geometry().left());
+  QHelpEvent hover(QEvent::ToolTip, box->rect().center(), box->mapToGlobal(box->rect().center()));
+  QApplication::sendEvent(box, &hover);
+  QCOMPARE(QToolTip::isVisible() && QToolTip::text() == title, !fits);
+  QToolTip::hideText();
 }
 
 void MainFrmSettingsTest::typingAFolderLeavesUseInputPath() {
