@@ -248,6 +248,12 @@ void MainFrmFrameTest::helpMenuNamesWhatNothingOpened() {
   QTRY_VERIFY(menu->isVisible());
   QAction* item = menu->findChild<QAction*>(action);
   QCOMPARE(item->isEnabled(), enabled);
+  // A disabled entry looks it: grey text, not the dark text of the others.
+  const QImage shown = menu->grab(menu->actionGeometry(item)).toImage();
+  int darkest = 255;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+  QVERIFY2(enabled ? darkest < 100 : darkest >= 130, qPrintable(QString::number(darkest)));
   menu->hide();
   mainwintest::TMsgBoxScript answers;
   if (enabled) item->trigger();
