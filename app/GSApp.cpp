@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
@@ -104,7 +106,15 @@ std::string TApp::AppDataDir() { return tolbex::AppDataDir(); }
 
 std::string TApp::LogFileName() const { return LogFileNameIn(AppDataDir()); }
 
-std::string TApp::HelpUrl() const { return FConfig.IsPartner() ? FConfig.PartnerHomeUrl() : FConfig.HelpPageUrl(); }
+std::string TApp::ManualFile() const {
+  return std::filesystem::path(FDataDir + "help/index.html").lexically_normal().string();
+}
+
+std::string TApp::HelpUrl() const {
+  if (FConfig.IsPartner()) return FConfig.PartnerHomeUrl();
+  if (!FConfig.HelpPageUrl().empty()) return FConfig.HelpPageUrl();
+  return QUrl::fromLocalFile(QString::fromStdString(ManualFile())).toString(QUrl::FullyEncoded).toStdString();
+}
 
 std::string TApp::SupportUrl() const {
   return FConfig.IsPartner() ? FConfig.PartnerHomeUrl() : FConfig.SupportPageUrl();

@@ -41,7 +41,10 @@ public:
   std::string LanguageDir() const { return FDataDir + "Languages/"; }
   std::string AVLibDir() const { return FDataDir + "resource/FFDLL/"; }
   std::string LogFileName() const;
-  // The partner's home page when the partner status is 2, read at each call.
+  // The manual that comes with the program, as a plain path (no "..").
+  std::string ManualFile() const;
+  // The partner's home page when the partner status is 2, read at each call. Help without an
+  // address of its own opens the manual.
   std::string HelpUrl() const;
   std::string SupportUrl() const;
   static std::string StripUrlQuery(const std::string& url);

@@ -46,11 +46,9 @@ const std::vector<std::string>& VideoFormatNames() {
 TGSConfig::TGSConfig(TPersistent* parent) : TBaseConfig(parent) {
   SetProjectName("GS");
   SetSettingsFile(AppDataDir() + "ConfigSet.gsset");
-  // The addresses we ship. ".example" names can never lead to somebody else's site; the
-  // maker replaces them in the settings file. The partner server stays empty: nobody is
-  // contacted unless the user names one.
-  FHelpPageUrl = "https://www.vorlane.example/quorrin/help/";
-  FSupportPageUrl = "https://www.vorlane.example/support/";
+  // Help and support stay empty until the settings file names them: help then opens the
+  // manual we ship, and support is not offered. ".example" names can never lead to somebody
+  // else's site. The partner server stays empty: nobody is contacted unless the user names one.
   FPartnerHomeUrl = "https://partner.vorlane.example/";
 }
 
@@ -93,6 +91,14 @@ void TGSConfig::SetDefVideoFormat(framvex::TVideoFormat value) { Store(FDefVideo
 void TGSConfig::SetDefVideoBitrate(int32_t value) { Store(FDefVideoBitrate, value); }
 void TGSConfig::SetDefOutputSuffix(const std::string& value) { Store(FDefOutputSuffix, value); }
 void TGSConfig::SetDefImageStays(double value) { Store(FDefImageStays, value); }
+
+// Earlier versions wrote these placeholders into every settings file; they name no real page.
+void TGSConfig::SetHelpPageUrl(const std::string& value) {
+  FHelpPageUrl = value == "https://www.vorlane.example/quorrin/help/" ? std::string() : value;
+}
+void TGSConfig::SetSupportPageUrl(const std::string& value) {
+  FSupportPageUrl = value == "https://www.vorlane.example/support/" ? std::string() : value;
+}
 
 TGSConfig& Config() {
   static TGSConfig config;

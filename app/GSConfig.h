@@ -50,13 +50,14 @@ public:
   int32_t PartnerStatus() const { return FPartnerStatus.load(); }
   void SetPartnerStatus(int32_t value) { FPartnerStatus = value; }
 
-  // Web addresses, plain settings after the ones above. The partner server is a host, with
-  // an optional scheme and port ("updates.example.org", "http://127.0.0.1:8080"); empty means
-  // the partner status is never asked for.
+  // Web addresses, plain settings after the ones above; empty help means the shipped manual,
+  // empty support means none. The partner server is a host, with an optional scheme and port
+  // ("updates.example.org", "http://127.0.0.1:8080"); empty means the partner status is
+  // never asked for.
   const std::string& HelpPageUrl() const { return FHelpPageUrl; }
-  void SetHelpPageUrl(const std::string& value) { FHelpPageUrl = value; }
+  void SetHelpPageUrl(const std::string& value);
   const std::string& SupportPageUrl() const { return FSupportPageUrl; }
-  void SetSupportPageUrl(const std::string& value) { FSupportPageUrl = value; }
+  void SetSupportPageUrl(const std::string& value);
   const std::string& PartnerHomeUrl() const { return FPartnerHomeUrl; }
   void SetPartnerHomeUrl(const std::string& value) { FPartnerHomeUrl = value; }
   const std::string& PartnerServer() const { return FPartnerServer; }

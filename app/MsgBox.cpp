@@ -14,7 +14,16 @@ TMsgBoxHook& Hook() {
   static TMsgBoxHook hook;
   return hook;
 }
+int NoAnswer(const TMsgBoxRequest& request) { return request.Buttons == mbYesNo ? idNo : idOK; }
+
 }  // namespace
+
+void TMsgBoxWithdrawal::Withdraw() {
+  if (FWithdrawn) return;
+  FWithdrawn = true;
+  // The closer may end the box's own event loop; it is called once and dropped first.
+  if (std::function<void()> closer = std::move(FCloser)) closer();
+}
 
 void SetMsgBoxHook(TMsgBoxHook hook) {
   std::lock_guard guard(HookLock());
@@ -31,15 +40,21 @@ int MsgBox(const std::string& text, int buttons, int icon, int defaultButton) {
 }
 
 int MsgBox(const TMsgBoxRequest& request) {
+  if (request.Withdrawal && request.Withdrawal->Withdrawn()) return NoAnswer(request);
   TMsgBoxHook hook;
   {
     std::lock_guard guard(HookLock());
     hook = Hook();
   }
-  if (hook) return hook(request);
+  if (hook) {
+    const int answer = hook(request);
+    if (request.Withdrawal) request.Withdrawal->SetCloser(nullptr);
+    // An answer given after the question was withdrawn belongs to nothing any more.
+    return request.Withdrawal && request.Withdrawal->Withdrawn() ? NoAnswer(request) : answer;
+  }
   if (!request.Caption.empty()) std::cerr << request.Caption << ": ";
   std::cerr << request.Text << std::endl;
-  return request.Buttons == mbYesNo ? idNo : idOK;
+  return NoAnswer(request);
 }
 
 }  // namespace tolbex

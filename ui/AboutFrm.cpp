@@ -116,6 +116,8 @@ void TAboutForm::FormCreate() {
   ulblHp.resize(qMin(ulblHp.width(), width() - 2 * 16), qMax(15, ulblHp.height()));
   ulblHp.move((width() - ulblHp.width()) / 2, ulblHp.y());
   FAnchors.Rebase(&ulblHp);
+  // Without a support page there is no link to show.
+  ulblHp.setVisible(!url.empty());
 
   Label5.setText(QStringLiteral("Copyright \u00A9 2026 %1. All rights reserved.")
                      .arg(QString::fromStdString(TApp::CompanyFullName())));

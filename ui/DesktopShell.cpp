@@ -7,6 +7,7 @@
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QFileDialog>
 
+#include "MsgBox.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
@@ -37,22 +38,48 @@ bool ShowItemInFileManager(const QString& fileName) {
   return call.exitStatus() == QProcess::NormalExit && call.exitCode() == 0;
 }
 
+void TellFolderNotOpened(const std::string& folder) {
+  MsgBox("No file manager could be started to open this folder. Open it yourself:\n" + folder, mbOK, 3, 1);
+}
+
+std::string FolderOf(const std::string& fileName) {
+  return framvex::AddDirChar(QFileInfo(QString::fromStdString(fileName)).absolutePath().toStdString());
+}
+
 }  // namespace
 
-void OpenUrl(const std::string& url) {
-  if (url.empty()) return;
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+bool OpenUrl(const std::string& url) {
+  if (url.empty()) return false;
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
-void OpenDir(const std::string& folder) {
-  if (folder.empty()) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+bool OpenDir(const std::string& folder) {
+  if (folder.empty()) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
 }
 
-void OpenFileDir(const std::string& fileName) {
+bool OpenFileDir(const std::string& fileName) {
   const QString name = QString::fromStdString(fileName);
-  if (ShowItemInFileManager(name)) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(name).absolutePath()));
+  if (ShowItemInFileManager(name)) return true;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(name).absolutePath()));
+}
+
+void OpenUrlOrTell(const std::string& url) {
+  if (url.empty() || OpenUrl(url)) return;
+  // A page of our own is named by its path, which a file manager or a browser takes as well.
+  const QUrl address(QString::fromStdString(url));
+  const std::string shown = address.isLocalFile() ? address.toLocalFile().toStdString() : url;
+  MsgBox("No web browser could be started to open this page. Open it yourself:\n" + shown, mbOK, 3, 1);
+}
+
+void OpenDirOrTell(const std::string& folder) {
+  if (folder.empty() || OpenDir(folder)) return;
+  TellFolderNotOpened(folder);
+}
+
+void OpenFileDirOrTell(const std::string& fileName) {
+  if (fileName.empty() || OpenFileDir(fileName)) return;
+  TellFolderNotOpened(FolderOf(fileName));
 }
 
 std::string SelectPath(const std::string& caption, const std::string& start, QWidget* parent) {

@@ -14,7 +14,7 @@ namespace tolbex {
 
 namespace {
 
-constexpr int kTextIndent = 24;
+constexpr int kTextIndent = TFormatCombo::kTextIndent;
 const QColor kSelectedFill(210, 223, 244);
 const QColor kDisabledText(128, 128, 128);
 

@@ -13,6 +13,8 @@ public:
 
   // Role of the item data that holds the format's ordinal.
   static constexpr int FormatRole = Qt::UserRole;
+  // Where an item's text starts, past its icon.
+  static constexpr int kTextIndent = 24;
   // The icon file of a format ("<data>/resource/Video/avi.png"); empty when it has none.
   static QString IconFile(int format);
   // Loaded once per format; a null icon when the file is missing.

@@ -9,9 +9,12 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolTip>
 
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -127,6 +130,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     Guarded([&] { handled = TaskListKeyDown(static_cast<QKeyEvent*>(event)); });
     return handled;
   }
+  if (watched == edtTitle && event->type() == QEvent::ToolTip) {
+    // Only a title the box cuts gets its whole text as a tip.
+    const int frame = edtTitle->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edtTitle);
+    const int room = edtTitle->width() - 2 * frame - 4;
+    const QString title = edtTitle->text();
+    if (edtTitle->fontMetrics().horizontalAdvance(title) > room)
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), title, edtTitle);
+    else
+      QToolTip::hideText();
+    return true;
+  }
   if ((watched == pnlLeft || watched == pnlRight || watched == Splitter1) && event->type() == QEvent::Resize) {
     update();
     if (watched == pnlLeft) {
@@ -185,11 +199,18 @@ void TMainForm::btnHelpClick() {
   pmHelp->popup(btnHelp->mapToGlobal(QPoint(0, btnHelp->height() - 4)));
 }
 
-void TMainForm::pmiHelpClick() { OpenUrl(App().HelpUrl()); }
+void TMainForm::UpdateHelpMenu() {
+  // An address may follow the settings at each call; an entry without one has nothing to open.
+  const bool app = HasApp();
+  pmHelp->findChild<QAction*>(QStringLiteral("pmiHelp"))->setEnabled(app && !App().HelpUrl().empty());
+  pmHelp->findChild<QAction*>(QStringLiteral("pmiSupport"))->setEnabled(app && !App().SupportUrl().empty());
+}
 
-void TMainForm::pmiSupportClick() { OpenUrl(App().SupportUrl()); }
+void TMainForm::pmiHelpClick() { OpenUrlOrTell(App().HelpUrl()); }
 
-void TMainForm::acLocateLogExecute() { OpenDir(TApp::AppDataDir()); }
+void TMainForm::pmiSupportClick() { OpenUrlOrTell(App().SupportUrl()); }
+
+void TMainForm::acLocateLogExecute() { OpenDirOrTell(TApp::AppDataDir()); }
 
 void TMainForm::About1Click() {
   if (UIApp()) UIApp()->ShowAbout();

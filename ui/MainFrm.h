@@ -26,6 +26,7 @@ namespace tolbex {
 
 class TGSProj;
 class TInstallTrackThread;
+class TMsgBoxWithdrawal;
 class TPreviewPlayer;
 class TRunMessageTarget;
 class TTaskListView;
@@ -152,6 +153,7 @@ private:
 
   // Frame, in MainFrm.cpp.
   void btnHelpClick();
+  void UpdateHelpMenu();
   void pmiHelpClick();
   void pmiSupportClick();
   void acLocateLogExecute();
@@ -224,6 +226,8 @@ private:
   // Owned as children of the window: they outlive the worker, which the project frees first.
   TRunMessageTarget* FRunTarget = nullptr;
   TPreviewPlayer* FPreviewPlayer = nullptr;
+  // The open "Cancel conversion now?" question; the end of its run withdraws it.
+  std::shared_ptr<TMsgBoxWithdrawal> FCancelQuestion;
   // The run the command line asked for: no questions, the program ends with it.
   bool FCmdLineRun = false;
   int FCmdLineDecile = -1;

@@ -279,6 +279,7 @@ QString HelpMenuStyle() {
       " border: 1px solid #8a9bb8; padding: 2px; }"
       "QMenu::item { padding: 4px 24px 4px 28px; color: #282828; }"
       "QMenu::item:selected { background: #d2dff4; border: 1px solid #9fb6dc; }"
+      "QMenu::item:disabled { color: #a0a0a0; }"
       "QMenu::separator { height: 1px; background: #c5cedd; margin: 3px 6px 3px 28px; }");
 }
 

@@ -144,6 +144,8 @@ void TMainForm::BeginRunUI() {
 }
 
 void TMainForm::EndRunUI() {
+  // A cancel question still open is about the run that ends here: it closes as No.
+  if (FCancelQuestion) FCancelQuestion->Withdraw();
   FConverting = false;
   btnCancel->hide();
   btnConvert->show();
@@ -158,7 +160,17 @@ void TMainForm::CancelRun() {
 }
 
 void TMainForm::btnCancelClick() {
-  if (MsgBox("Cancel conversion now?", mbYesNo, 2, 1) != idYes) return;
+  // One question at a time, and only about a run that is going on.
+  if (!FConverting || FCancelQuestion) return;
+  TMsgBoxRequest question;
+  question.Text = "Cancel conversion now?";
+  question.Buttons = mbYesNo;
+  question.Icon = 2;
+  question.Withdrawal = std::make_shared<TMsgBoxWithdrawal>();
+  FCancelQuestion = question.Withdrawal;
+  const int answer = MsgBox(question);
+  FCancelQuestion.reset();
+  if (answer != idYes) return;
   FProj->StopConversion();
   // The worker's last messages come later, to an idle window.
   EndRunUI();
@@ -246,7 +258,7 @@ void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
   if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", mbYesNo, 2, 1) != idYes) return;
   TGSTask* first = FProj->CheckedTask(firstIndex);
   if (!first && FProj->Tasks.Count() > 0) first = FProj->Tasks.Items(0);
-  if (first) OpenDir(FProj->OutputFolderOf(*first));
+  if (first) OpenDirOrTell(FProj->OutputFolderOf(*first));
 }
 
 bool TMainForm::ConvertFromCommandLine() {

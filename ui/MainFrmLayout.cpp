@@ -170,6 +170,8 @@ void TMainForm::CreateSettingsStrip() {
   lblSWFTitle = MakeLabel(this, "lblSWFTitle", QStringLiteral("Title"), Qt::AlignRight);
   edtTitle = new QLineEdit(this);
   edtTitle->setObjectName(QStringLiteral("edtTitle"));
+  // A title longer than the box is shown whole when the pointer rests on it.
+  edtTitle->installEventFilter(this);
   lblExt = MakeLabel(this, "lblExt", QString());
   cbxUseInput = MakeCheckBox(this, "cbxUseInput", QStringLiteral("Use input path"));
   btnTaskInfo = MakeTextButton(this, "btnTaskInfo", QStringLiteral("More info..."));
@@ -214,6 +216,8 @@ void TMainForm::CreateHelpMenu() {
   add("Locatelogfile1", QStringLiteral("Locate log file"), &TMainForm::acLocateLogExecute);
   add("Option1", QStringLiteral("Options..."), &TMainForm::acOptionExecute);
   add("About1", QStringLiteral("About..."), &TMainForm::About1Click);
+  connect(pmHelp, &QMenu::aboutToShow, this, [this] { UpdateHelpMenu(); });
+  UpdateHelpMenu();
 }
 
 void TMainForm::ApplyLayout() {
@@ -248,17 +252,19 @@ void TMainForm::LayoutSettingsStrip() {
   PlaceRightAligned(lblOutput, 65, edtOutput);
   btnTarget->setGeometry(345, ch - 104, textButtonWidth, 23);
 
-  edtTitle->setGeometry(72, ch - 74, 89, 22);
+  // The title box takes the room up to the check box that the extension (".avi") after it
+  // leaves, so that common titles show whole.
+  edtTitle->setGeometry(72, ch - 74, 134, 22);
   PlaceRightAligned(lblSWFTitle, 65, edtTitle);
-  // Room up to the check box for whatever extension the task's format has.
-  lblExt->setGeometry(166, edtTitle->y(), 238 - 166 - 4, edtTitle->height());
+  lblExt->setGeometry(210, edtTitle->y(), 238 - 210 - 4, edtTitle->height());
   cbxUseInput->setGeometry(238, ch - 68, std::max(97, cbxUseInput->sizeHint().width()), 17);
   btnTaskInfo->setGeometry(345, ch - 73, textButtonWidth, 23);
 
   const int rowTop = ch - 36;
   cbVF->setGeometry(72, rowTop - 3, large ? 293 : 234, 24);
   PlaceRightAligned(lblSWFSize, 65, cbVF);
-  cbFormat->setGeometry(large ? 425 : 347, rowTop - 2, large ? 57 : 61, 22);
+  // Not narrower on other screens: "Bitmap" needs the whole box.
+  cbFormat->setGeometry(large ? 425 : 347, rowTop - 2, 61, 22);
   PlaceRightAligned(lblImageFormat, large ? 421 : 343, cbFormat);
   cbQuality->setGeometry(large ? 545 : 452, rowTop - 2, large ? 51 : 47, 22);
   PlaceLabel(lblQuality, large ? 496 : 416, cbQuality);

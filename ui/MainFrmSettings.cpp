@@ -152,9 +152,9 @@ void TMainForm::btnTargetClick() {
   const std::string folder = edtOutput->text().toStdString();
   const std::string file = framvex::AddDirChar(folder) + edtTitle->text().toStdString() + lblExt->text().toStdString();
   if (framvex::FileExists(file)) {
-    OpenFileDir(file);
+    OpenFileDirOrTell(file);
   } else if (!folder.empty()) {
-    OpenDir(folder);
+    OpenDirOrTell(folder);
   }
 }
 
@@ -171,7 +171,14 @@ void TMainForm::acOptionExecute() {
   const std::string suffix = config.DefOutputSuffix();
   config.SetModified(false);
   if (!ShowVOptionsForm()) return;
-  if (!config.Modified() || FProj->Tasks.Count() == 0 || FConverting) return;
+  if (FProj->Tasks.Count() == 0 && !FConverting) {
+    // No task to ask about: the project's folder follows the new defaults, and the strip
+    // shows them.
+    FProj->ApplyDefaults(false);
+    ShowTaskSettings(nullptr);
+    return;
+  }
+  if (!config.Modified() || FConverting) return;
   if (MsgBox("Apply default setting to current output setting?", mbYesNo, 1, 1) != idYes) return;
   FProj->ApplyDefaults(config.DefOutputSuffix() != suffix);
   ShowTaskSettings(CurrentTask());

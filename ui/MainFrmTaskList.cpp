@@ -151,6 +151,8 @@ void TMainForm::FillTaskItem(TGSTask& task, QTreeWidgetItem* row) {
   row->setText(tcFrameCount, QString::number(task.FrameCount));
   row->setText(tcSize, QStringLiteral("%1 x %2").arg(task.SourceWidth).arg(task.SourceHeight));
   row->setText(tcFilePath, QString::fromStdString(framvex::ExtractFilePath(task.InputFile)));
+  // The column is narrow; the whole folder shows on hover.
+  row->setToolTip(tcFilePath, row->text(tcFilePath));
   row->setCheckState(tcNumber, task.Checked ? Qt::Checked : Qt::Unchecked);
   row->setIcon(tcNumber, TaskIcon(TaskImageIndex(task)));
   TTaskListView::SetTaskOf(row, &task);

@@ -25,6 +25,9 @@ int ShowBox(const TMsgBoxRequest& request, QWidget* owner) {
   box.setIcon(IconOf(request.Icon));
   box.setWindowTitle(QString::fromStdString(request.Caption.empty() ? TApp::AppTitle() : request.Caption));
   box.setText(QString::fromStdString(request.Text));
+  // A withdrawn question closes as if answered No; MsgBox turns any answer into that.
+  if (request.Withdrawal)
+    request.Withdrawal->SetCloser([&box] { box.done(QMessageBox::No); });
   if (request.Buttons == mbYesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(request.DefaultButton == 2 ? QMessageBox::No : QMessageBox::Yes);

@@ -33,7 +33,10 @@ TTaskListView::TTaskListView(QWidget* parent) : QTreeWidget(parent) {
   for (int column = 0; column < tcColumnCount; ++column) setColumnWidth(column, widths[column]);
   headerItem()->setTextAlignment(tcOutputFormat, Qt::AlignCenter);
   headerItem()->setTextAlignment(tcProgress, Qt::AlignCenter);
+  // The last column, the file path, takes what the others leave: all columns show without a
+  // horizontal scroll bar at the window's design size.
   header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(tcFilePath, QHeaderView::Stretch);
   header()->setSectionsMovable(false);
   setRootIsDecorated(false);
   setItemsExpandable(false);

@@ -242,9 +242,10 @@ void TVOutputInfoForm::BuildLogoPage() {
   QWidget& group = rbLogo;
   Place(edtLogo, group, 60, 24, 293);
   PlaceLabelBefore(Label13, edtLogo, QStringLiteral("Logo"));
-  Place(cbLogoPos, group, 60, 56, 85);
   MakeList(cbLogoPos, {QStringLiteral("Top Left"), QStringLiteral("Top Right"), QStringLiteral("Bottom Left"),
                        QStringLiteral("Bottom Right"), QStringLiteral("Center")});
+  // Wide enough for the longest position, which the design's 85 pixels cut.
+  Place(cbLogoPos, group, 60, 56, std::max(85, cbLogoPos.sizeHint().width()));
   PlaceLabelBefore(Label10, cbLogoPos, QStringLiteral("Position"));
   Place(edtLogoMarginX, group, 220, 56, 37);
   PlaceLabelBefore(Label11, edtLogoMarginX, QStringLiteral("MarginX"));

@@ -139,9 +139,15 @@ TEST_F(GSAppTest, FoldersAndProductFacts) {
 TEST_F(GSAppTest, HelpAndSupportLinksFollowThePartnerStatusAtEachCall) {
   TGSConfig config;
   TApp app({}, {}, config);
+  // Shipped: help is the manual in the data folder, and there is no support page.
+  EXPECT_EQ(fs::path(app.ManualFile()), fs::path(app.DataDir() + "help/index.html").lexically_normal());
+  EXPECT_TRUE(fs::is_regular_file(app.ManualFile()));
+  EXPECT_EQ(app.HelpUrl(), "file://" + app.ManualFile());
+  EXPECT_EQ(app.SupportUrl(), "");
+  config.SetHelpPageUrl("https://help.test/guide/");
+  config.SetSupportPageUrl("https://support.test/");
   EXPECT_EQ(app.HelpUrl(), config.HelpPageUrl());
   EXPECT_EQ(app.SupportUrl(), config.SupportPageUrl());
-  EXPECT_NE(app.HelpUrl(), config.PartnerHomeUrl());
   config.SetPartnerStatus(2);
   EXPECT_EQ(app.HelpUrl(), config.PartnerHomeUrl());
   EXPECT_EQ(app.SupportUrl(), config.PartnerHomeUrl());

@@ -176,6 +176,20 @@ TEST_F(GSConfigTest, TolerantLoad) {
          EXPECT_EQ(c.DefVideoFormat(), framvex::vfFLV);
          EXPECT_EQ(c.DefaultVideoFormat(), framvex::vfAVI) << "new tasks still get AVI";
        }},
+      {"the placeholder pages earlier versions stored read as unset",
+       "<Config><HelpPageUrl>https://www.vorlane.example/quorrin/help/</HelpPageUrl>"
+       "<SupportPageUrl>https://www.vorlane.example/support/</SupportPageUrl></Config>",
+       [](const TGSConfig& c) {
+         EXPECT_EQ(c.HelpPageUrl(), "");
+         EXPECT_EQ(c.SupportPageUrl(), "");
+       }},
+      {"pages the maker named are kept",
+       "<Config><HelpPageUrl>https://www.vorlane.example/quorrin/help/v2/</HelpPageUrl>"
+       "<SupportPageUrl>https://support.test/</SupportPageUrl></Config>",
+       [](const TGSConfig& c) {
+         EXPECT_EQ(c.HelpPageUrl(), "https://www.vorlane.example/quorrin/help/v2/");
+         EXPECT_EQ(c.SupportPageUrl(), "https://support.test/");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -45,6 +45,7 @@ void AboutFormTest::supportLink_data() {
                                  << "Support: https://help.example/support/";
   QTest::newRow("no query shown whole") << "https://help.example/support/" << "Support: https://help.example/support/";
   QTest::newRow("query only") << "?x=1" << "Support: ";
+  QTest::newRow("none set") << "" << "Support: ";
 }
 
 void AboutFormTest::supportLink() {
@@ -57,6 +58,7 @@ void AboutFormTest::supportLink() {
   Config().SetSupportPageUrl(saved);
   QCOMPARE(form->ulblHp.text(), caption);
   QCOMPARE(form->ulblHp.Url(), url);  // the link keeps the whole address
+  QCOMPARE(form->ulblHp.isVisibleTo(form.get()), !url.isEmpty());
   // Centred in the window.
   QVERIFY(qAbs(form->ulblHp.x() - (form->width() - form->ulblHp.width()) / 2) <= 1);
 }

@@ -21,6 +21,7 @@
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "MainFormHarness.h"
+#include "MsgBox.h"
 #include "MainFrm.h"
 #include "OverwriteFrm.h"
 #include "PreviewPlayer.h"
@@ -75,10 +76,12 @@ private slots:
 
   void fourTasksMoveBarLabelAndRows();
   void oneTaskFillsTheBarAtItsEnd();
+  void yesToTheSuccessQuestionNamesTheFolderNothingOpened();
   void nothingToConvert();
   void failureShowsTheBoxAndStopsTheRun();
   void cancelStopsWithoutBoxAndAsksAboutTheDoneTasks();
   void convertRightAfterCancelRunsTheNewRun();
+  void cancelQuestionClosesWhenItsRunEnds();
   void closingDuringARun_data();
   void closingDuringARun();
   void extract_data();
@@ -238,6 +241,22 @@ void MainFrmConvertTest::oneTaskFillsTheBarAtItsEnd() {
   QVERIFY(!FForm->findChild<QLabel*>(QStringLiteral("lblProgress"))->isVisible());
 }
 
+void MainFrmConvertTest::yesToTheSuccessQuestionNamesTheFolderNothingOpened() {
+  // Offscreen there is no file manager to open the folder.
+  QDir(FDir->path()).mkpath(QStringLiteral("out"));
+  AddFiles({Gif("one.gif")});
+  FForm->Proj().UseInputFolder = false;
+  FForm->Proj().OutputFolder = FDir->filePath("out/").toStdString();
+  TMsgBoxScript answers({idYes});
+  Watch();
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QCOMPARE(answers.Texts().size(), 2);
+  QCOMPARE(answers.Texts().first(), QString::fromLatin1(kSuccessQuestion));
+  const QString told = answers.Texts().last();
+  QVERIFY2(told.endsWith(QLatin1Char('\n') + FDir->filePath("out/")), qPrintable(told));
+}
+
 void MainFrmConvertTest::nothingToConvert() {
   TMsgBoxScript answers;
   Button("btnConvert")->click();
@@ -323,6 +342,67 @@ void MainFrmConvertTest::convertRightAfterCancelRunsTheNewRun() {
   QTRY_VERIFY(!FForm->Converting());
   QCOMPARE(IconIndex(Row(0)), int(tiDone));
   QVERIFY(QFileInfo(FDir->filePath("long.avi")).size() > 0);
+}
+
+void MainFrmConvertTest::cancelQuestionClosesWhenItsRunEnds() {
+  AddFiles({Gif("a.gif", 160, 120, 40)});
+  // The user leaves the cancel question open until long after the run has ended, then says Yes.
+  QStringList asked;
+  bool cancelOpen = false;
+  bool cancelClosedByTheRun = false;
+  bool successAskedOverTheCancelQuestion = false;
+  struct THookReset {
+    ~THookReset() { SetMsgBoxHook(nullptr); }
+  } resetHook;
+  SetMsgBoxHook([&](const TMsgBoxRequest& request) {
+    asked << QString::fromStdString(request.Text);
+    if (request.Text != kCancelQuestion) {
+      successAskedOverTheCancelQuestion = successAskedOverTheCancelQuestion || cancelOpen;
+      return int(idNo);
+    }
+    cancelOpen = true;
+    if (request.Withdrawal) request.Withdrawal->SetCloser([&] {
+        cancelOpen = false;
+        cancelClosedByTheRun = true;
+      });
+    const bool ended = QTest::qWaitFor([&] { return FRunEnded; }, kRunTimeoutMs);
+    Q_UNUSED(ended);  // checked after the run
+    cancelOpen = false;
+    return int(idYes);
+  });
+  bool clicked = false;
+  Watch([&](const TSnapshot& s) {
+    if (clicked || s.Kind != framvex::TRunMessageKind::rmProgress) return;
+    clicked = true;
+    Button("btnCancel")->click();
+  });
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QVERIFY(clicked);
+  QVERIFY(cancelClosedByTheRun);
+  QVERIFY(!successAskedOverTheCancelQuestion);
+  QCOMPARE(asked, QStringList({kCancelQuestion, kSuccessQuestion}));
+  // The late Yes stopped nothing: the run had succeeded, and the window stays idle.
+  QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsSucceeded);
+  QVERIFY(QFileInfo(FDir->filePath("a.avi")).size() > 0);
+  QVERIFY(!FForm->Converting());
+  QVERIFY(Button("btnConvert")->isVisible());
+  // The next run asks again, and its own Yes cancels it.
+  QObject::disconnect(FWatch);
+  AddFiles({Gif("long.gif", 320, 240, 300)});
+  SetChecks({false, true});
+  TMsgBoxScript answers({idYes});
+  clicked = false;
+  FRunEnded = false;
+  Watch([&](const TSnapshot& s) {
+    if (clicked || s.Kind != framvex::TRunMessageKind::rmProgress) return;
+    clicked = true;
+    Button("btnCancel")->click();
+  });
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QCOMPARE(answers.Texts(), QStringList{kCancelQuestion});
+  QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsCancelled);
 }
 
 void MainFrmConvertTest::closingDuringARun_data() {

@@ -35,6 +35,8 @@ private slots:
   void titleDoubleClickToggles();
   void resizeBorders();
   void helpMenu();
+  void helpMenuNamesWhatNothingOpened_data();
+  void helpMenuNamesWhatNothingOpened();
   void escapeAndEnterDoNotClose();
   void destroyingSavesTheSettings();
 
@@ -80,7 +82,9 @@ void MainFrmFrameTest::stripFollowsTheBottomAndRightEdges_data() {
   QTest::addColumn<bool>("right");    // anchored to the right edge, else to the left
   QTest::newRow("edtOutput") << "edtOutput" << QRect(73, 377, 265, 22) << false;
   QTest::newRow("btnTarget") << "btnTarget" << QRect(345, 376, 71, 23) << false;
-  QTest::newRow("edtTitle") << "edtTitle" << QRect(72, 406, 89, 22) << false;
+  // Wider than the design's 89 pixels: the room up to "Use input path" less the extension.
+  QTest::newRow("edtTitle") << "edtTitle" << QRect(72, 406, 134, 22) << false;
+  QTest::newRow("lblExt") << "lblExt" << QRect(210, 406, 24, 22) << false;
   QTest::newRow("btnTaskInfo") << "btnTaskInfo" << QRect(345, 407, 71, 23) << false;
   QTest::newRow("cbVF") << "cbVF" << QRect(72, 441, 234, 24) << false;
   QTest::newRow("cbFormat") << "cbFormat" << QRect(347, 442, 61, 22) << false;
@@ -123,7 +127,8 @@ void MainFrmFrameTest::largeFontLayout() {
   // What a screen of another DPI than 96 gets: wider fields and buttons for larger fonts.
   FForm->LayoutLargeFonts();
   const std::pair<const char*, QRect> expected[] = {
-      {"cbVF", QRect(72, 441, 293, 24)},        {"cbFormat", QRect(425, 442, 57, 22)},
+      // cbFormat keeps its width: 4 pixels narrower would cut "Bitmap".
+      {"cbVF", QRect(72, 441, 293, 24)},        {"cbFormat", QRect(425, 442, 61, 22)},
       {"cbQuality", QRect(545, 442, 51, 22)},   {"btnTarget", QRect(345, 376, 88, 23)},
       {"btnTaskInfo", QRect(345, 407, 88, 23)}, {"btnExtract", QRect(533, 441, 139, 23)},
       {"cbxBatch", QRect(533, 420, 97, 17)},    {"btnConvert", QRect(700, 400, 122, 52)},
@@ -216,6 +221,51 @@ void MainFrmFrameTest::helpMenu() {
   });
   menu->findChild<QAction*>("About1")->trigger();
   QCOMPARE(caption, QStringLiteral("About"));
+}
+
+void MainFrmFrameTest::helpMenuNamesWhatNothingOpened_data() {
+  // The offscreen platform has no browser and no file manager: nothing ever opens.
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("supportPage");  // as the settings name it
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<QString>("named");  // what the message must name; "manual": our own page
+  QTest::newRow("Help Content opens the manual") << "pmiHelp" << "" << true << "manual";
+  QTest::newRow("Support Center without a page") << "pmiSupport" << "" << false << "";
+  QTest::newRow("Support Center with a page")
+      << "pmiSupport" << "https://support.test/quorrin/" << true << "https://support.test/quorrin/";
+  QTest::newRow("Locate log file") << "Locatelogfile1" << "" << true << QString::fromStdString(TApp::AppDataDir());
+}
+
+void MainFrmFrameTest::helpMenuNamesWhatNothingOpened() {
+  QFETCH(QString, action);
+  QFETCH(QString, supportPage);
+  QFETCH(bool, enabled);
+  QFETCH(QString, named);
+  if (named == QLatin1String("manual")) named = QString::fromStdString(App().ManualFile());
+  Config().SetSupportPageUrl(supportPage.toStdString());
+  auto* menu = FForm->findChild<QMenu*>("pmHelp");
+  FForm->findChild<QAbstractButton*>("btnHelp")->click();
+  QTRY_VERIFY(menu->isVisible());
+  QAction* item = menu->findChild<QAction*>(action);
+  QCOMPARE(item->isEnabled(), enabled);
+  // A disabled entry looks it: grey text, not the dark text of the others.
+  const QImage shown = menu->grab(menu->actionGeometry(item)).toImage();
+  int darkest = 255;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+  QVERIFY2(enabled ? darkest < 100 : darkest >= 130, qPrintable(QString::number(darkest)));
+  menu->hide();
+  mainwintest::TMsgBoxScript answers;
+  if (enabled) item->trigger();
+  Config().SetSupportPageUrl("");
+  if (!enabled) {
+    QVERIFY(answers.Requests().empty());
+    return;
+  }
+  QCOMPARE(answers.Requests().size(), size_t(1));
+  const QString text = answers.Texts().first();
+  QVERIFY2(text.endsWith(QLatin1Char('\n') + named), qPrintable(text));
+  QVERIFY(QFile::exists(named) || !named.startsWith(QLatin1Char('/')));
 }
 
 void MainFrmFrameTest::escapeAndEnterDoNotClose() {

@@ -9,9 +9,13 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHelpEvent>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
+#include "ButtonEdit.h"
 #include "GSApp.h"
 #include "GSConfig.h"
 #include "GSProj.h"
@@ -39,15 +43,21 @@ private slots:
   void typedQuality_data();
   void typedQuality();
   void titleReachesOnlyTheFocusedTask();
+  void titleShowsWholeOrAsATip_data();
+  void titleShowsWholeOrAsATip();
   void typingAFolderLeavesUseInputPath();
   void useInputPathShowsTheInputFolder();
   void saveTaskSettingsWritesTheStrip();
   void formatBoxOffersAviWithItsIcon();
   void moreInfoOpensTheOutputSettings();
+  void findTargetNamesTheFolderNothingOpened_data();
+  void findTargetNamesTheFolderNothingOpened();
   void optionsWithoutChangeAsksNothing();
   void optionsThenApplyToAll_data();
   void optionsThenApplyToAll();
   void optionsAsksNothingForAnEmptyList();
+  void optionsReachTheProjectWithAnEmptyList_data();
+  void optionsReachTheProjectWithAnEmptyList();
   void storedFormatNotOfferedGivesAvi();
   void optionsFromTheHelpMenu();
 
@@ -222,6 +232,34 @@ void MainFrmSettingsTest::titleReachesOnlyTheFocusedTask() {
   QCOMPARE(tasks.Items(2)->OutputTitle, std::string("c"));
 }
 
+void MainFrmSettingsTest::titleShowsWholeOrAsATip_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("fits");
+  // The name of a GIF as cameras and sites make them fits; a much longer one comes as a tip.
+  QTest::newRow("a usual title") << "calipers-gif_500x308" << true;
+  QTest::newRow("a title longer than the box")
+      << "holiday-2026-second-week-at-the-sea-evening-on-the-beach-fireworks" << false;
+}
+
+void MainFrmSettingsTest::titleShowsWholeOrAsATip() {
+  QFETCH(QString, title);
+  QFETCH(bool, fits);
+  AddFiles({Gif("a.gif")});
+  FForm->Proj().Tasks.Items(0)->OutputTitle = title.toStdString();
+  FForm->ShowTaskSettings(FForm->CurrentTask());
+  auto* box = Child<QLineEdit>("edtTitle");
+  QCOMPARE(box->text(), title);
+  // Frame and the edit's own margins around the text.
+  const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+  QCOMPARE(box->fontMetrics().horizontalAdvance(title) <= box->width() - 2 * frame - 4, fits);
+  // The title must not run into the extension after it.
+  QVERIFY(box->geometry().right() < Child<QLabel>("lblExt")->geometry().left());
+  QHelpEvent hover(QEvent::ToolTip, box->rect().center(), box->mapToGlobal(box->rect().center()));
+  QApplication::sendEvent(box, &hover);
+  QCOMPARE(QToolTip::isVisible() && QToolTip::text() == title, !fits);
+  QToolTip::hideText();
+}
+
 void MainFrmSettingsTest::typingAFolderLeavesUseInputPath() {
   AddFiles({Gif("a.gif")});
   FForm->Proj().UseInputFolder = true;
@@ -297,6 +335,39 @@ void MainFrmSettingsTest::moreInfoOpensTheOutputSettings() {
   QCOMPARE(caption, QStringLiteral("Output setting"));
 }
 
+void MainFrmSettingsTest::findTargetNamesTheFolderNothingOpened_data() {
+  QTest::addColumn<QString>("state");
+  QTest::newRow("output written") << "written";
+  QTest::newRow("output not written yet") << "not written";
+  QTest::newRow("missing folder, handed over as it is") << "missing folder";
+  QTest::newRow("empty output box") << "empty";
+}
+
+void MainFrmSettingsTest::findTargetNamesTheFolderNothingOpened() {
+  QFETCH(QString, state);
+  // No session bus and, offscreen, no file manager: nothing can show the file.
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  const QString folder = state == "missing folder" ? FDir->filePath("gone/") : FDir->path() + "/";
+  if (state == "empty") {
+    FForm->Proj().UseInputFolder = true;
+    FForm->ShowTaskSettings(nullptr);
+  } else {
+    AddFiles({Gif("a.gif")});
+    FForm->Proj().UseInputFolder = false;
+    FForm->Proj().OutputFolder = folder.toStdString();
+    FForm->ShowTaskSettings(FForm->CurrentTask());
+    if (state == "written") mainwintest::WriteGif((folder + "a.avi").toStdString(), 4, 4, 1);
+  }
+  TMsgBoxScript script;
+  Child<QAbstractButton>("btnTarget")->click();
+  if (state == "empty") {
+    QVERIFY(script.Requests().empty());
+    return;
+  }
+  QCOMPARE(script.Texts().size(), 1);
+  QVERIFY2(script.Texts().first().endsWith(QLatin1Char('\n') + folder), qPrintable(script.Texts().first()));
+}
+
 void MainFrmSettingsTest::optionsWithoutChangeAsksNothing() {
   AddFiles({Gif("a.gif")});
   TMsgBoxScript script({idYes});
@@ -343,6 +414,40 @@ void MainFrmSettingsTest::optionsAsksNothingForAnEmptyList() {
   ConfirmOptions([](QWidget* dialog) { dialog->findChild<QComboBox*>("cbFormat")->setCurrentIndex(0); });
   QVERIFY(script.Requests().empty());
   QCOMPARE(Config().DefImageFormat(), framvex::gitBMP);
+}
+
+void MainFrmSettingsTest::optionsReachTheProjectWithAnEmptyList_data() {
+  QTest::addColumn<bool>("useInput");
+  QTest::newRow("specified folder") << false;
+  QTest::newRow("same as input") << true;
+}
+
+void MainFrmSettingsTest::optionsReachTheProjectWithAnEmptyList() {
+  QFETCH(bool, useInput);
+  const QString folder = FDir->filePath("converted");
+  TMsgBoxScript script({idYes});
+  ConfirmOptions([&](QWidget* dialog) {
+    dialog->findChild<TButtonEdit*>("edtOutput")->SetText(folder);
+    dialog->findChild<QAbstractButton*>(useInput ? "rbInput" : "rbCustom")->click();
+    dialog->findChild<QComboBox*>("cbFormat")->setCurrentIndex(2);  // PNG
+    dialog->findChild<QComboBox*>("cbQuality")->setEditText(QStringLiteral("60"));
+  });
+  QVERIFY(script.Requests().empty());
+  TGSProj& project = FForm->Proj();
+  QCOMPARE(project.UseInputFolder, useInput);
+  QCOMPARE(project.OutputFolder, (folder + "/").toStdString());
+  // The strip shows the new defaults.
+  QCOMPARE(Child<QLineEdit>("edtOutput")->text(), useInput ? QString() : folder + "/");
+  QCOMPARE(Child<QCheckBox>("cbxUseInput")->isChecked(), useInput);
+  QCOMPARE(Child<QComboBox>("cbFormat")->currentText(), QStringLiteral("PNG"));
+  QCOMPARE(Child<QComboBox>("cbQuality")->currentText(), QStringLiteral("60"));
+  // The next file added goes where the Options say.
+  AddFiles({Gif("a.gif")});
+  TGSTask& task = *project.Tasks.Items(0);
+  QCOMPARE(project.OutputFolderOf(task), useInput ? (FDir->path() + "/").toStdString() : (folder + "/").toStdString());
+  QCOMPARE(task.ImageFormat, framvex::gitPNG);
+  QCOMPARE(task.ImageQuality, 60);
+  QCOMPARE(Child<QLineEdit>("edtOutput")->text(), QString::fromStdString(project.OutputFolderOf(task)));
 }
 
 void MainFrmSettingsTest::storedFormatNotOfferedGivesAvi() {

@@ -20,6 +20,8 @@ private slots:
   void answers_data();
   void answers();
   void errorsShowTheirText();
+  void withdrawnQuestionClosesAsNo_data();
+  void withdrawnQuestionClosesAsNo();
 };
 
 void MsgBoxHookTest::answers_data() {
@@ -69,6 +71,45 @@ void MsgBoxHookTest::errorsShowTheirText() {
   Guarded([] { throw std::runtime_error("Invalid file type:\r\n/x/a.txt"); });
   QCOMPARE(text, QStringLiteral("Invalid file type:\r\n/x/a.txt"));
   QCOMPARE(icon, QMessageBox::Critical);
+}
+
+void MsgBoxHookTest::withdrawnQuestionClosesAsNo_data() {
+  QTest::addColumn<int>("buttons");
+  QTest::addColumn<bool>("pressYesFirst");  // the user's answer comes in just before the withdrawal
+  QTest::addColumn<int>("answer");
+  QTest::newRow("question left open") << int(mbYesNo) << false << int(idNo);
+  QTest::newRow("Yes after the question was withdrawn") << int(mbYesNo) << true << int(idNo);
+  QTest::newRow("notice left open") << int(mbOK) << false << int(idOK);
+}
+
+void MsgBoxHookTest::withdrawnQuestionClosesAsNo() {
+  QFETCH(int, buttons);
+  QFETCH(bool, pressYesFirst);
+  QFETCH(int, answer);
+  TMsgBoxRequest request;
+  request.Text = "Cancel conversion now?";
+  request.Buttons = buttons;
+  request.Withdrawal = std::make_shared<TMsgBoxWithdrawal>();
+  bool shown = false;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    QVERIFY(box);
+    shown = true;
+    request.Withdrawal->Withdraw();
+    QVERIFY(!box->isVisible());
+    // A click that arrives after the box was closed changes nothing.
+    if (pressYesFirst) box->button(QMessageBox::Yes)->click();
+  });
+  QCOMPARE(MsgBox(request), answer);
+  QVERIFY(shown);
+  // Withdrawn before it is asked: no box at all.
+  bool shownAgain = false;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    shownAgain = true;
+    dialog->close();
+  });
+  QCOMPARE(MsgBox(request), answer);
+  QVERIFY(!shownAgain);
 }
 
 QTEST_MAIN(MsgBoxHookTest)

@@ -40,6 +40,7 @@ struct TBusyProject {
     Task = &Project.Tasks.Add(std::move(task));
     Project.UseLogo = true;
     Project.LogoFile = "/home/user/Pictures/logo.png";
+    Project.LogoPos = 3;  // "Bottom Right", the longest position
   }
   TGSConfig Settings;
   TGSProj Project;

@@ -350,6 +350,10 @@ private slots:
       QVERIFY2(QRect(QPoint(0, 0), w->parentWidget()->size()).contains(w->geometry()), qPrintable(w->objectName()));
       if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))
         QVERIFY2(w->sizeHint().width() <= w->width(), qPrintable(w->objectName()));
+      // Every item of a drop-down, not only the one shown now.
+      if (auto* combo = qobject_cast<QComboBox*>(w))
+        QVERIFY2(uitest::ClippedComboItems(combo).isEmpty(),
+                 qPrintable(w->objectName() + ": " + uitest::ClippedComboItems(combo).join(", ")));
     }
     for (QLabel* label : form->GroupBox1.findChildren<QLabel*>())
       if (label->buddy()) QVERIFY2(!label->geometry().intersects(label->buddy()->geometry()), qPrintable(label->objectName()));

@@ -630,6 +630,9 @@ private slots:
       QVERIFY2(inParent.contains(w->geometry()), qPrintable(name));
       if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))
         QVERIFY2(w->sizeHint().width() <= w->width(), qPrintable(name));
+      // Every item of a drop-down, not only the one shown now.
+      if (auto* combo = qobject_cast<QComboBox*>(w))
+        QVERIFY2(uitest::ClippedComboItems(combo).isEmpty(), qPrintable(name + ": " + uitest::ClippedComboItems(combo).join(", ")));
     }
     // Labels never cover the control they name.
     for (QLabel* label : sheet->findChildren<QLabel*>())

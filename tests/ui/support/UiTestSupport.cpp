@@ -5,12 +5,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QTreeView>
 
+#include "FormatCombo.h"
 #include "WrapLabel.h"
 
 namespace uitest {
@@ -40,6 +46,35 @@ void WhenModalShown(std::function<void(QWidget* dialog)> act) {
   timer->start();
 }
 
+QStringList ClippedComboItems(const QComboBox* combo) {
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  option.frame = combo->hasFrame();
+  option.iconSize = combo->iconSize();
+  option.subControls = QStyle::SC_All;
+  const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+  // Text starts 1 pixel into the field of a list box, 2 into a line edit; either is cut at
+  // its right edge.
+  int room = field.width() - 1;
+  if (const QLineEdit* edit = combo->lineEdit()) {
+    const QMargins margins = edit->textMargins();
+    room = edit->width() - 2 - margins.left() - margins.right();
+  }
+  // The format box draws its own icon and indents the text past it.
+  const int indent = qobject_cast<const tolbex::TFormatCombo*>(combo) ? tolbex::TFormatCombo::kTextIndent : 0;
+  const QFontMetrics metrics(combo->font());
+  QStringList clipped;
+  for (int i = 0; i < combo->count(); ++i) {
+    const QString text = combo->itemText(i);
+    const int icon = combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4;
+    // Up to the text's last inked pixel: the advance's trailing blank may be cut unseen.
+    const int need = metrics.tightBoundingRect(text).right() + 1 + icon + indent;
+    if (need > room) clipped << QStringLiteral("%1 (needs %2, has %3)").arg(text).arg(need).arg(room);
+  }
+  return clipped;
+}
+
 QStringList LayoutProblems(QWidget* window) {
   QStringList problems;
   const QRect client = window->rect();
@@ -66,6 +101,23 @@ QStringList LayoutProblems(QWidget* window) {
       if (button->text().isEmpty()) continue;
       if (metrics.horizontalAdvance(button->text()) + 4 > button->width() || metrics.height() > button->height())
         problems << QStringLiteral("%1's caption does not fit").arg(name);
+    } else if (auto* combo = qobject_cast<QComboBox*>(child)) {
+      for (const QString& item : ClippedComboItems(combo)) problems << QStringLiteral("%1 cuts %2").arg(name, item);
+    } else if (auto* list = qobject_cast<QTreeView*>(child)) {
+      const QHeaderView* header = list->header();
+      if (header->isHidden()) continue;
+      if (header->length() > list->viewport()->width())
+        problems << QStringLiteral("%1's columns need %2, it has %3")
+                        .arg(name)
+                        .arg(header->length())
+                        .arg(list->viewport()->width());
+      const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      const QFontMetrics captions(header->font());
+      for (int column = 0; column < header->count(); ++column) {
+        const QString caption = list->model()->headerData(column, Qt::Horizontal).toString();
+        if (captions.horizontalAdvance(caption) + 2 * margin > header->sectionSize(column))
+          problems << QStringLiteral("%1's column %2 is too narrow for its caption").arg(name, caption);
+      }
     } else if (auto* wrap = qobject_cast<tolbex::TWrapLabel*>(child)) {
       const int lines = tolbex::TWrapLabel::CountLines(wrap->font(), wrap->width(), wrap->Text());
       if (lines * tolbex::TWrapLabel::LineHeight(wrap->font()) > wrap->height())

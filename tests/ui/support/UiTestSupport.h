@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 
 namespace uitest {
@@ -15,9 +16,13 @@ namespace uitest {
 void WhenModalShown(std::function<void(QWidget* dialog)> act);
 
 // What is wrong with the layout of a shown window: a visible control that reaches outside the
-// window's client, a label or button whose text needs more room than it has. Empty when all
-// is well.
+// window's client, a label or button whose text needs more room than it has, a drop-down any
+// of whose items would be cut when chosen, a list whose columns reach past its width. Empty
+// when all is well.
 QStringList LayoutProblems(QWidget* window);
+
+// The items of Combo whose text would not show whole in the closed box once chosen.
+QStringList ClippedComboItems(const QComboBox* combo);
 
 // A language file Name.xml in Folder with the given OK and Cancel texts; an empty text leaves
 // that key out.
