@@ -116,6 +116,9 @@ void TGif2Video::ConvertToImageSerial() {
   LogOut("");
   LogOut("Start extract image serial: " + TaskFlag.InputFile);
   ForceDirectories(TaskFlag.OutputPath);
+  // Held until the last picture is written: another run of the same series fails at once.
+  const std::unique_ptr<TLockFile> seriesLock =
+      LockPictureSeries(TaskFlag.OutputPath, TaskFlag.ImagePrefix, ImageSeriesExt(TaskFlag.ImageFormat));
   RemoveAbandonedParts(TaskFlag.OutputPath);  // left by a killed run
   // Only PNG images carry the composed transparency.
   const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
