@@ -88,7 +88,8 @@ public:
   void EndRunUI();
   // The one conversion the command line asks for; false when it could not start.
   bool ConvertFromCommandLine();
-  framvex::TOverwriteFlag AskOverwrite(const std::string& fileName);
+  // ExistingCount above 1: FileName is the first of that many existing pictures of a series.
+  framvex::TOverwriteFlag AskOverwrite(const std::string& fileName, int existingCount = 1);
   // A message of a run, on the main thread.
   void RunMessage(const framvex::TMessage& message);
 
