@@ -72,12 +72,29 @@ struct TTarget {
   mode_t Mode = 0;   // what the new file gets
 };
 
+// Where a write through a link that points nowhere yet lands: the path it names, followed link
+// by link; FileName itself when it is no link.
+std::string ThroughDanglingLinks(const std::string& fileName) {
+  std::string path = fileName;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char next[PATH_MAX] = {};
+    const ssize_t length = ::readlink(path.c_str(), next, sizeof next - 1);
+    if (length <= 0) return path;
+    const std::string named(next, static_cast<size_t>(length));
+    path = named[0] == '/' ? named : ExtractFilePath(path) + named;
+  }
+  Fail(fileName, ELOOP);
+}
+
 TTarget CheckTarget(const std::string& fileName) {
   if (fileName.empty() || fileName.back() == '/') RaiseError("Cannot write \"" + fileName + "\": no file name");
   TTarget target;
   target.Path = fileName;
   struct stat st {};
   target.Exists = ::stat(fileName.c_str(), &st) == 0;
+  if (!target.Exists) target.Path = ThroughDanglingLinks(fileName);
   if (target.Exists) {
     if (S_ISDIR(st.st_mode)) Fail(fileName, EISDIR);
     // The mode bits count too: root may write anything, but a read-only file stays protected.

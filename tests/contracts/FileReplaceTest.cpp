@@ -87,6 +87,7 @@ TEST(MoveFileIntoPlace, KeepsModeAndLinkAndRefusesReadOnly) {
       {"mode 0604 kept through a link", 0604, true, false, 0604},
       {"read-only refused", 0444, false, true, 0444},
       {"read-only behind a link refused", 0400, true, true, 0400},
+      {"a link to no file yet makes its target", 0, true, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,7 +113,7 @@ TEST(MoveFileIntoPlace, KeepsModeAndLinkAndRefusesReadOnly) {
       EXPECT_EQ(Text(real), "old");
       ::unlink(finished.c_str());
     } else {
-      EXPECT_EQ(ReplaceTarget(named), c.oldMode != 0 ? std::filesystem::canonical(real).string() : named);
+      EXPECT_EQ(ReplaceTarget(named), c.oldMode != 0 ? std::filesystem::canonical(real).string() : real);
       MoveFileIntoPlace(finished, named);
       EXPECT_EQ(Text(real), "new");
     }
