@@ -8,6 +8,7 @@
 #include "RunMessages.h"
 #include "StaleParts.h"
 #include "util/Errors.h"
+#include "util/FileReplace.h"
 #include "util/FileUtils.h"
 #include "util/Rounding.h"
 #include "util/SystemErrorText.h"
@@ -38,8 +39,15 @@ std::string TBaseImage2Video::ErrorText() const {
 }
 
 void TBaseImage2Video::SetErrorText(const std::string& text) {
+  // The encoder and the merge name the hidden file they write; the user knows the output.
+  std::string shown = text;
+  if (FPartFile && !FPartFile->Name().empty()) {
+    const std::string& part = FPartFile->Name();
+    for (size_t at = 0; (at = shown.find(part, at)) != std::string::npos; at += TaskFlag.OutputPath.size())
+      shown.replace(at, part.size(), TaskFlag.OutputPath);
+  }
   std::lock_guard guard(FErrorLock);
-  FErrorText = text;
+  FErrorText = shown;
 }
 
 void TBaseImage2Video::LogOut(const std::string& text) const {
@@ -150,12 +158,18 @@ bool TBaseImage2Video::SetInputOutput(const std::string& target) {
 void TBaseImage2Video::EncodeVideo() {
   const std::string& outputPath = TaskFlag.OutputPath;
   const std::string ext = ExtractFileExt(outputPath);
+  // Refused before any minute is spent encoding: a folder or a read-only file at the output,
+  // and an output that another conversion is writing. A link is written through: the video
+  // is built beside its target.
+  const std::string target = ReplaceTarget(outputPath);
+  FOutputLock = LockOutputFile(target, outputPath);
   // The video is built under a hidden name beside the output and moved into place only when
   // everything succeeded: a failed or cancelled run neither leaves a broken file nor
   // destroys the one that was there.
   // It is locked while written; part files of killed runs (unlocked) are swept away first.
-  RemoveAbandonedParts(ExtractFilePath(outputPath));
-  FPartFile = std::make_unique<TPartFile>(outputPath);
+  RemoveAbandonedParts(ExtractFilePath(target));
+  FPartFile = std::make_unique<TPartFile>(target);
+  if (!FPartFile->Locked()) RaiseError("Cannot write \"" + outputPath + "\": " + SystemErrorText(FPartFile->Error()));
   const std::string workFile = FPartFile->Name();
   TempFiles.push_back(workFile);
   std::string encoderTarget = workFile;
@@ -204,9 +218,7 @@ void TBaseImage2Video::EncodeVideo() {
     MergeAV(workFile);
   }
   if (!ErrorText().empty()) return;
-  if (std::rename(workFile.c_str(), outputPath.c_str()) != 0) {
-    SetErrorText("Cannot write \"" + outputPath + "\": " + SystemErrorText(errno));
-  }
+  MoveFileIntoPlace(workFile, outputPath);
 }
 
 void TBaseImage2Video::MergeAV(const std::string& target) {

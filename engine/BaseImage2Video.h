@@ -17,6 +17,7 @@ class TConvertThreadV;
 class TFFEncoder;
 class TFFLogThreadRoute;
 class TFrameInputAdapter;
+class TLockFile;
 class TPartFile;
 
 class TBaseImage2Video {
@@ -67,6 +68,7 @@ protected:
   std::string TempVideoFile;
   std::unique_ptr<TPartFile> FPartFile;  // the locked file the video is built in
   std::unique_ptr<TPartFile> FSilentPartFile;  // the video before its music is added
+  std::unique_ptr<TLockFile> FOutputLock;  // held from the checks until the video is in place
   int StepCount = 1;
   int StepIndex = 0;
   std::unique_ptr<TBitmap> FrameBitmap;

@@ -4,6 +4,7 @@
 
 #include "BaseImage2Video.h"
 #include "ConverterFactory.h"
+#include "SeriesFiles.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
@@ -48,12 +49,27 @@ TRunOutcome TConvertThreadV::WaitForEnd() {
   return Outcome();
 }
 
-void TConvertThreadV::SynAskOverWrite() {
+void TConvertThreadV::SynAskOverWrite(const std::string& fileName, int existingCount) {
   if (!FRunConfig.OverwritePrompt) return;
-  const std::string fileName = FTaskFlags[static_cast<size_t>(CurrentIndex())].OutputPath;
   TOverwriteFlag answer = FOverwriteFlag;
-  RunOnMainThread([&] { answer = FRunConfig.OverwritePrompt(fileName); });
+  RunOnMainThread([&] { answer = FRunConfig.OverwritePrompt(fileName, existingCount); });
   FOverwriteFlag = answer;
+}
+
+bool TConvertThreadV::AskAboutExistingOutput(const TConvertFlagV& task) {
+  if (FOverwriteFlag == owOverwriteAll) return false;
+  if (FRunConfig.Mode == cmImageSerial) {
+    // Asked once for the whole series, about the pictures it would replace; without a
+    // question there is nothing to look for.
+    if (!FRunConfig.OverwritePrompt) return false;
+    const std::vector<std::string> existing = ExistingSeriesFiles(task);
+    if (existing.empty()) return false;
+    SynAskOverWrite(existing.front(), static_cast<int>(existing.size()));
+    return true;
+  }
+  if (!FileExists(task.OutputPath)) return false;
+  SynAskOverWrite(task.OutputPath, 1);
+  return true;
 }
 
 void TConvertThreadV::PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome) {
@@ -74,8 +90,7 @@ void TConvertThreadV::RunTasks(TRunOutcome& outcome) {
   for (size_t i = 0; i < FTaskFlags.size(); ++i) {
     FCurrentIndex = static_cast<int>(i);
     const TConvertFlagV& task = FTaskFlags[i];
-    if (FOverwriteFlag != owOverwriteAll && FileExists(task.OutputPath)) {
-      SynAskOverWrite();
+    if (AskAboutExistingOutput(task)) {
       if (FOverwriteFlag == owNo) continue;
       if (FOverwriteFlag == owCancel) {
         outcome.Result = TRunResult::rrCancelled;

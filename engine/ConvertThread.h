@@ -48,7 +48,10 @@ private:
   void RunTasks(TRunOutcome& outcome);
   // The current task failed with Text: sets the run's error text and the outcome's failure.
   void RecordFailure(TRunOutcome& outcome, const std::string& text, TRunResult result);
-  void SynAskOverWrite();
+  void SynAskOverWrite(const std::string& fileName, int existingCount);
+  // Asks about the task's existing output, if any, and leaves the answer in FOverwriteFlag;
+  // false when nothing was asked (nothing exists, or everything is to be overwritten).
+  bool AskAboutExistingOutput(const TConvertFlagV& task);
   void PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome);
   void SetErrorText(const std::string& text);
   void EndRun(TRunOutcome outcome, bool postFinish);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "ImageFileWriter.h"
 #include "ImageSeries.h"
@@ -15,6 +16,18 @@
 
 namespace framvex {
 
+namespace {
+
+// What stays of a series that failed: Kept pictures, the first ones of Names.
+std::string KeptPicturesNote(const std::vector<std::string>& names, int kept) {
+  if (kept <= 0) return "";
+  const std::string first = ExtractFileName(names.front());
+  if (kept == 1) return "\r\nThe picture written before the failure stays: " + first + ".";
+  return "\r\nThe " + std::to_string(kept) + " pictures written before the failure stay: " + first + " to " +
+         ExtractFileName(names[static_cast<size_t>(kept - 1)]) + ".";
+}
+
+}  // namespace
 
 TGif2Video::TGif2Video(const TConvertFlagV& flag, const TConfigFlagV& config) : TBaseImage2Video(flag, config) {}
 
@@ -116,6 +129,9 @@ void TGif2Video::ConvertToImageSerial() {
   LogOut("");
   LogOut("Start extract image serial: " + TaskFlag.InputFile);
   ForceDirectories(TaskFlag.OutputPath);
+  // Held until the last picture is written: another run of the same series fails at once.
+  const std::unique_ptr<TLockFile> seriesLock =
+      LockPictureSeries(TaskFlag.OutputPath, TaskFlag.ImagePrefix, ImageSeriesExt(TaskFlag.ImageFormat));
   RemoveAbandonedParts(TaskFlag.OutputPath);  // left by a killed run
   // Only PNG images carry the composed transparency.
   const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
@@ -125,6 +141,7 @@ void TGif2Video::ConvertToImageSerial() {
   // Frames are composed here, in order; encoding and writing run on the other cores.
   TImageFileWriter writer;
   std::vector<int> indexOfPosition;
+  std::vector<std::string> nameOfPosition;
   int reported = 0;
   auto report = [&](int written) {
     for (; reported < written; ++reported) {
@@ -133,25 +150,42 @@ void TGif2Video::ConvertToImageSerial() {
       PostProgressMessage(static_cast<int>(RoundHalfEven((index + 1) * 100.0 / count)));
     }
   };
-  for (int i = 0; i < count; ++i) {
-    if (FGif->GetImage(i).Bounds().Empty()) continue;  // no file; the numbering keeps its gap
-    const std::string fileName = SeriesFileName(TaskFlag, i, count);
-    FCompositor->ComposeTo(i);
-    const TBitmap& picture = FCompositor->Picture();
-    if (RunConfig.CustomDraw) {
-      TBitmap canvas = withAlpha ? PictureWithAlpha(picture, FCompositor->Mask())
-                                 : ChangeBitmapPixelFormat(picture, TPixelFormat::pf32bit);
-      TGPGraphics surface(canvas);
-      RunConfig.CustomDraw(surface, canvas.Width(), canvas.Height(), i, count);
-      writer.Write(std::move(canvas), nullptr, fileName, TaskFlag.ImageFormat, TaskFlag.ImageQuality);
-    } else {
-      std::unique_ptr<TMask> mask = withAlpha ? std::make_unique<TMask>(FCompositor->Mask()) : nullptr;
-      writer.Write(picture, std::move(mask), fileName, TaskFlag.ImageFormat, TaskFlag.ImageQuality);
+  try {
+    for (int i = 0; i < count; ++i) {
+      if (FGif->GetImage(i).Bounds().Empty()) continue;  // no file; the numbering keeps its gap
+      const std::string fileName = SeriesFileName(TaskFlag, i, count);
+      FCompositor->ComposeTo(i);
+      const TBitmap& picture = FCompositor->Picture();
+      if (RunConfig.CustomDraw) {
+        TBitmap canvas = withAlpha ? PictureWithAlpha(picture, FCompositor->Mask())
+                                   : ChangeBitmapPixelFormat(picture, TPixelFormat::pf32bit);
+        TGPGraphics surface(canvas);
+        RunConfig.CustomDraw(surface, canvas.Width(), canvas.Height(), i, count);
+        writer.Write(std::move(canvas), nullptr, fileName, TaskFlag.ImageFormat, TaskFlag.ImageQuality);
+      } else {
+        std::unique_ptr<TMask> mask = withAlpha ? std::make_unique<TMask>(FCompositor->Mask()) : nullptr;
+        writer.Write(picture, std::move(mask), fileName, TaskFlag.ImageFormat, TaskFlag.ImageQuality);
+      }
+      indexOfPosition.push_back(i);
+      nameOfPosition.push_back(fileName);
+      report(writer.Written());
     }
-    indexOfPosition.push_back(i);
-    report(writer.Written());
+    writer.Finish();
+  } catch (const ECancelled&) {
+    throw;  // what is queued is still written, without gaps; the user asked to stop
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    // The pictures in place are those before the first that failed, and they stay: the
+    // message says which, so that the numbers missing after them are explained.
+    std::string text = e.what();
+    try {
+      writer.Finish();
+    } catch (const std::exception& first) {
+      text = first.what();
+    }
+    RaiseError(text + KeptPicturesNote(nameOfPosition, writer.InPlace()));
   }
-  writer.Finish();
   report(writer.Written());
   PostSuccessMessage();
 }

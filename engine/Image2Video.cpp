@@ -66,6 +66,9 @@ void TImage2Video::ConvertToImageSerial() {
   LogOut("");
   LogOut("Start extract image serial: " + TaskFlag.InputFile);
   ForceDirectories(TaskFlag.OutputPath);
+  // Held until the last picture is written: another run of the same series fails at once.
+  const std::unique_ptr<TLockFile> seriesLock =
+      LockPictureSeries(TaskFlag.OutputPath, TaskFlag.ImagePrefix, ImageSeriesExt(TaskFlag.ImageFormat));
   RemoveAbandonedParts(TaskFlag.OutputPath);  // left by a killed run
   const std::string fileName = SeriesFileName(TaskFlag, 0, 1);
   const TBitmap& picture = Picture();

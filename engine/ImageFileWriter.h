@@ -1,6 +1,8 @@
 #pragma once
 // Encodes and writes pictures on several threads while the caller composes the next ones.
+#include <climits>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,11 +14,14 @@
 
 namespace framvex {
 
+// Pictures are encoded in any order but put in place in queue order, each whole or not at all:
+// after a failure the files in place are exactly those queued before the failed one, and a
+// file a later picture would have replaced keeps its old content.
 class TImageFileWriter {
 public:
   // Threads 0 = one per core.
   explicit TImageFileWriter(int threads = 0);
-  // Writes what is queued (after a failure: only what has started); files stay whole.
+  // Writes what is queued (after a failure: only what has started, up to the failed one).
   ~TImageFileWriter();
   TImageFileWriter(const TImageFileWriter&) = delete;
   TImageFileWriter& operator=(const TImageFileWriter&) = delete;
@@ -24,9 +29,12 @@ public:
   // Queues one file; blocks while enough work is queued. Rethrows an earlier failure.
   // PNG takes its alpha from Mask when given, else from a 32-bit picture.
   void Write(TBitmap picture, std::unique_ptr<TMask> mask, std::string fileName, TGPImageType kind, int quality);
-  // How many of the queued files, counted in queue order without gaps, are written.
+  // How many of the queued files, counted from the first, are in place. Rethrows a failure.
   int Written();
-  // Waits for every queued file; rethrows the first failure.
+  // The same, after a failure too.
+  int InPlace();
+  // Waits until every queued file is in place, or after a failure until nothing runs any
+  // more; then rethrows the failure of the first file that failed.
   void Finish();
 
 private:
@@ -35,11 +43,12 @@ private:
 
   std::mutex FLock;
   std::condition_variable FChanged;
-  std::vector<bool> FDone;  // by queue position
-  int FWrittenPrefix = 0;
+  int FCommitted = 0;  // files in place, in queue order
   int FQueued = 0;
   int FInFlight = 0;  // queued or being written
   int FMaxQueued = 4;
+  int FFailedAt = INT_MAX;  // queue position of the first file that failed
+  std::exception_ptr FFailure;  // its failure
   // Last, so that its threads stop before what they use goes.
   std::unique_ptr<TThreadPool> FPool;
 };

@@ -1,9 +1,12 @@
 #pragma once
 // The records a program hands the engine for a run, and the messages a run posts back.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "graphics/Graphics.h"
 #include "graphics/ImageIO.h"
@@ -17,8 +20,34 @@ enum TConvertMode : uint8_t { cmVideo = 0, cmImageSerial = 1 };
 
 enum TOverwriteFlag : uint8_t { owOverwrite = 0, owOverwriteAll = 1, owNo = 2, owCancel = 3 };
 
-// Asked on the main thread with the existing output file's name.
-using TOverwritePromptProc = std::function<TOverwriteFlag(const std::string& fileName)>;
+// Asked on the main thread about an existing output: FileName is the file, for a picture
+// series the first of its pictures that exist, and ExistingCount how many of them exist (1 for
+// a video). A question that only wants the name may leave the count out.
+class TOverwritePromptProc {
+public:
+  using TProc = std::function<TOverwriteFlag(const std::string& fileName, int existingCount)>;
+
+  TOverwritePromptProc() = default;
+  TOverwritePromptProc(std::nullptr_t) {}
+  template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, TOverwritePromptProc> &&
+             std::is_invocable_r_v<TOverwriteFlag, F&, const std::string&, int>)
+  TOverwritePromptProc(F proc) : FProc(std::move(proc)) {}
+  template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, TOverwritePromptProc> &&
+             !std::is_invocable_r_v<TOverwriteFlag, F&, const std::string&, int> &&
+             std::is_invocable_r_v<TOverwriteFlag, F&, const std::string&>)
+  TOverwritePromptProc(F proc)
+      : FProc([proc = std::move(proc)](const std::string& fileName, int) mutable { return proc(fileName); }) {}
+
+  explicit operator bool() const { return static_cast<bool>(FProc); }
+  TOverwriteFlag operator()(const std::string& fileName, int existingCount = 1) const {
+    return FProc(fileName, existingCount);
+  }
+
+private:
+  TProc FProc;
+};
 // Paints over a finished output frame or image, on the thread that renders the frames.
 using TCustomDrawGIFProc = std::function<void(TGPGraphics& graphic, int w, int h, int frame, int count)>;
 

@@ -1,12 +1,21 @@
 #include "SeriesFiles.h"
 
+#include <dirent.h>
+
 #include <cstdio>
+#include <memory>
 
 #include "ImageSeries.h"
 #include "gif/GifImage.h"
 #include "util/FileUtils.h"
 
 namespace framvex {
+
+namespace {
+struct TDirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+}  // namespace
 
 std::string SeriesFileName(const TConvertFlagV& task, int index, int count) {
   const int digits = static_cast<int>(std::to_string(count).size());
@@ -24,6 +33,28 @@ std::vector<std::string> SeriesFiles(const TConvertFlagV& task) {
     if (!gif.GetImage(i).Bounds().Empty()) files.push_back(SeriesFileName(task, i, gif.Count()));
   }
   return files;
+}
+
+// Most folders hold none of the input's names: the GIF is decoded for the exact names only
+// when one might.
+std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task) {
+  bool candidate = false;
+  if (const std::unique_ptr<DIR, TDirCloser> dir(::opendir(task.OutputPath.c_str())); dir) {
+    const std::string ext = ImageSeriesExt(task.ImageFormat);
+    while (const dirent* entry = ::readdir(dir.get())) {
+      const std::string name = entry->d_name;
+      if (name.size() > task.ImagePrefix.size() + ext.size() && name.starts_with(task.ImagePrefix) &&
+          name.ends_with(ext)) {
+        candidate = true;
+        break;
+      }
+    }
+  }
+  std::vector<std::string> existing;
+  if (!candidate) return existing;
+  for (const std::string& file : SeriesFiles(task))
+    if (FileExists(file)) existing.push_back(file);
+  return existing;
 }
 
 }  // namespace framvex

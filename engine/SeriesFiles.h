@@ -13,5 +13,7 @@ std::string SeriesFileName(const TConvertFlagV& task, int index, int count);
 // Every file the task writes, in order. A GIF is decoded (frames of zero size write no file);
 // a still picture writes one. Raises for an input that is no picture.
 std::vector<std::string> SeriesFiles(const TConvertFlagV& task);
+// The files of SeriesFiles that exist already, in order: what a run would replace.
+std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task);
 
 }  // namespace framvex

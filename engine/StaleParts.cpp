@@ -7,17 +7,24 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
+#include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/LockedFile.h"
+#include "util/SystemErrorText.h"
 
 namespace framvex {
 
 namespace {
 
-constexpr size_t kGuidLength = 36;  // 8-4-4-4-12 hex digits, as CreateNewGUID writes it
+constexpr size_t kGuidLength = 36;
+constexpr std::string_view kLockEnd = ".tolbex-lock";  // 8-4-4-4-12 hex digits, as CreateNewGUID writes it
 
 bool IsGuid(const std::string& text) {
   if (text.size() != kGuidLength) return false;
@@ -32,7 +39,47 @@ struct TDirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+// The lock's name beside the output. Folders are resolved, so that two ways to one folder
+// (a link, "..") meet on one lock; names too long for a lock file of their own are shortened
+// with a hash of the whole name.
+std::string LockPath(const std::string& folder, const std::string& name) {
+  char resolved[PATH_MAX] = {};
+  const std::string real = ::realpath(folder.empty() ? "." : folder.c_str(), resolved) ? AddDirChar(resolved) : folder;
+  constexpr size_t kLongestKept = 180;
+  std::string kept = name;
+  if (kept.size() > kLongestKept) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same in every process and build
+    for (const unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+    char hex[17] = {};
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    kept = name.substr(0, kLongestKept) + "-" + hex;
+  }
+  return real + "." + kept + std::string(kLockEnd);
+}
+
+std::unique_ptr<TLockFile> TakeLock(const std::string& path, const std::string& busyText, const std::string& shown) {
+  auto lock = std::make_unique<TLockFile>(path);
+  switch (lock->State()) {
+    case TLockFile::TState::lsTaken: return lock;
+    case TLockFile::TState::lsBusy: RaiseError(busyText);
+    default: RaiseError("Cannot write \"" + shown + "\": " + SystemErrorText(lock->Error()));
+  }
+}
+
 }  // namespace
+
+std::unique_ptr<TLockFile> LockOutputFile(const std::string& target, const std::string& shown) {
+  return TakeLock(LockPath(ExtractFilePath(target), ExtractFileName(target)),
+                  "Cannot write \"" + shown + "\": another conversion is writing it", shown);
+}
+
+std::unique_ptr<TLockFile> LockPictureSeries(const std::string& folder, const std::string& prefix,
+                                             const std::string& ext) {
+  const std::string shown = folder + prefix + "*" + ext;
+  // "#" stands for the numbers.
+  return TakeLock(LockPath(folder, prefix + "#" + ext), "Cannot write the pictures \"" + shown +
+                                                            "\": another conversion is writing them", shown);
+}
 
 std::string PartFileName(const std::string& outputPath) {
   return ExtractFilePath(outputPath) + "." + PureFileName(outputPath) + "." + CreateNewGUID() + ".part" +
@@ -56,8 +103,8 @@ bool IsPartFileName(const std::string& name) {
 }
 
 TPartFile::TPartFile(const std::string& outputPath) {
-  // Without a file (a read-only folder) the writer opening the name reports why.
   FFd = CreateLockedFile([&] { return PartFileName(outputPath); }, FName);
+  if (FFd < 0) FError = errno;
 }
 
 TPartFile::~TPartFile() {
@@ -83,6 +130,10 @@ int RemoveAbandonedParts(const std::string& folder) noexcept {
         ++removed;
       ::close(fd);
     }
+    // Locks of outputs whose writer was killed.
+    removed += RemoveAbandonedLocks(dirPath, [](const std::string& name) {
+      return name.size() > 1 + kLockEnd.size() && name[0] == '.' && name.ends_with(kLockEnd);
+    });
     return removed;
   } catch (...) {
     return 0;  // a sweep that cannot run leaves the files; the conversion goes on

@@ -91,7 +91,8 @@ public:
   bool ConvertFromCommandLine();
   // Stops the run without asking, for the command line's Ctrl-C and SIGTERM.
   void CancelRun();
-  framvex::TOverwriteFlag AskOverwrite(const std::string& fileName);
+  // ExistingCount above 1: FileName is the first of that many existing pictures of a series.
+  framvex::TOverwriteFlag AskOverwrite(const std::string& fileName, int existingCount = 1);
   // A message of a run, on the main thread.
   void RunMessage(const framvex::TMessage& message);
 

@@ -115,7 +115,8 @@ void TMainForm::btnConvertClick(QObject* sender) {
     MsgBox(limit, mbOK, 3, 1);
     return;
   }
-  StartRun(extract, [this](const std::string& fileName) { return AskOverwrite(fileName); });
+  StartRun(extract,
+           [this](const std::string& fileName, int existingCount) { return AskOverwrite(fileName, existingCount); });
 }
 
 void TMainForm::StartRun(bool extract, framvex::TOverwritePromptProc overwritePrompt) {
@@ -185,7 +186,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   TBaseForm::closeEvent(event);
 }
 
-framvex::TOverwriteFlag TMainForm::AskOverwrite(const std::string& fileName) { return ShowOverwriteForm(fileName); }
+framvex::TOverwriteFlag TMainForm::AskOverwrite(const std::string& fileName, int existingCount) {
+  return ShowOverwriteForm(fileName, existingCount);
+}
 
 void TMainForm::ShowRunProgress(int index, int count) {
   if (count > 0) ProgressBar1->setValue((index + 1) * 100 / count);

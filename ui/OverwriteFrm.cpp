@@ -7,6 +7,7 @@ namespace tolbex {
 namespace {
 
 const char* const kPromptTemplate = "File \"%1\" already exists, overwrite it?";
+const char* const kSeriesPromptTemplate = "File \"%1\" and %2 more %3 of this series already exist, overwrite them?";
 
 }  // namespace
 
@@ -61,16 +62,22 @@ void TOverwriteForm::btnAllClick() { Answer(framvex::owOverwriteAll); }
 void TOverwriteForm::btnCancelZivClick() { Answer(framvex::owNo); }
 void TOverwriteForm::btnCancelClick() { Answer(framvex::owCancel); }
 
-QString TOverwriteForm::PromptText(const std::string& fileName) {
-  return QString::fromLatin1(kPromptTemplate).arg(QString::fromStdString(fileName));
+QString TOverwriteForm::PromptText(const std::string& fileName, int existingCount) {
+  const QString name = QString::fromStdString(fileName);
+  if (existingCount <= 1) return QString::fromLatin1(kPromptTemplate).arg(name);
+  const int more = existingCount - 1;
+  return QString::fromLatin1(kSeriesPromptTemplate)
+      .arg(name)
+      .arg(more)
+      .arg(more == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"));
 }
 
 int TOverwriteForm::CountPromptLines(const QString& text) const {
   return TWrapLabel::CountLines(lblPrompt.font(), kPromptWidth, text);
 }
 
-void TOverwriteForm::SetFileName(const std::string& fileName) {
-  const QString text = PromptText(fileName);
+void TOverwriteForm::SetFileName(const std::string& fileName, int existingCount) {
+  const QString text = PromptText(fileName, existingCount);
   const int lines = CountPromptLines(text);
   // A line of the stand-in font may be a little taller than the design's 14 pixels.
   const int lineHeight = qMax(kPromptLineHeight, TWrapLabel::LineHeight(lblPrompt.font()));
@@ -81,9 +88,9 @@ void TOverwriteForm::SetFileName(const std::string& fileName) {
   lblPrompt.SetText(text);
 }
 
-framvex::TOverwriteFlag ShowOverwriteForm(const std::string& fileName) {
+framvex::TOverwriteFlag ShowOverwriteForm(const std::string& fileName, int existingCount) {
   const auto form = CreateForm<TOverwriteForm>();
-  form->SetFileName(fileName);
+  form->SetFileName(fileName, existingCount);
   if (form->exec() == mrOk) return form->Answer();
   return framvex::owCancel;
 }

@@ -20,12 +20,13 @@ public:
   void btnCancelClick();
 
   // Puts the question for FileName on the label and makes the window taller for a question
-  // of more than two lines.
-  void SetFileName(const std::string& fileName);
+  // of more than two lines. ExistingCount above 1: FileName is the first of that many
+  // existing pictures of one series.
+  void SetFileName(const std::string& fileName, int existingCount = 1);
   // Lines the prompt Text takes on the label, measured with the label's font.
   int CountPromptLines(const QString& text) const;
-  // The prompt for FileName.
-  static QString PromptText(const std::string& fileName);
+  // The prompt for FileName (and ExistingCount - 1 more pictures of its series).
+  static QString PromptText(const std::string& fileName, int existingCount = 1);
 
   framvex::TOverwriteFlag Answer() const { return FAnswer; }
 
@@ -46,7 +47,8 @@ private:
   framvex::TOverwriteFlag FAnswer = framvex::owCancel;
 };
 
-// Asks about FileName modally; any end but one of the four answers gives owCancel.
-framvex::TOverwriteFlag ShowOverwriteForm(const std::string& fileName);
+// Asks about FileName (and ExistingCount - 1 more pictures of its series) modally; any end but
+// one of the four answers gives owCancel.
+framvex::TOverwriteFlag ShowOverwriteForm(const std::string& fileName, int existingCount = 1);
 
 }  // namespace tolbex

@@ -64,51 +64,130 @@ mode_t CurrentUmask() {
   }
   return 022;
 }
-}  // namespace
 
-void ReplaceFileContents(const std::string& fileName, const void* data, size_t size, TSyncMode sync) {
+// What a replacement needs to know of its target, checked before anything is written.
+struct TTarget {
+  std::string Path;  // the file a write lands in
+  bool Exists = false;
+  mode_t Mode = 0;   // what the new file gets
+};
+
+// Where a write through a link that points nowhere yet lands: the path it names, followed link
+// by link; FileName itself when it is no link.
+std::string ThroughDanglingLinks(const std::string& fileName) {
+  std::string path = fileName;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char next[PATH_MAX] = {};
+    const ssize_t length = ::readlink(path.c_str(), next, sizeof next - 1);
+    if (length <= 0) return path;
+    const std::string named(next, static_cast<size_t>(length));
+    path = named[0] == '/' ? named : ExtractFilePath(path) + named;
+  }
+  Fail(fileName, ELOOP);
+}
+
+TTarget CheckTarget(const std::string& fileName) {
   if (fileName.empty() || fileName.back() == '/') RaiseError("Cannot write \"" + fileName + "\": no file name");
-  std::string target = fileName;
+  TTarget target;
+  target.Path = fileName;
   struct stat st {};
-  const bool exists = ::stat(fileName.c_str(), &st) == 0;
-  if (exists) {
+  target.Exists = ::stat(fileName.c_str(), &st) == 0;
+  if (!target.Exists) target.Path = ThroughDanglingLinks(fileName);
+  if (target.Exists) {
     if (S_ISDIR(st.st_mode)) Fail(fileName, EISDIR);
     // The mode bits count too: root may write anything, but a read-only file stays protected.
     if (::access(fileName.c_str(), W_OK) != 0) Fail(fileName, errno);
     if ((st.st_mode & 0222) == 0) Fail(fileName, EACCES);
     char resolved[PATH_MAX] = {};
-    if (::realpath(fileName.c_str(), resolved)) target = resolved;
+    if (::realpath(fileName.c_str(), resolved)) target.Path = resolved;
   }
-  const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+  target.Mode = target.Exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+  return target;
+}
 
-  // Same folder, so the final rename never crosses file systems; hidden, so a file manager
-  // never shows the half-written file.
-  TTempFile temp(ExtractFilePath(target));
-  if (!temp.Valid()) Fail(fileName, errno);
-  constexpr size_t kMaxBytesPerWrite = size_t{1} << 30;
-  const auto* p = static_cast<const uint8_t*>(data);
-  size_t left = size;
-  while (left > 0) {
-    const ssize_t n = ::write(temp.Fd(), p, std::min(left, kMaxBytesPerWrite));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail(fileName, n < 0 ? errno : ENOSPC);
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::fchmod(temp.Fd(), mode) != 0) Fail(fileName, errno);
-  const bool durable = sync == TSyncMode::smAlways || exists;
-  if (durable && ::fsync(temp.Fd()) != 0) Fail(fileName, errno);
-  if (temp.Close() != 0) Fail(fileName, errno);
-  if (::rename(temp.Name(), target.c_str()) != 0) Fail(fileName, errno);
-  temp.Keep();
-  if (!durable) return;
-  // The rename itself reaches the disk only with the folder's entry.
-  const std::string dir = ExtractFilePath(target);
+// The rename itself reaches the disk only with the folder's entry.
+void SyncFolderOf(const std::string& path) {
+  const std::string dir = ExtractFilePath(path);
   const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+}
+
+}  // namespace
+
+std::string ReplaceTarget(const std::string& fileName) { return CheckTarget(fileName).Path; }
+
+struct TFileReplacement::TImpl {
+  TImpl(const std::string& fileName, TSyncMode sync)
+      : Name(fileName), Target(CheckTarget(fileName)),
+        // Same folder, so the final rename never crosses file systems; hidden, so a file
+        // manager never shows the half-written file.
+        Temp(ExtractFilePath(Target.Path)), Durable(sync == TSyncMode::smAlways || Target.Exists) {
+    if (!Temp.Valid()) Fail(Name, errno);
+  }
+  std::string Name;
+  TTarget Target;
+  TTempFile Temp;
+  bool Durable = true;
+  bool Committed = false;
+};
+
+TFileReplacement::TFileReplacement(const std::string& fileName, TSyncMode sync)
+    : FImpl(std::make_unique<TImpl>(fileName, sync)) {}
+
+TFileReplacement::~TFileReplacement() = default;
+
+void TFileReplacement::Write(const void* data, size_t size) {
+  constexpr size_t kMaxBytesPerWrite = size_t{1} << 30;
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t left = size;
+  while (left > 0) {
+    const ssize_t n = ::write(FImpl->Temp.Fd(), p, std::min(left, kMaxBytesPerWrite));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail(FImpl->Name, n < 0 ? errno : ENOSPC);
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+void TFileReplacement::Commit() {
+  TImpl& r = *FImpl;
+  if (r.Committed) return;
+  if (::fchmod(r.Temp.Fd(), r.Target.Mode) != 0) Fail(r.Name, errno);
+  if (r.Durable && ::fsync(r.Temp.Fd()) != 0) Fail(r.Name, errno);
+  if (r.Temp.Close() != 0) Fail(r.Name, errno);
+  // Checked again: the user may have made the file read-only while its content was made.
+  CheckTarget(r.Name);
+  if (::rename(r.Temp.Name(), r.Target.Path.c_str()) != 0) Fail(r.Name, errno);
+  r.Temp.Keep();
+  r.Committed = true;
+  if (r.Durable) SyncFolderOf(r.Target.Path);
+}
+
+void ReplaceFileContents(const std::string& fileName, const void* data, size_t size, TSyncMode sync) {
+  TFileReplacement replacement(fileName, sync);
+  replacement.Write(data, size);
+  replacement.Commit();
+}
+
+void MoveFileIntoPlace(const std::string& source, const std::string& fileName, TSyncMode sync) {
+  const TTarget target = CheckTarget(fileName);
+  if (::chmod(source.c_str(), target.Mode) != 0) Fail(fileName, errno);
+  const bool durable = sync == TSyncMode::smAlways || target.Exists;
+  if (durable) {
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail(fileName, errno);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0) Fail(fileName, error);
+  }
+  if (::rename(source.c_str(), target.Path.c_str()) != 0) Fail(fileName, errno);
+  if (durable) SyncFolderOf(target.Path);
 }
 
 }  // namespace framvex

@@ -1,6 +1,5 @@
 #include "CliRun.h"
 
-#include <dirent.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,8 +14,6 @@
 
 #include "ConvertThread.h"
 #include "RunMessages.h"
-#include "ImageSeries.h"
-#include "SeriesFiles.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
 #include "util/Rounding.h"
@@ -122,31 +119,6 @@ std::optional<std::string> ReadAnswer(int fd, int wakeFd) {
   }
 }
 
-// The series' pictures that exist already. Most folders hold none of the input's names: the
-// GIF is decoded for the exact names only when one might.
-std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task) {
-  bool candidate = false;
-  struct TDirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-  };
-  if (const std::unique_ptr<DIR, TDirCloser> dir(::opendir(task.OutputPath.c_str())); dir) {
-    const std::string ext = ImageSeriesExt(task.ImageFormat);
-    while (const dirent* entry = ::readdir(dir.get())) {
-      const std::string name = entry->d_name;
-      if (name.size() > task.ImagePrefix.size() + ext.size() && name.rfind(task.ImagePrefix, 0) == 0 &&
-          name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
-        candidate = true;
-        break;
-      }
-    }
-  }
-  std::vector<std::string> existing;
-  if (!candidate) return existing;
-  for (const std::string& file : SeriesFiles(task))
-    if (FileExists(file)) existing.push_back(file);
-  return existing;
-}
-
 class TCliRun {
 public:
   TCliRun(const TCliOptions& options, TAskMode askMode, int answerFd, std::ostream& err, TCancelSignals* interrupt)
@@ -243,19 +215,7 @@ TCliRun::TTaskEnd TCliRun::Fail(size_t index, const std::string& text) {
 TCliRun::TTaskEnd TCliRun::RunTask(size_t index) {
   const TCliTask& task = FOptions.Tasks[index];
   if (!task.Problem.empty()) return Fail(index, task.Problem);
-  if (FOptions.Mode == cmImageSerial) {
-    std::vector<std::string> existing;
-    try {
-      existing = ExistingSeriesFiles(task.Flag);
-    } catch (const std::exception& e) {
-      return Fail(index, e.what());
-    }
-    if (!existing.empty()) {
-      const TOverwriteFlag answer = Decide(index, existing.front(), existing.size() - 1);
-      if (answer == owNo) return TTaskEnd::teSkipped;
-      if (answer == owCancel) return TTaskEnd::teCancelled;
-    }
-  } else {
+  if (FOptions.Mode != cmImageSerial) {
     // "Cannot open video encoder: Invalid argument" would say nothing of the limit.
     const std::string problem = EncoderProblem(task.Flag);
     if (!problem.empty()) return Fail(index, problem);
@@ -266,8 +226,11 @@ TCliRun::TTaskEnd TCliRun::RunTask(size_t index) {
   config.Mode = FOptions.Mode;
   config.RunId = ++FRunId;
   config.Log = LogObj();
-  // The worker asks on this thread, before the task writes anything.
-  config.OverwritePrompt = [this, index](const std::string& fileName) { return Decide(index, fileName, 0); };
+  // The worker asks on this thread, before the task writes anything; for a series about the
+  // first of its pictures that exist.
+  config.OverwritePrompt = [this, index](const std::string& fileName, int existingCount) {
+    return Decide(index, fileName, static_cast<size_t>(existingCount > 1 ? existingCount - 1 : 0));
+  };
   FLastDecile = -1;
   TConvertThreadV worker({task.Flag}, config);
   {

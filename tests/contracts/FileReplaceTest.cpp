@@ -1,11 +1,17 @@
 // One rule for replacing a file, whoever writes it: settings or picture files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "TestSupport.h"
 #include "util/FileReplace.h"
 #include "util/FileUtils.h"
+#include "util/LockedFile.h"
 
 using namespace framvex;
 using testsupport::TTempDir;
@@ -65,6 +71,83 @@ TEST_P(FileReplace, RefusesReadOnlyFileAndFolderAndKeepsThem) {
 INSTANTIATE_TEST_SUITE_P(BothSyncModes, FileReplace,
                          ::testing::Values(TSyncMode::smAlways, TSyncMode::smWhenReplacing));
 
+// A finished file moved over the output follows the rule of ReplaceFileContents: the mode of
+// what was there stays, a link stays a link and its target gets the file, a read-only file
+// and a folder are refused before anything moves.
+TEST(MoveFileIntoPlace, KeepsModeAndLinkAndRefusesReadOnly) {
+  struct Case {
+    const char* name;
+    mode_t oldMode;  // 0: no file there before
+    bool viaLink;
+    bool refused;
+    mode_t modeAfter;
+  } cases[] = {
+      {"new file", 0, false, false, 0},
+      {"mode 0640 kept", 0640, false, false, 0640},
+      {"mode 0604 kept through a link", 0604, true, false, 0604},
+      {"read-only refused", 0444, false, true, 0444},
+      {"read-only behind a link refused", 0400, true, true, 0400},
+      {"a link to no file yet makes its target", 0, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    ForceDirectories(dir.File("real"));
+    const std::string real = dir.File("real/video.avi");
+    const std::string named = c.viaLink ? dir.File("video.avi") : real;
+    if (c.oldMode != 0) {
+      testsupport::WriteFileBytes(real, {'o', 'l', 'd'});
+      ::chmod(real.c_str(), c.oldMode);
+    }
+    if (c.viaLink) {
+      ASSERT_EQ(::symlink(real.c_str(), named.c_str()), 0);
+    }
+    // The caller makes the finished file beside the target.
+    const std::string finished = dir.File("real/.finished.part");
+    testsupport::WriteFileBytes(finished, {'n', 'e', 'w'});
+    ::chmod(finished.c_str(), 0600);
+    if (c.refused) {
+      const std::string expected = "Cannot write \"" + named + "\": Permission denied";
+      EXPECT_EQ(testsupport::ErrorOf([&] { ReplaceTarget(named); }), expected);
+      EXPECT_EQ(testsupport::ErrorOf([&] { MoveFileIntoPlace(finished, named); }), expected);
+      EXPECT_EQ(Text(real), "old");
+      ::unlink(finished.c_str());
+    } else {
+      EXPECT_EQ(ReplaceTarget(named), c.oldMode != 0 ? std::filesystem::canonical(real).string() : real);
+      MoveFileIntoPlace(finished, named);
+      EXPECT_EQ(Text(real), "new");
+    }
+    if (c.modeAfter != 0) {
+      EXPECT_EQ(ModeOf(real), c.modeAfter);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(named.c_str(), &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), c.viaLink);
+    EXPECT_EQ(dir.List(), c.viaLink ? (std::vector<std::string>{"real", "video.avi"}) : (std::vector<std::string>{"real"}));
+    ::chmod(real.c_str(), 0644);
+  }
+}
+
+// The two halves: nothing of an uncommitted replacement stays, and the old file is untouched
+// until the commit.
+TEST(FileReplacement, UncommittedLeavesTheOldFileAndNoTrace) {
+  TTempDir dir;
+  const std::string file = dir.File("a.png");
+  testsupport::WriteFileBytes(file, {'o', 'l', 'd'});
+  {
+    TFileReplacement dropped(file, TSyncMode::smWhenReplacing);
+    dropped.Write("new", 3);
+    EXPECT_EQ(Text(file), "old");
+  }
+  EXPECT_EQ(Text(file), "old");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.png"}));
+  TFileReplacement kept(file, TSyncMode::smWhenReplacing);
+  kept.Write("new", 3);
+  kept.Commit();
+  EXPECT_EQ(Text(file), "new");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.png"}));
+}
+
 // A file on disk and the same bytes in memory are judged by one set of signatures.
 TEST(ImageSniff, FileAndBytesAgree) {
   struct TCase {
@@ -89,4 +172,67 @@ TEST(ImageSniff, FileAndBytesAgree) {
     EXPECT_EQ(ImageType(file), c.Kind) << c.Bytes;
     EXPECT_EQ(ImageKindOfBytes(reinterpret_cast<const uint8_t*>(c.Bytes.data()), c.Bytes.size()), c.Kind) << c.Bytes;
   }
+}
+
+// The lock two conversions meet on: one holder at a time, in this process or another; gone
+// with its holder; a file a killed holder left is taken over or swept away; a folder one
+// cannot write to says why.
+TEST(LockFile, OneHolderAtATimeAcrossProcesses) {
+  TTempDir dir;
+  const std::string path = dir.File(".out.avi.tolbex-lock");
+  {
+    const TLockFile first(path);
+    ASSERT_EQ(first.State(), TLockFile::TState::lsTaken);
+    const TLockFile second(path);  // a second open file description, as another run has
+    EXPECT_EQ(second.State(), TLockFile::TState::lsBusy);
+  }
+  EXPECT_EQ(dir.List(), std::vector<std::string>{}) << "the lock file outlived its holder";
+
+  // Held by a child process.
+  int ready[2] = {-1, -1}, release[2] = {-1, -1};
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const TLockFile held(path);
+    char byte = held.State() == TLockFile::TState::lsTaken ? 1 : 0;
+    (void)!::write(ready[1], &byte, 1);
+    (void)!::read(release[0], &byte, 1);
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 1);
+  EXPECT_EQ(TLockFile(path).State(), TLockFile::TState::lsBusy);
+  (void)!::write(release[1], &byte, 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  {
+    const TLockFile after(path);
+    EXPECT_EQ(after.State(), TLockFile::TState::lsTaken);
+  }
+
+  // Left by a holder that was killed: an unlocked file.
+  testsupport::WriteFileBytes(path, {});
+  {
+    const TLockFile takenOver(path);
+    EXPECT_EQ(takenOver.State(), TLockFile::TState::lsTaken);
+  }
+  EXPECT_EQ(dir.List(), std::vector<std::string>{});
+
+  // The sweep removes only empty lock files nobody holds.
+  const auto isLock = [](const std::string& name) { return name.ends_with(".tolbex-lock"); };
+  testsupport::WriteFileBytes(dir.File(".left.tolbex-lock"), {});
+  testsupport::WriteFileBytes(dir.File(".mine.tolbex-lock"), {'u', 's', 'e', 'r'});
+  {
+    const TLockFile held(path);
+    EXPECT_EQ(RemoveAbandonedLocks(dir.Path(), isLock), 1);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{".mine.tolbex-lock", ".out.avi.tolbex-lock"}));
+  }
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{".mine.tolbex-lock"}));
+
+  const TLockFile nowhere("/proc/self/.x.tolbex-lock");
+  EXPECT_EQ(nowhere.State(), TLockFile::TState::lsFailed);
+  EXPECT_NE(nowhere.Error(), 0);
 }

@@ -125,6 +125,20 @@ TEST(CliBatch, QuietPrintsNothingButTheFailures) {
   EXPECT_EQ(FolderNames(dir.File("s/")).size(), 3u);
 }
 
+// The question (here its answer without a terminal) names the first existing picture and
+// counts the others, as the engine lists them.
+TEST(CliBatch, TheSkipLineCountsTheExistingPictures) {
+  TTempDir dir;
+  MakeGif(dir.File("anim.gif"), SolidAnimation(24, 16, 12, 10, 1));
+  const std::string series = dir.File("s/");
+  std::filesystem::create_directory(series);
+  for (const char* name : {"anim_04.png", "anim_09.png", "anim_12.png"}) WriteFileBytes(series + name, {'m'});
+  std::string text;
+  EXPECT_EQ(RunClient({dir.File("anim.gif"), series, "png"}, &text), 0) << text;
+  EXPECT_TRUE(Has(text, "\"" + series + "anim_04.png\" and 2 more of its pictures exist")) << text;
+  EXPECT_EQ(FolderNames(series), (std::vector<std::string>{"anim_04.png", "anim_09.png", "anim_12.png"}));
+}
+
 TEST(CliBatch, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnything) {
   TTempDir dir;
   std::filesystem::create_directories(dir.File("a"));

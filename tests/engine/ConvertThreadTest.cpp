@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -98,6 +99,13 @@ TRunOutcome Expected(TRunResult result, int converted, int failed, int failedInd
 }
 
 TGifLayout Animation() { return SolidAnimation(16, 16, 5, 8, 1); }
+
+std::vector<std::string> FolderNamesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // Three video tasks of the same GIF, out0.avi to out2.avi.
 std::vector<TConvertFlagV> ThreeTasks(const TTempDir& dir) {
@@ -283,6 +291,75 @@ TEST(ConvertThread, CancelDuringTheProgressReportIsACancelNotAFailure) {
   EXPECT_EQ(run.ErrorText, "User Cancel");
   EXPECT_TRUE(run.Target.Of(WM_GIF_FINISH).empty());
   ExpectTypedMessagesAgree(run, Expected(TRunResult::rrCancelled, 1, 1, 1, 0));
+}
+
+// A picture series whose pictures exist is asked about once, before anything is written: the
+// question names the first existing picture and how many exist, and its answers mean what they
+// mean for videos. Task 0 writes a_01..a_12 (a_03, a_07, a_12 exist), task 1 b_1..b_3 (b_2).
+TEST(ConvertThread, ExistingPicturesOfASeriesAreAskedAboutOnce) {
+  struct TAsked {
+    std::string File;
+    int Count;
+    bool operator==(const TAsked&) const = default;
+  };
+  struct Case {
+    const char* name;
+    std::vector<TOverwriteFlag> answers;  // empty: no question at all
+    std::vector<TAsked> asked;            // names relative to the folder
+    bool aWritten, bWritten;
+    TRunResult result;
+    TPairs finish;
+  } cases[] = {
+      {"Yes to each", {owOverwrite, owOverwrite}, {{"a_03.png", 3}, {"b_2.png", 1}}, true, true, TRunResult::rrSucceeded, {{2, 0}}},
+      {"Yes to all asks once", {owOverwriteAll}, {{"a_03.png", 3}}, true, true, TRunResult::rrSucceeded, {{2, 0}}},
+      {"No skips the series", {owNo, owOverwrite}, {{"a_03.png", 3}, {"b_2.png", 1}}, false, true, TRunResult::rrSucceeded, {{1, 1}}},
+      {"Cancel ends the run", {owCancel}, {{"a_03.png", 3}}, false, false, TRunResult::rrCancelled, {{0, -1}}},
+      {"no question replaces", {}, {}, true, true, TRunResult::rrSucceeded, {{2, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    MakeGif(dir.File("a.gif"), SolidAnimation(8, 8, 12, 10, 1));
+    MakeGif(dir.File("b.gif"), SolidAnimation(8, 8, 3, 10, 1));
+    std::filesystem::create_directories(dir.File("out"));
+    const std::vector<std::string> old = {"a_03.png", "a_07.png", "a_12.png", "b_2.png"};
+    for (const std::string& name : old) testsupport::WriteFileBytes(dir.File("out/" + name), {'o', 'l', 'd'});
+    std::vector<TConvertFlagV> tasks;
+    for (const char* input : {"a", "b"}) {
+      TConvertFlagV task = VideoTask(dir.File(std::string(input) + ".gif"), dir.File("out/"));
+      task.ImagePrefix = std::string(input) + "_";
+      task.ImageFormat = gitPNG;
+      tasks.push_back(task);
+    }
+    TRun run;
+    TConfigFlagV config;
+    config.Handle = &run.Target;
+    config.TempDir = dir.File("temp/");
+    config.Mode = cmImageSerial;
+    std::vector<TAsked> asked;
+    std::vector<std::string> folderWhenAsked;
+    if (!c.answers.empty()) {
+      config.OverwritePrompt = [&](const std::string& file, int count) {
+        asked.push_back({file.substr(dir.File("out/").size()), count});
+        if (asked.size() == 1) folderWhenAsked = FolderNamesOf(dir.File("out"));
+        return asked.size() <= c.answers.size() ? c.answers[asked.size() - 1] : owOverwrite;
+      };
+    }
+    RunWorker(tasks, config, run);
+    EXPECT_EQ(run.ErrorText, "");
+    EXPECT_EQ(run.Outcome.Result, c.result);
+    EXPECT_EQ(asked, c.asked);
+    if (!asked.empty()) {
+      EXPECT_EQ(folderWhenAsked.size(), old.size()) << "pictures were written before the first question";
+    }
+    EXPECT_EQ(run.Target.Of(WM_GIF_FINISH), c.finish);
+    const std::vector<std::string> names = FolderNamesOf(dir.File("out"));
+    EXPECT_EQ(names.size(), old.size() + (c.aWritten ? 9u : 0u) + (c.bWritten ? 2u : 0u));
+    for (const std::string& name : old) {
+      const bool written = name[0] == 'a' ? c.aWritten : c.bWritten;
+      EXPECT_EQ(ReadFileBytes(dir.File("out/" + name)).size() > 3, written) << name;
+    }
+  }
 }
 
 TEST(RunMessage, DecodesTheWordsByTheRunsMessageNumbers) {

@@ -66,7 +66,7 @@ TEST(Gif2VideoErrors, BadInputEndsWithClearTextAndLeavesNothing) {
       {"missing GIF", dir.File("none.gif"), dir.File("o3.avi"), "", "", "Cannot open GIF"},
       {"all frames empty", dir.File("empty.gif"), dir.File("o4.avi"), "", "", "no frame to show"},
       {"folder is a file", dir.File("good.gif"), dir.File("afile/o5.avi"), "", "", "Cannot create folder"},
-      {"folder not writable", dir.File("good.gif"), "/proc/self/o6.avi", "", "", "Error in SetInputOutput: "},
+      {"folder not writable", dir.File("good.gif"), "/proc/self/o6.avi", "", "", "Cannot write \"/proc/self/o6.avi\": "},
       {"unknown encoder", dir.File("good.gif"), dir.File("o7.avi"), "nosuchcodec", "", "nosuchcodec"},
       {"music is not audio", dir.File("good.gif"), dir.File("o8.avi"), "", dir.File("music.mp3"), "music.mp3"},
   };

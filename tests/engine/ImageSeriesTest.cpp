@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "ConvertThread.h"
@@ -392,6 +396,104 @@ TEST(ImageSeries, CancelKeepsTheImagesOfTheFramesBeforeIt) {
     TBitmap image;
     ASSERT_NO_THROW(image = LoadGPImage(dir.File("out/" + name)));
     EXPECT_EQ(RgbDifference(image, comp.Picture()), "");
+  }
+}
+
+// A series that fails midway keeps the whole pictures before the first one that failed, and
+// only those, and its message says which: no number is missing unexplained, and a picture it
+// did not reach (or could not write) keeps what it held. The 7th of 12 frames is too big for
+// the disk (a file size limit in a child process stands in for the full disk). A cancelled
+// series stops the same way, with "User Cancel".
+TEST(ImageSeries, AFailedOrCancelledSeriesKeepsAWholePrefixAndSaysSo) {
+  struct Case {
+    const char* name;
+    bool fullDisk;
+    int cancelAt;  // frame index; -1: none
+  } cases[] = {{"full disk at the 7th picture", true, -1}, {"cancelled at the 4th", false, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    TGifLayout design;
+    design.Width = design.Height = 64;
+    design.GlobalPalette = TestPalette(128);
+    for (int i = 0; i < 12; ++i) design.Frames.push_back(SolidFrame(0, 0, 64, 64, static_cast<uint8_t>(i)));
+    uint32_t seed = 99;
+    for (uint8_t& p : design.Frames[6].Pixels) {
+      seed = seed * 1103515245u + 12345u;
+      p = static_cast<uint8_t>((seed >> 16) % 128);  // noise: a picture far over the limit
+    }
+    MakeGif(dir.File("a.gif"), design);
+    const std::string out = dir.File("out/");
+    std::filesystem::create_directories(out);
+    const std::vector<std::string> old = {"a_03.png", "a_07.png", "a_10.png"};
+    for (const std::string& name : old) testsupport::WriteFileBytes(out + name, {'o', 'l', 'd'});
+
+    TConfigFlagV config;
+    config.Mode = cmImageSerial;
+    config.TempDir = dir.File("temp/");
+    TConvertThreadV* worker = nullptr;
+    config.CustomDraw = [&](TGPGraphics&, int, int, int frame, int) {
+      if (frame == c.cancelAt) worker->Cancel();
+    };
+    const auto run = [&] {
+      TQueueDispatcher dispatcher;
+      const TMainThreadDispatcherScope installed(&dispatcher);
+      TConvertThreadV thread({SeriesTask(dir.File("a.gif"), out, gitPNG, "a_")}, config);
+      worker = &thread;
+      thread.Start();
+      thread.WaitForEnd();
+      return thread.ErrorText();
+    };
+    std::string error;
+    if (c.fullDisk) {
+      int pipeFds[2] = {-1, -1};
+      ASSERT_EQ(::pipe(pipeFds), 0);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        ::close(pipeFds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string text = run();
+        (void)!::write(pipeFds[1], text.data(), text.size());
+        ::_exit(0);
+      }
+      ::close(pipeFds[1]);
+      char buffer[512];
+      for (ssize_t n = 0; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) error.append(buffer, static_cast<size_t>(n));
+      ::close(pipeFds[0]);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+    } else {
+      error = run();
+    }
+
+    // Pictures a_01 .. a_<kept> are the run's, every later one is as it was.
+    const std::vector<std::string> names = FolderNames(out);
+    int kept = 0;
+    while (kept < 12) {
+      const std::string name = "a_" + Padded(kept + 1, 2) + ".png";
+      if (!std::filesystem::exists(out + name) || ReadFileBytes(out + name).size() <= 3) break;
+      ++kept;
+    }
+    for (int n = kept + 1; n <= 12; ++n) {
+      const std::string name = "a_" + Padded(n, 2) + ".png";
+      const bool wasThere = std::find(old.begin(), old.end(), name) != old.end();
+      EXPECT_EQ(std::filesystem::exists(out + name), wasThere) << name << " written after the stop";
+      if (wasThere) {
+        EXPECT_EQ(ReadFileBytes(out + name), (std::vector<uint8_t>{'o', 'l', 'd'})) << name;
+      }
+    }
+    for (const std::string& name : names) EXPECT_NE(name[0], '.') << "hidden file left: " << name;
+    if (c.fullDisk) {
+      EXPECT_EQ(kept, 6);
+      EXPECT_NE(error.find("\"" + out + "a_07.png\""), std::string::npos) << error;
+      EXPECT_NE(error.find("\r\nThe 6 pictures written before the failure stay: a_01.png to a_06.png."), std::string::npos)
+          << error;
+    } else {
+      EXPECT_GE(kept, c.cancelAt + 1);
+      EXPECT_EQ(error, "User Cancel");
+    }
   }
 }
 

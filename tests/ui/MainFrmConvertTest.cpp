@@ -89,6 +89,8 @@ private slots:
   void sameOutputTwiceIsRefused();
   void existingOutputAsksOnTheMainThread_data();
   void existingOutputAsksOnTheMainThread();
+  void existingPicturesAreAskedAboutOncePerSeries_data();
+  void existingPicturesAreAskedAboutOncePerSeries();
   void logoIsDrawnIntoEveryPicture();
   void lateMessagesOfAnEarlierRunAreDropped();
   void previewShowsAndPlaysTheCurrentTask();
@@ -532,6 +534,45 @@ void MainFrmConvertTest::existingOutputAsksOnTheMainThread() {
   QVERIFY2(asked.contains(QString::fromStdString(existing)), qPrintable(asked));
   const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(existing);
   QCOMPARE(bytes.size() > 4, replaced);
+  QCOMPARE(answers.Texts(), replaced ? QStringList{kSuccessQuestion} : QStringList{});
+}
+
+void MainFrmConvertTest::existingPicturesAreAskedAboutOncePerSeries_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("replaced");
+  QTest::newRow("Yes replaces") << int(framvex::owOverwrite) << true;
+  QTest::newRow("Yes to all replaces") << int(framvex::owOverwriteAll) << true;
+  QTest::newRow("No keeps") << int(framvex::owNo) << false;
+  QTest::newRow("Cancel keeps") << int(framvex::owCancel) << false;
+}
+
+void MainFrmConvertTest::existingPicturesAreAskedAboutOncePerSeries() {
+  QFETCH(int, answer);
+  QFETCH(bool, replaced);
+  AddFiles({Gif("a.gif", 40, 30, 12)});  // a_01.png .. a_12.png beside it
+  const QStringList existing = {"a_02.png", "a_05.png", "a_11.png"};
+  for (const QString& name : existing) testsupport::WriteFileBytes(FDir->filePath(name).toStdString(), {'m', 'i', 'n', 'e'});
+  QStringList asked;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    auto* form = qobject_cast<TOverwriteForm*>(dialog);
+    QVERIFY(form);
+    asked << form->lblPrompt.Text();
+    switch (answer) {
+      case framvex::owOverwrite: form->btnOkZivClick(); break;
+      case framvex::owOverwriteAll: form->btnAllClick(); break;
+      case framvex::owNo: form->btnCancelZivClick(); break;
+      default: form->btnCancelClick(); break;
+    }
+  });
+  TMsgBoxScript answers({idNo});
+  Watch();
+  Button("btnExtract")->click();
+  QVERIFY(WaitForRunEnd());
+  QCOMPARE(asked, QStringList{"File \"" + FDir->filePath("a_02.png") +
+                              "\" and 2 more pictures of this series already exist, overwrite them?"});
+  for (const QString& name : existing)
+    QCOMPARE(testsupport::ReadFileBytes(FDir->filePath(name).toStdString()).size() > 4, replaced);
+  QCOMPARE(QFileInfo::exists(FDir->filePath("a_01.png")), replaced);
   QCOMPARE(answers.Texts(), replaced ? QStringList{kSuccessQuestion} : QStringList{});
 }
 

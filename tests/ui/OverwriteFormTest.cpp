@@ -77,6 +77,8 @@ private slots:
   void fourLinePathGrowsTheWindow();
   void countPromptLines_data();
   void countPromptLines();
+  void seriesPromptNamesTheFirstPictureAndTheCount_data();
+  void seriesPromptNamesTheFirstPictureAndTheCount();
   void answersKeepTheirWordsWithALanguage();
   void keyboardOrderFollowsTheButtons();
 };
@@ -151,6 +153,30 @@ void OverwriteFormTest::countPromptLines() {
     QVERIFY(lines >= 2);
   }
   QCOMPARE(form.CountPromptLines(text), lines);
+}
+
+void OverwriteFormTest::seriesPromptNamesTheFirstPictureAndTheCount_data() {
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QString>("prompt");
+  QTest::newRow("one picture: the usual question")
+      << 1 << "File \"/p/a_03.png\" already exists, overwrite it?";
+  QTest::newRow("two") << 2 << "File \"/p/a_03.png\" and 1 more picture of this series already exist, overwrite them?";
+  QTest::newRow("twelve") << 12
+                          << "File \"/p/a_03.png\" and 11 more pictures of this series already exist, overwrite them?";
+}
+
+void OverwriteFormTest::seriesPromptNamesTheFirstPictureAndTheCount() {
+  QFETCH(int, count);
+  QFETCH(QString, prompt);
+  QString shownText;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    auto* form = qobject_cast<TOverwriteForm*>(dialog);
+    if (!form) return;
+    shownText = form->lblPrompt.Text();
+    QTest::mouseClick(&form->btnAll, Qt::LeftButton);
+  });
+  QCOMPARE(int(ShowOverwriteForm("/p/a_03.png", count)), int(framvex::owOverwriteAll));
+  QCOMPARE(shownText, prompt);
 }
 
 void OverwriteFormTest::answersKeepTheirWordsWithALanguage() {
