@@ -2,26 +2,17 @@
 
 #include "GSProj.h"
 #include "GSTask.h"
-#include "SeriesFiles.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
 
-std::vector<std::string> CmdLineSeriesFiles(const TGSProj& proj, const TGSTask& task) {
-  // Named as the project's run names them.
+framvex::TConvertFlagV CmdLineSeriesRecord(const TGSProj& proj, const TGSTask& task) {
   framvex::TConvertFlagV record;
   record.InputFile = task.InputFile;
   record.OutputPath = proj.OutputFolderOf(task);
   record.ImagePrefix = framvex::PureFileName(task.InputFile) + "_";
   record.ImageFormat = task.ImageFormat;
-  return framvex::SeriesFiles(record);
-}
-
-std::vector<std::string> ExistingFiles(const std::vector<std::string>& files) {
-  std::vector<std::string> existing;
-  for (const std::string& file : files)
-    if (framvex::FileExists(file)) existing.push_back(file);
-  return existing;
+  return record;
 }
 
 std::string DescribeSeries(const std::vector<std::string>& files, const std::string& folder) {

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "RunRecords.h"
+
 namespace tolbex {
 
 class TGSProj;
 struct TGSTask;
 
-// Every picture the series of Task writes, in order, as the project names them. Raises for an
-// input that does not decode.
-std::vector<std::string> CmdLineSeriesFiles(const TGSProj& proj, const TGSTask& task);
-// Those of Files that exist.
-std::vector<std::string> ExistingFiles(const std::vector<std::string>& files);
+// The series of Task as the project's run names its pictures, for the engine's lists of them
+// (framvex::SeriesFiles, framvex::ExistingSeriesFiles).
+framvex::TConvertFlagV CmdLineSeriesRecord(const TGSProj& proj, const TGSTask& task);
 // "first ... last (N pictures)", the one name of a single picture, or Folder when there is none.
 std::string DescribeSeries(const std::vector<std::string>& files, const std::string& folder);
 

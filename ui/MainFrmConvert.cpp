@@ -16,6 +16,7 @@
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "CmdLineSeries.h"
+#include "SeriesFiles.h"
 #include "DesktopShell.h"
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -306,8 +307,10 @@ bool TMainForm::ConvertFromCommandLine() {
     FCmdLineOutput = FProj->OutputFileName(task);
   } else {
     // As for a video, existing pictures are replaced only when the user named their folder.
-    const std::vector<std::string> pictures = CmdLineSeriesFiles(*FProj, task);
-    const std::vector<std::string> existing = output.empty() ? ExistingFiles(pictures) : std::vector<std::string>{};
+    const framvex::TConvertFlagV series = CmdLineSeriesRecord(*FProj, task);
+    const std::vector<std::string> pictures = framvex::SeriesFiles(series);
+    const std::vector<std::string> existing =
+        output.empty() ? framvex::ExistingSeriesFiles(series) : std::vector<std::string>{};
     if (!existing.empty()) {
       const std::string what = existing.size() == 1 ? " exists"
                                                     : " and " + std::to_string(existing.size() - 1) + " more of its pictures exist";
