@@ -127,17 +127,14 @@ void TMainForm::StartRun(bool extract, framvex::TOverwritePromptProc overwritePr
 
 void TMainForm::BeginRunUI() {
   FConverting = true;
-  btnCancel->show();
-  btnCancel->raise();
-  btnConvert->hide();
+  SwapRunButton(btnCancel, btnConvert);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(false);
   EnableTaskControls(false);
 }
 
 void TMainForm::EndRunUI() {
   FConverting = false;
-  btnCancel->hide();
-  btnConvert->show();
+  SwapRunButton(btnConvert, btnCancel);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(true);
   EnableTaskControls(true);
 }

@@ -3,7 +3,10 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
+
+#include "SkinArt.h"
 
 namespace tolbex {
 
@@ -46,6 +49,13 @@ void TUrlLabel::leaveEvent(QEvent* event) {
   plain.setUnderline(false);
   setFont(plain);
   QLabel::leaveEvent(event);
+}
+
+void TUrlLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  PaintFocusMark(painter, rect(), 2, skin::kFocusMark, 1);
 }
 
 }  // namespace tolbex
