@@ -71,8 +71,9 @@ void TMainForm::ConnectKeys() {
 
 void TMainForm::SwapRunButton(QAbstractButton* shown, QAbstractButton* hidden) {
   // Convert and Cancel share one place: the focus passes from one to the other instead of
-  // jumping to whatever follows in the tab order.
-  const bool hadFocus = hidden->hasFocus();
+  // jumping to whatever follows in the tab order. The window's focus child counts too: a run
+  // may end while the user is in another window.
+  const bool hadFocus = focusWidget() == hidden;
   shown->show();
   shown->raise();
   if (hadFocus) shown->setFocus(Qt::OtherFocusReason);

@@ -13,6 +13,8 @@ namespace tolbex {
 TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
+  // Room for the focus mark around the text.
+  setContentsMargins(3, 1, 3, 1);
   // The same colour before and after a visit.
   QPalette colours = palette();
   colours.setColor(QPalette::WindowText, colours.color(QPalette::Highlight));
