@@ -84,6 +84,7 @@ private slots:
   void escapeDuringARunAsksAsCancelDoes_data();
   void escapeDuringARunAsksAsCancelDoes();
   void focusPassesBetweenConvertAndCancel();
+  void focusReturnsToConvertAfterARunThatEndedElsewhere();
   void tooltipsNameTheKeys_data();
   void tooltipsNameTheKeys();
   void focusMarkIsVisibleAndSharp_data();
@@ -423,6 +424,26 @@ void KeyboardTest::focusPassesBetweenConvertAndCancel() {
   QTRY_VERIFY(convert->isVisible());
   QVERIFY(convert->hasFocus());
   QCOMPARE(answers.Texts(), QStringList{kSuccessQuestion});
+}
+
+void KeyboardTest::focusReturnsToConvertAfterARunThatEndedElsewhere() {
+  AddFiles({Gif("a.gif")});
+  QAbstractButton* convert = Button("btnConvert");
+  QAbstractButton* cancel = Button("btnCancel");
+  convert->setFocus(Qt::TabFocusReason);
+  FForm->BeginRunUI();
+  QVERIFY(cancel->hasFocus());
+  // The user works in another window while the run ends, then comes back.
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  FForm->EndRunUI();
+  other.hide();
+  FForm->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+  QCOMPARE(NameOf(QApplication::focusWidget()), QStringLiteral("btnConvert"));
 }
 
 void KeyboardTest::tooltipsNameTheKeys_data() {
