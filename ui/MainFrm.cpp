@@ -56,6 +56,7 @@ TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent) {
   ConnectSettings();
   ConnectRunControls();
   CreatePreviewHost();
+  ConnectKeys();
   connect(btnMin, &QAbstractButton::clicked, this, [this] { showMinimized(); });
   connect(btnMax, &QAbstractButton::clicked, this, [this] { btnMaxClick(); });
   connect(btnRestore, &QAbstractButton::clicked, this, [this] { btnRestoreClick(); });

@@ -2,7 +2,8 @@
 // The program's main window: frame and Help menu, the task list, the output settings strip,
 // the run controls and the preview pane. One class, its areas in files of their own:
 // MainFrm.cpp (frame, menu, life cycle), MainFrmTaskList.cpp, MainFrmSettings.cpp,
-// MainFrmLayout.cpp, MainFrmConvert.cpp (run control), MainFrmPreview.cpp (preview pane).
+// MainFrmLayout.cpp, MainFrmConvert.cpp (run control), MainFrmPreview.cpp (preview pane),
+// MainFrmKeys.cpp (keyboard).
 #include <memory>
 #include <string>
 
@@ -151,6 +152,11 @@ private:
   void ShowRunProgress(int index, int count);
   // The success question after a run that converted Completed tasks.
   void AskToOpenOutput(int completed, int firstIndex);
+
+  // Keyboard, in MainFrmKeys.cpp: tab order, shortcuts and the tooltips naming them.
+  void ConnectKeys();
+  // Shows one of Convert and Cancel in their shared place and hides the other.
+  void SwapRunButton(QAbstractButton* shown, QAbstractButton* hidden);
 
   // Frame, in MainFrm.cpp.
   void btnHelpClick();

@@ -118,7 +118,8 @@ QPainterPath RoundedBox(const QRectF& rect, qreal radius) {
 }  // namespace
 
 TArtButton::TArtButton(QWidget* parent, TKind kind, int glyph) : THotButton(parent), FKind(kind), FGlyph(glyph) {
-  setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab; a click leaves the focus where it was (on the list, for Delete and Space).
+  setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::ArrowCursor);
 }
 
@@ -146,6 +147,7 @@ void TArtButton::paintEvent(QPaintEvent*) {
       }
       if (!enabled) p.setOpacity(0.4);
       DrawToolGlyph(p, QRectF(rect()).translated(down ? 1 : 0, down ? 1 : 0), FGlyph);
+      if (ShowsFocusMark()) PaintFocusMark(p, rect(), 4, skin::kFocusMark);
       break;
     }
     case akRun: {
@@ -195,6 +197,7 @@ void TArtButton::paintEvent(QPaintEvent*) {
       p.drawText(label.translated(1, 1), Qt::AlignCenter, caption);
       p.setPen(Qt::white);
       p.drawText(label, Qt::AlignCenter, caption);
+      if (ShowsFocusMark()) PaintFocusMark(p, rect().adjusted(3, 3, -3, -3), 5, skin::kFocusMarkOnDark);
       break;
     }
   }

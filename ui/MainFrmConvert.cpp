@@ -138,9 +138,7 @@ void TMainForm::StartRun(bool extract, framvex::TOverwritePromptProc overwritePr
 
 void TMainForm::BeginRunUI() {
   FConverting = true;
-  btnCancel->show();
-  btnCancel->raise();
-  btnConvert->hide();
+  SwapRunButton(btnCancel, btnConvert);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(false);
   EnableTaskControls(false);
 }
@@ -149,8 +147,7 @@ void TMainForm::EndRunUI() {
   // A cancel question still open is about the run that ends here: it closes as No.
   if (FCancelQuestion) FCancelQuestion->Withdraw();
   FConverting = false;
-  btnCancel->hide();
-  btnConvert->show();
+  SwapRunButton(btnConvert, btnCancel);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(true);
   EnableTaskControls(true);
 }

@@ -133,6 +133,13 @@ void TMainForm::CreateClientArea() {
   cbxCheck = MakeCheckBox(Panel3, "cbxCheck", QStringLiteral("Check / Uncheck all"));
   cbxCheck->setChecked(true);
   WhiteText(cbxCheck);
+  {
+    // The style draws the focus frame in the highlight colour: the default blue is lost on
+    // the pane's own dark blue.
+    QPalette colours = cbxCheck->palette();
+    colours.setColor(QPalette::Highlight, Qt::white);
+    cbxCheck->setPalette(colours);
+  }
   cbxCheck->move(4, 6);
   cbxCheck->adjustSize();
   ProgressBar1 = new QProgressBar(Panel3);

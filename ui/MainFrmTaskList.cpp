@@ -289,6 +289,13 @@ bool TMainForm::TaskListKeyDown(QKeyEvent* event) {
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) lvTask->selectAll();
     return true;
   }
+  if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // The row's box, whichever of its columns has the focus; a held key toggles it once.
+    QTreeWidgetItem* row = lvTask->currentItem();
+    if (row && !event->isAutoRepeat())
+      row->setCheckState(tcNumber, row->checkState(tcNumber) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    return true;
+  }
   if (event->key() == Qt::Key_Delete) {
     if (btnRemove->isEnabled()) btnRemove->click();
     return true;

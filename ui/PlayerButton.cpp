@@ -9,7 +9,8 @@ namespace tolbex {
 
 TPlayerButton::TPlayerButton(TPlayerGlyph glyph, QWidget* parent) : THotButton(parent), FGlyph(glyph) {
   setFixedSize(35, 24);
-  setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab; a click leaves the focus where it was.
+  setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
 }
 
@@ -63,6 +64,7 @@ void TPlayerButton::paintEvent(QPaintEvent*) {
       triangle(c.x() + 2.5, c.x() - 5.5);
       break;
   }
+  if (ShowsFocusMark()) PaintFocusMark(p, rect().adjusted(1, 1, -1, -1), 3, skin::kFocusMarkOnDark);
 }
 
 }  // namespace tolbex

@@ -161,6 +161,8 @@ QRect TPreviewPlayer::PictureRect() const { return imgPreview->geometry(); }
 
 QColor TPreviewPlayer::PanelColor() const { return pnlPreview->Color(); }
 
+QList<QWidget*> TPreviewPlayer::TabStops() const { return {btnPlay, btnPause, btnPriorFrame, btnNextFrame}; }
+
 QString TPreviewPlayer::FrameText() const { return lblFrame->text(); }
 
 void TPreviewPlayer::SetAnimate(bool on) {

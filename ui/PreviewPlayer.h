@@ -87,6 +87,9 @@ public:
   QRect PictureRect() const;
   QColor PanelColor() const;
 
+  // The bar's buttons in the order Tab walks them.
+  QList<QWidget*> TabStops() const;
+
   QSize sizeHint() const override { return {333, 281}; }
   QSize minimumSizeHint() const override { return {233, 120}; }
 

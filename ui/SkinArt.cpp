@@ -89,11 +89,20 @@ void PaintPushButton(QPainter& painter, const QRectF& rect, TButtonState state, 
   painter.setBrush(fill);
   painter.setPen(QPen(border, 1));
   painter.drawRoundedRect(face, 3, 3);
-  if (focused && state != TButtonState::Disabled) {
-    painter.setPen(QPen(QColor(skin::kAccent.red(), skin::kAccent.green(), skin::kAccent.blue(), 150), 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(face.adjusted(2.5, 2.5, -2.5, -2.5), 2, 2);
-  }
+  if (focused && state != TButtonState::Disabled)
+    PaintFocusMark(painter, rect.toAlignedRect().adjusted(2, 2, -2, -2), 2, skin::kFocusMark);
+  painter.restore();
+}
+
+void PaintFocusMark(QPainter& painter, const QRect& outer, qreal radius, const QColor& colour, int width) {
+  if (outer.width() <= 2 * width || outer.height() <= 2 * width) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The pen is centred on its path: half a width inside Outer keeps the ring on Outer's pixels.
+  const qreal half = width / 2.0;
+  painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(outer).adjusted(half, half, -half, -half), radius, radius);
   painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own skin, drawn with QPainter so that it stays sharp at any scale factor.
 #include <QColor>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,8 @@ inline const QColor kInnerLine{0xc3, 0xcf, 0xdd};   // between the frame and the
 inline const QColor kAccent{0x2f, 0x6f, 0xc0};
 inline const QColor kCloseHot{0xd9, 0x3b, 0x3b};
 inline const QColor kDisabledText{150, 150, 150};  // texts of switched-off controls
+inline const QColor kFocusMark{0x1a, 0x5c, 0xc4};        // keyboard focus on a light face
+inline const QColor kFocusMarkOnDark{0xff, 0xff, 0xff};  // keyboard focus on a dark or coloured face
 }  // namespace skin
 
 // Gives Colours' window, edit and button texts Text, and the grey of switched-off controls
@@ -43,6 +46,9 @@ enum class TButtonArt { Push, TitleMin, TitleMax, TitleRestore, TitleClose };
 void PaintWindowFrame(QPainter& painter, QSize formSize, const TFrameMetrics& frame, int cornerEllipse);
 // A push button face (without caption) in Rect.
 void PaintPushButton(QPainter& painter, const QRectF& rect, TButtonState state, bool focused);
+// The keyboard focus mark: a solid ring Width pixels wide just inside Outer. Outer lies on
+// whole pixels, so the ring's straight edges cover whole device pixels at any integer scale.
+void PaintFocusMark(QPainter& painter, const QRect& outer, qreal radius, const QColor& colour, int width = 2);
 // A title-strip button (minimise, maximise, restore, close) in Rect.
 void PaintTitleButton(QPainter& painter, const QRectF& rect, TButtonArt art, TButtonState state);
 // The program's 16 x 16 title icon, scaled to Rect.

@@ -3,13 +3,18 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
+
+#include "SkinArt.h"
 
 namespace tolbex {
 
 TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
+  // Room for the focus mark around the text.
+  setContentsMargins(3, 1, 3, 1);
   // The same colour before and after a visit.
   QPalette colours = palette();
   colours.setColor(QPalette::WindowText, colours.color(QPalette::Highlight));
@@ -46,6 +51,13 @@ void TUrlLabel::leaveEvent(QEvent* event) {
   plain.setUnderline(false);
   setFont(plain);
   QLabel::leaveEvent(event);
+}
+
+void TUrlLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  PaintFocusMark(painter, rect(), 2, skin::kFocusMark, 1);
 }
 
 }  // namespace tolbex

@@ -81,12 +81,15 @@ void TzvoButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const TButtonState state = CurrentState();
   if (const QPixmap* picture = PictureFor(state)) {
-    if (FArt == TButtonArt::Push)
+    if (FArt == TButtonArt::Push) {
       PaintStretched(painter, *picture);
-    else
+      // A skin picture has no focus look of its own.
+      if (ShowsFocusMark()) PaintFocusMark(painter, rect().adjusted(2, 2, -2, -2), 2, skin::kFocusMark);
+    } else {
       painter.drawPixmap(rect(), *picture);
+    }
   } else if (FArt == TButtonArt::Push) {
-    PaintPushButton(painter, rect(), state, hasFocus());
+    PaintPushButton(painter, rect(), state, ShowsFocusMark());
   } else {
     PaintTitleButton(painter, rect(), FArt, state);
   }
