@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -289,10 +290,12 @@ void CmdLineModeTest::signalCancelsTheRunAndKeepsTheOutput() {
   // Its first progress line: the video is being written.
   while (!err.contains("Converting slow.gif: ") && process.waitForReadyRead(-1)) err += process.readAllStandardError();
   QVERIFY2(err.contains("Converting slow.gif: "), err.constData());
+  // The output, its hidden part file and the lock that keeps other runs off it.
   const QStringList during = names();
-  QCOMPARE(during.size(), 2);
-  QVERIFY2(during.first().startsWith(QStringLiteral(".OUT.")) && during.first().endsWith(QStringLiteral(".part.avi")),
+  QCOMPARE(during.size(), 3);
+  QVERIFY2(during.filter(QRegularExpression(QStringLiteral("^\\.OUT\\..*\\.part\\.avi$"))).size() == 1,
            qPrintable(during.join(QLatin1Char(' '))));
+  QVERIFY2(during.contains(QStringLiteral(".OUT.avi.tolbex-lock")), qPrintable(during.join(QLatin1Char(' '))));
 
   QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
   QVERIFY(process.waitForFinished(-1));
