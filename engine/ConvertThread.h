@@ -13,7 +13,6 @@
 namespace framvex {
 
 class TBaseImage2Video;
-struct TGIFSubImage;
 
 // Converts a run's tasks one after another on its own thread. Created stopped: the owner calls
 // Start, may Cancel, and frees it; freeing joins the thread. The worker keeps its own copies of

@@ -1,19 +1,56 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
-#   --sanitize   build the engine under AddressSanitizer and UndefinedBehaviorSanitizer in
-#                build-asan/ and run the engine's tests there
+# Installs what is missing, builds, and runs every test:
+#   1. the suite in build/ (as the program is built);
+#   2. the suite again under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
+#      (clang), which also builds the fuzzers, and a short run of each fuzzer;
+#   3. the suite under ThreadSanitizer in build-tsan/ (clang).
+# One stage alone: --only normal|address|thread. JOBS sets the parallel jobs (default: cores).
+# FUZZ_SECONDS sets the fuzzers' run (default 10 each).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+only=""
+if [[ "${1:-}" == "--only" ]]; then
+  only=${2:?"--only needs normal, address or thread"}
+elif [[ "${1:-}" == "--sanitize" ]]; then
+  only=address  # the former name of stage 2
+fi
+jobs=${JOBS:-$(nproc)}
+export JOBS=$jobs
 bash "$here/scripts/setup-deps.sh" --test
-if [[ "${1:-}" == "--sanitize" ]]; then
-  BUILD_DIR="$here/build-asan" BUILD_TYPE=Debug bash "$here/scripts/build.sh" \
-    -DTOLBEX_SANITIZE=ON -DTOLBEX_BUILD_UI=OFF
-  cd "$here/build-asan"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "${JOBS:-2}"
-else
+# The offscreen platform lets window tests run without a display.
+export QT_QPA_PLATFORM=offscreen
+
+stage() {
+  local name=$1
+  [[ -z "$only" || "$only" == "$name" ]]
+}
+started=$SECONDS
+took() { echo "test.sh: $1 took $((SECONDS - started)) s" >&2; started=$SECONDS; }
+
+if stage normal; then
   bash "$here/scripts/build.sh"
-  cd "$here/build"
-  # The offscreen platform lets window tests run without a display.
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${JOBS:-2}"
+  (cd "$here/build" && ctest --output-on-failure -j "$jobs")
+  took "the suite"
+fi
+
+if stage address; then
+  CC=clang-14 CXX=clang++-14 BUILD_DIR="$here/build-asan" BUILD_TYPE=RelWithDebInfo bash "$here/scripts/build.sh" \
+    -DTOLBEX_SANITIZE=ON -DTOLBEX_FUZZ=ON
+  (cd "$here/build-asan" &&
+    ASAN_OPTIONS=detect_leaks=1:suppressions="$here/tests/sanitizers/lsan.supp" \
+    LSAN_OPTIONS=suppressions="$here/tests/sanitizers/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --output-on-failure -j "$jobs")
+  took "the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+  FUZZ_BUILD_DIR="$here/build-asan" FUZZ_SKIP_BUILD=1 bash "$here/scripts/fuzz.sh" "${FUZZ_SECONDS:-10}"
+  took "the fuzzers"
+fi
+
+if stage thread; then
+  CC=clang-14 CXX=clang++-14 BUILD_DIR="$here/build-tsan" BUILD_TYPE=RelWithDebInfo bash "$here/scripts/build.sh" \
+    -DTOLBEX_SANITIZE_THREAD=ON
+  (cd "$here/build-tsan" &&
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/tests/sanitizers/tsan.supp" \
+    ctest --output-on-failure -j "$jobs")
+  took "the suite under ThreadSanitizer"
 fi
