@@ -14,7 +14,8 @@ BUILD_PKGS=(
 )
 # Tools the tests and benchmarks use as independent references.
 TEST_PKGS=(ffmpeg imagemagick gifsicle xvfb xauth python3 desktop-file-utils
-  appstream bash-completion man-db groff-base bsdextrautils)
+  appstream bash-completion man-db groff-base bsdextrautils
+  clang-14 libclang-rt-14-dev)
 
 want=("${BUILD_PKGS[@]}")
 if [[ "${1:-}" == "--test" ]]; then
