@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 
+#include "CliWords.h"
 #include "Gif2VideoClass.h"
 #include "OutputLength.h"
 #include "SeriesFiles.h"
@@ -84,6 +85,17 @@ std::string InputProblem(const std::string& input) {
     return "\"" + input + "\" " + what + ": its content is none of GIF, BMP, JPEG or PNG";
   }
   return {};
+}
+
+const std::vector<TOptionName>& KnownOptions() {
+  static const std::vector<TOptionName> known = {
+      {"--help", "-h", false},      {"--version", "", false},     {"--fps", "", true},
+      {"--encoder", "", true},      {"--bitrate", "", true},      {"--size", "", true},
+      {"--speed", "", true},        {"--loop-times", "", true},   {"--duration", "", true},
+      {"--music", "", true},        {"--no-loop-audio", "", false}, {"--background", "", true},
+      {"--quiet", "-q", false},     {"--overwrite", "", false},
+  };
+  return known;
 }
 
 std::string Normal(const std::string& path) {
@@ -178,35 +190,22 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> videoOnly;  // options given that only a video uses
   bool backgroundGiven = false;
 
+  const TCommandWords words = SplitCommandLine(args, KnownOptions());
+  // The files; a word before "--" that looks like an option is none we know.
   std::vector<std::string> positional;
   bool filesOnly = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    if (a.empty()) RaiseError("Argument " + std::to_string(i + 1) + " is empty: an input or output needs a name");
-    if (filesOnly || a.size() < 2 || a[0] != '-' || a == "-") {
-      positional.push_back(a);
-      continue;
-    }
-    if (a == "--") {
+  for (const std::string& word : words.Others) {
+    if (!filesOnly && word == "--") {
       filesOnly = true;
       continue;
     }
-    std::string inlineValue;
-    bool hasInline = false;
-    if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      inlineValue = a.substr(eq + 1);
-      a.resize(eq);
-      hasInline = true;
-    }
-    auto value = [&]() -> std::string {
-      if (hasInline) return inlineValue;
-      if (i + 1 >= args.size()) RaiseError("Option " + a + " needs a value");
-      return args[++i];
-    };
-    auto noValue = [&] {
-      if (hasInline) RaiseError("Option " + a + " takes no value");
-    };
-    if (a == "--help" || a == "-h") {
+    if (!filesOnly && word.size() > 1 && word[0] == '-') RaiseError("Unknown option " + word.substr(0, word.find('=')));
+    positional.push_back(word);
+  }
+  for (const TGivenOption& given : words.Options) {
+    const std::string& a = given.Name;
+    auto value = [&] { return given.Value; };
+    if (a == "--help") {
       result.ShowHelp = true;
       return result;
     } else if (a == "--version") {
@@ -254,7 +253,6 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
                                                    : "Music file not found: \"" + base.AudioFile + "\"");
       }
     } else if (a == "--no-loop-audio") {
-      noValue();
       base.LoopAudio = false;
     } else if (a == "--background") {
       std::string v = value();
@@ -266,12 +264,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       base.AutoBackColor = false;
       backgroundGiven = true;
       continue;
-    } else if (a == "--quiet" || a == "-q") {
-      noValue();
+    } else if (a == "--quiet") {
       result.Quiet = true;
       continue;
     } else if (a == "--overwrite") {
-      noValue();
       result.Overwrite = true;
       continue;
     } else {
