@@ -27,6 +27,9 @@ namespace framvex::cli {
 
 namespace {
 
+// More would only crowd the memory: each task holds its frames and its encoder.
+constexpr int kMaxJobs = 256;
+
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -93,7 +96,7 @@ const std::vector<TOptionName>& KnownOptions() {
       {"--encoder", "", true},      {"--bitrate", "", true},      {"--size", "", true},
       {"--speed", "", true},        {"--loop-times", "", true},   {"--duration", "", true},
       {"--music", "", true},        {"--no-loop-audio", "", false}, {"--background", "", true},
-      {"--quiet", "-q", false},     {"--overwrite", "", false},
+      {"--quiet", "-q", false},     {"--overwrite", "", false},   {"--jobs", "", true},
   };
   return known;
 }
@@ -168,6 +171,8 @@ std::string UsageText() {
          "                         GIF's frames as JPEG or BMP pictures)\n"
          "options for both:\n"
          "  --overwrite            replace existing outputs without asking\n"
+         "  --jobs N               tasks converted side by side (default: one per core); their\n"
+         "                         lines and questions still come in the inputs' order\n"
          "  -q, --quiet            print nothing but errors\n"
          "  --help, -h             show this text\n"
          "  --version              show the program's version\n"
@@ -269,6 +274,9 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     } else if (a == "--overwrite") {
       result.Overwrite = true;
+      continue;
+    } else if (a == "--jobs") {
+      result.Jobs = static_cast<size_t>(ParseInt(a, value(), 1, kMaxJobs, "tasks side by side, 1 to " + std::to_string(kMaxJobs)));
       continue;
     } else {
       RaiseError("Unknown option " + a);

@@ -93,6 +93,8 @@ TEST(CliOptions, OptionsSetTheTaskFields) {
   EXPECT_EQ(t.BackColor, RGBColor(0xFF, 0x80, 0x00));
   EXPECT_TRUE(o.Overwrite);
   EXPECT_EQ(ParseCommandLine(Args({"--loop-times", "3", dir.File("a.gif"), dir.File("o.avi")})).Tasks[0].Flag.LoopTimes, 3);
+  EXPECT_EQ(ParseCommandLine(Args({"--jobs=3", dir.File("a.gif"), dir.File("o.avi")})).Jobs, 3u);
+  EXPECT_EQ(o.Jobs, 0u) << "the machine decides when the line does not";
 }
 
 TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
@@ -216,6 +218,8 @@ TEST(CliOptions, MisspelledOptionsAreRefusedByTheirName) {
       {"no prefix of a name", Args({"--fp", "10", a, out}), "Unknown option --fp"},
       {"names are case-sensitive", Args({"--FPS", "10", a, out}), "Unknown option --FPS"},
       {"every use is checked", Args({"--fps", "fast", "--fps", "10", a, out}), "Bad value for --fps: \"fast\""},
+      {"no task side by side", Args({"--jobs", "0", a, out}), "Bad value for --jobs: \"0\" (tasks side by side, 1 to 256)"},
+      {"too many side by side", Args({"--jobs=257", a, out}), "Bad value for --jobs: \"257\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
