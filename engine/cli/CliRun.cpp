@@ -1,6 +1,7 @@
 #include "CliRun.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -450,7 +451,13 @@ int TCliRun::Run() {
 
 }  // namespace
 
+// One task per core the process may run on (taskset and cgroup cpusets narrow it): on a corpus
+// batch more tasks than cores bought nothing but memory, fewer left cores idle.
 size_t DefaultJobs() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    return static_cast<size_t>(CPU_COUNT(&allowed));
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 0 ? cores : 1;
 }
