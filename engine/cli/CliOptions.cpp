@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 
+#include "CliWords.h"
 #include "Gif2VideoClass.h"
 #include "OutputLength.h"
 #include "SeriesFiles.h"
@@ -25,6 +26,9 @@
 namespace framvex::cli {
 
 namespace {
+
+// More would only crowd the memory: each task holds its frames and its encoder.
+constexpr int kMaxJobs = 256;
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -84,6 +88,17 @@ std::string InputProblem(const std::string& input) {
     return "\"" + input + "\" " + what + ": its content is none of GIF, BMP, JPEG or PNG";
   }
   return {};
+}
+
+const std::vector<TOptionName>& KnownOptions() {
+  static const std::vector<TOptionName> known = {
+      {"--help", "-h", false},      {"--version", "", false},     {"--fps", "", true},
+      {"--encoder", "", true},      {"--bitrate", "", true},      {"--size", "", true},
+      {"--speed", "", true},        {"--loop-times", "", true},   {"--duration", "", true},
+      {"--music", "", true},        {"--no-loop-audio", "", false}, {"--background", "", true},
+      {"--quiet", "-q", false},     {"--overwrite", "", false},   {"--jobs", "", true},
+  };
+  return known;
 }
 
 std::string Normal(const std::string& path) {
@@ -156,6 +171,8 @@ std::string UsageText() {
          "                         GIF's frames as JPEG or BMP pictures)\n"
          "options for both:\n"
          "  --overwrite            replace existing outputs without asking\n"
+         "  --jobs N               tasks converted side by side (default: one per core it may\n"
+         "                         use); lines and questions still come in the inputs' order\n"
          "  -q, --quiet            print nothing but errors\n"
          "  --help, -h             show this text\n"
          "  --version              show the program's version\n"
@@ -178,35 +195,22 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> videoOnly;  // options given that only a video uses
   bool backgroundGiven = false;
 
+  const TCommandWords words = SplitCommandLine(args, KnownOptions());
+  // The files; a word before "--" that looks like an option is none we know.
   std::vector<std::string> positional;
   bool filesOnly = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    if (a.empty()) RaiseError("Argument " + std::to_string(i + 1) + " is empty: an input or output needs a name");
-    if (filesOnly || a.size() < 2 || a[0] != '-' || a == "-") {
-      positional.push_back(a);
-      continue;
-    }
-    if (a == "--") {
+  for (const std::string& word : words.Others) {
+    if (!filesOnly && word == "--") {
       filesOnly = true;
       continue;
     }
-    std::string inlineValue;
-    bool hasInline = false;
-    if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      inlineValue = a.substr(eq + 1);
-      a.resize(eq);
-      hasInline = true;
-    }
-    auto value = [&]() -> std::string {
-      if (hasInline) return inlineValue;
-      if (i + 1 >= args.size()) RaiseError("Option " + a + " needs a value");
-      return args[++i];
-    };
-    auto noValue = [&] {
-      if (hasInline) RaiseError("Option " + a + " takes no value");
-    };
-    if (a == "--help" || a == "-h") {
+    if (!filesOnly && word.size() > 1 && word[0] == '-') RaiseError("Unknown option " + word.substr(0, word.find('=')));
+    positional.push_back(word);
+  }
+  for (const TGivenOption& given : words.Options) {
+    const std::string& a = given.Name;
+    auto value = [&] { return given.Value; };
+    if (a == "--help") {
       result.ShowHelp = true;
       return result;
     } else if (a == "--version") {
@@ -254,7 +258,6 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
                                                    : "Music file not found: \"" + base.AudioFile + "\"");
       }
     } else if (a == "--no-loop-audio") {
-      noValue();
       base.LoopAudio = false;
     } else if (a == "--background") {
       std::string v = value();
@@ -266,13 +269,14 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       base.AutoBackColor = false;
       backgroundGiven = true;
       continue;
-    } else if (a == "--quiet" || a == "-q") {
-      noValue();
+    } else if (a == "--quiet") {
       result.Quiet = true;
       continue;
     } else if (a == "--overwrite") {
-      noValue();
       result.Overwrite = true;
+      continue;
+    } else if (a == "--jobs") {
+      result.Jobs = static_cast<size_t>(ParseInt(a, value(), 1, kMaxJobs, "tasks side by side, 1 to " + std::to_string(kMaxJobs)));
       continue;
     } else {
       RaiseError("Unknown option " + a);

@@ -19,6 +19,7 @@ struct TCliOptions {
   TConvertMode Mode = cmVideo;
   bool Overwrite = false;  // replace existing outputs without asking
   bool Quiet = false;      // report nothing but the failures
+  size_t Jobs = 0;         // tasks converted side by side; 0: as many as pay on the machine
   bool ShowHelp = false;
   bool ShowVersion = false;
 };

@@ -1,15 +1,19 @@
 #include "CliRun.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
 
 #include "ConvertThread.h"
@@ -119,22 +123,63 @@ std::optional<std::string> ReadAnswer(int fd, int wakeFd) {
   }
 }
 
+// The engine's main-thread calls (the overwrite question, nothing else here) run in place on
+// the worker that makes them: the question then waits there for its turn in task order, and
+// hands the terminal to the run's loop. Waking reaches that loop, so it sees a worker end.
+class TInPlaceDispatcher : public IMainThreadDispatcher {
+public:
+  explicit TInPlaceDispatcher(TQueueDispatcher& loop) : FLoop(loop) {}
+  void RunSync(const std::function<void()>& call) override { call(); }
+  void ServeUntil(const std::function<bool()>& done) override { FLoop.ServeUntil(done); }
+  void Wake() override { FLoop.Wake(); }
+
+private:
+  TQueueDispatcher& FLoop;
+};
+
 class TCliRun {
 public:
   TCliRun(const TCliOptions& options, TAskMode askMode, int answerFd, std::ostream& err, TCancelSignals* interrupt)
       : FOptions(options), FAskMode(askMode), FAnswerFd(answerFd),
         FReport(err, isatty(STDERR_FILENO) != 0, options.Quiet),
-        FInterrupt(interrupt), FTarget(FDispatcher) {}
+        FInterrupt(interrupt), FTarget(FDispatcher), FInPlace(FDispatcher), FTasks(options.Tasks.size()) {}
 
   int Run();
 
 private:
   enum class TTaskEnd { teConverted, teFailed, teSkipped, teCancelled };
-  TTaskEnd RunTask(size_t index);
-  TTaskEnd Fail(size_t index, const std::string& text);
+  enum class TLineKind { lkProgress, lkLine, lkNote };
+  // A question a worker waits on, about its task's existing output.
+  struct TQuestion {
+    std::string First;
+    size_t Others = 0;
+    std::optional<TOverwriteFlag> Answer;
+  };
+  struct TTaskState {
+    std::unique_ptr<TConvertThreadV> Worker;
+    bool Started = false;
+    bool Ended = false;
+    TTaskEnd End = TTaskEnd::teSkipped;
+    int LastDecile = -1;
+    // Lines of a task after the first unfinished one wait for their turn.
+    std::vector<std::pair<TLineKind, std::string>> Held;
+    std::optional<TQuestion> Question;
+  };
+
+  // One pass over what changed: ended workers, messages, questions, new starts. True once
+  // every task has ended and its lines are out.
+  bool Step();
+  void Start(size_t index);
+  void Handle();
+  // Answers the questions whose turn it is; in a terminal only the first unfinished task's.
+  void Answer();
+  TOverwriteFlag AskInTurn(size_t index, const std::string& first, size_t others);
+  void Stop();
+  void Emit(size_t index, TLineKind kind, const std::string& text);
+  void Show(TLineKind kind, const std::string& text);
+  void Fail(size_t index, const std::string& text);
   // Overwrite, skip or cancel for outputs that exist; asks on a terminal.
   TOverwriteFlag Decide(size_t index, const std::string& first, size_t others);
-  void Handle(size_t index);
   std::string Counter(size_t index) const {
     return "[" + std::to_string(index + 1) + "/" + std::to_string(FOptions.Tasks.size()) + "] ";
   }
@@ -147,21 +192,41 @@ private:
   TCancelSignals* FInterrupt;
   TQueueDispatcher FDispatcher;
   TQueueTarget FTarget;
+  TInPlaceDispatcher FInPlace;
+  size_t FJobs = 1;
   bool FOverwriteAll = false;
-  uint64_t FRunId = 0;
-  int FLastDecile = -1;
-  std::mutex FWorkerLock;
-  TConvertThreadV* FWorker = nullptr;  // the conversion in progress, for the cancel request
-  std::vector<std::string> FFailedNames;
+  bool FStopping = false;     // a cancel: nothing more starts; main thread only
+  size_t FNext = 0;           // the next task to start
+  size_t FHead = 0;           // the first task whose lines are not all out
+  size_t FRunning = 0;
+  std::vector<TTaskState> FTasks;
+  std::mutex FWorkerLock;     // the workers, for the cancel request from the signal watcher
+  std::mutex FQuestionLock;   // the questions, between the workers and the main thread
+  std::condition_variable FAnswered;
+  bool FRefuseQuestions = false;  // under FQuestionLock: every question is answered "cancel"
 };
+
+void TCliRun::Show(TLineKind kind, const std::string& text) {
+  switch (kind) {
+    case TLineKind::lkProgress: FReport.Progress(text); break;
+    case TLineKind::lkLine: FReport.Line(text); break;
+    case TLineKind::lkNote: FReport.Note(text); break;
+  }
+}
+
+void TCliRun::Emit(size_t index, TLineKind kind, const std::string& text) {
+  if (index == FHead) Show(kind, text);
+  // A redrawn line of the past says nothing once its task's turn comes.
+  else if (kind != TLineKind::lkProgress || !FReport.Terminal()) FTasks[index].Held.emplace_back(kind, text);
+}
 
 TOverwriteFlag TCliRun::Decide(size_t index, const std::string& first, size_t others) {
   if (FOverwriteAll || FAskMode == TAskMode::amOverwrite) return owOverwrite;
   const std::string what = others == 0 ? "\"" + first + "\" exists"
                                        : "\"" + first + "\" and " + std::to_string(others) + " more of its pictures exist";
   if (FAskMode == TAskMode::amSkip) {
-    FReport.Note(Counter(index) + "Skipped \"" + FOptions.Tasks[index].Input + "\": " + what +
-                 " (give --overwrite to replace)");
+    Emit(index, TLineKind::lkNote, Counter(index) + "Skipped \"" + FOptions.Tasks[index].Input + "\": " + what +
+                                       " (give --overwrite to replace)");
     return owNo;
   }
   for (;;) {
@@ -181,24 +246,77 @@ TOverwriteFlag TCliRun::Decide(size_t index, const std::string& first, size_t ot
   }
 }
 
-void TCliRun::Handle(size_t index) {
-  const TCliTask& task = FOptions.Tasks[index];
-  const std::string head = Counter(index) + task.Input;
+// On the worker's thread: waits until the main thread has answered.
+TOverwriteFlag TCliRun::AskInTurn(size_t index, const std::string& first, size_t others) {
+  std::unique_lock lock(FQuestionLock);
+  if (FRefuseQuestions) return owCancel;
+  FTasks[index].Question = TQuestion{first, others, std::nullopt};
+  FDispatcher.Wake();
+  FAnswered.wait(lock, [&] { return FTasks[index].Question->Answer.has_value(); });
+  const TOverwriteFlag answer = *FTasks[index].Question->Answer;
+  FTasks[index].Question.reset();
+  return answer;
+}
+
+void TCliRun::Answer() {
+  for (size_t i = FHead; i < FNext; ++i) {
+    std::optional<TQuestion> asked;
+    {
+      std::lock_guard guard(FQuestionLock);
+      if (FTasks[i].Question && !FTasks[i].Question->Answer) asked = FTasks[i].Question;
+    }
+    if (!asked) continue;
+    // A question on the terminal comes in task order, after the lines of the tasks before it,
+    // and its answer ("all") may decide the questions after it.
+    if (FAskMode == TAskMode::amAsk && !FOverwriteAll && i != FHead) continue;
+    const TOverwriteFlag answer = FStopping ? owCancel : Decide(i, asked->First, asked->Others);
+    {
+      std::lock_guard guard(FQuestionLock);
+      FTasks[i].Question->Answer = answer;
+    }
+    FAnswered.notify_all();
+    if (answer == owCancel) Stop();
+  }
+}
+
+// Cancels every task that runs and starts no more; the questions waiting are answered "cancel".
+void TCliRun::Stop() {
+  FStopping = true;
+  {
+    std::lock_guard guard(FWorkerLock);
+    for (TTaskState& t : FTasks)
+      if (t.Worker) t.Worker->Cancel();
+  }
+  {
+    std::lock_guard guard(FQuestionLock);
+    FRefuseQuestions = true;
+    for (TTaskState& t : FTasks)
+      if (t.Question && !t.Question->Answer) t.Question->Answer = owCancel;
+  }
+  FAnswered.notify_all();
+}
+
+void TCliRun::Handle() {
   for (const TMessage& raw : FTarget.Take()) {
     const TRunMessage m(raw);
-    if (m.RunId() != FRunId) continue;
+    // Each task is its own run, numbered from 1 in task order.
+    if (m.RunId() < 1 || m.RunId() > FTasks.size()) continue;
+    const size_t index = static_cast<size_t>(m.RunId() - 1);
+    const TCliTask& task = FOptions.Tasks[index];
+    const std::string head = Counter(index) + task.Input;
+    TTaskState& state = FTasks[index];
     switch (m.Kind()) {
       case TRunMessageKind::rmProgress:
         // On a terminal the line is redrawn; in a log only every tenth percent gets a line.
-        if (FReport.Terminal() || m.Percent() / 10 != FLastDecile) {
-          FLastDecile = m.Percent() / 10;
-          FReport.Progress(head + " " + std::to_string(m.Percent()) + "%");
+        if (FReport.Terminal() || m.Percent() / 10 != state.LastDecile) {
+          state.LastDecile = m.Percent() / 10;
+          Emit(index, TLineKind::lkProgress, head + " " + std::to_string(m.Percent()) + "%");
         }
         break;
-      case TRunMessageKind::rmTaskDone: FReport.Note(head + " done: " + task.Flag.OutputPath); break;
+      case TRunMessageKind::rmTaskDone: Emit(index, TLineKind::lkNote, head + " done: " + task.Flag.OutputPath); break;
       case TRunMessageKind::rmFailure:
-        if (m.IsCancel()) FReport.Note(head + " cancelled");
-        else FReport.Line(head + " failed: " + OneLine(m.FailureText()));
+        if (m.IsCancel()) Emit(index, TLineKind::lkNote, head + " cancelled");
+        else Emit(index, TLineKind::lkLine, head + " failed: " + OneLine(m.FailureText()));
         break;
       default: break;
     }
@@ -207,13 +325,16 @@ void TCliRun::Handle(size_t index) {
 
 std::string TCliRun::EncoderProblem(const TConvertFlagV& task) { return VideoTaskProblem(task.VideoConfig); }
 
-TCliRun::TTaskEnd TCliRun::Fail(size_t index, const std::string& text) {
-  FReport.Line(Counter(index) + FOptions.Tasks[index].Input + " failed: " + OneLine(text));
-  return TTaskEnd::teFailed;
+void TCliRun::Fail(size_t index, const std::string& text) {
+  Emit(index, TLineKind::lkLine, Counter(index) + FOptions.Tasks[index].Input + " failed: " + OneLine(text));
+  FTasks[index].Ended = true;
+  FTasks[index].End = TTaskEnd::teFailed;
 }
 
-TCliRun::TTaskEnd TCliRun::RunTask(size_t index) {
+void TCliRun::Start(size_t index) {
   const TCliTask& task = FOptions.Tasks[index];
+  TTaskState& state = FTasks[index];
+  state.Started = true;
   if (!task.Problem.empty()) return Fail(index, task.Problem);
   if (FOptions.Mode != cmImageSerial) {
     // "Cannot open video encoder: Invalid argument" would say nothing of the limit.
@@ -224,79 +345,122 @@ TCliRun::TTaskEnd TCliRun::RunTask(size_t index) {
   TConfigFlagV config;
   config.Handle = &FTarget;
   config.Mode = FOptions.Mode;
-  config.RunId = ++FRunId;
+  config.RunId = index + 1;
   config.Log = LogObj();
-  // The worker asks on this thread, before the task writes anything; for a series about the
-  // first of its pictures that exist.
+  // The worker asks before the task writes anything; for a series about the first of its
+  // pictures that exist.
   config.OverwritePrompt = [this, index](const std::string& fileName, int existingCount) {
-    return Decide(index, fileName, static_cast<size_t>(existingCount > 1 ? existingCount - 1 : 0));
+    return AskInTurn(index, fileName, static_cast<size_t>(existingCount > 1 ? existingCount - 1 : 0));
   };
-  FLastDecile = -1;
-  TConvertThreadV worker({task.Flag}, config);
+  auto worker = std::make_unique<TConvertThreadV>(std::vector<TConvertFlagV>{task.Flag}, config);
   {
     std::lock_guard guard(FWorkerLock);
-    FWorker = &worker;
-    if (FInterrupt && FInterrupt->Requested()) worker.Cancel();
+    state.Worker = std::move(worker);
+    if (FStopping || (FInterrupt && FInterrupt->Requested())) state.Worker->Cancel();
   }
-  worker.Start();
-  FDispatcher.ServeUntil([&] {
-    Handle(index);
-    return worker.Ended();
-  });
-  const TRunOutcome outcome = worker.WaitForEnd();
-  Handle(index);
-  {
-    std::lock_guard guard(FWorkerLock);
-    FWorker = nullptr;
+  state.Worker->Start();
+  ++FRunning;
+}
+
+bool TCliRun::Step() {
+  if (!FStopping && FInterrupt && FInterrupt->Requested()) Stop();
+  // Read before the messages: a worker posts its last message before it counts as ended.
+  std::vector<size_t> ended;
+  for (size_t i = FHead; i < FNext; ++i)
+    if (FTasks[i].Worker && FTasks[i].Worker->Ended()) ended.push_back(i);
+  Handle();
+  for (size_t i : ended) {
+    TTaskState& state = FTasks[i];
+    const TRunOutcome outcome = state.Worker->WaitForEnd();
+    {
+      std::lock_guard guard(FWorkerLock);
+      state.Worker.reset();
+    }
+    --FRunning;
+    state.Ended = true;
+    if (outcome.Result == TRunResult::rrCancelled) state.End = TTaskEnd::teCancelled;
+    else if (outcome.Result == TRunResult::rrFailed) state.End = TTaskEnd::teFailed;
+    else state.End = outcome.Converted > 0 ? TTaskEnd::teConverted : TTaskEnd::teSkipped;
+    // A task cancelled by its own question stops the run, as the answer "cancel" says.
+    if (state.End == TTaskEnd::teCancelled && !FStopping) Stop();
   }
-  if (outcome.Result == TRunResult::rrCancelled) return TTaskEnd::teCancelled;
-  if (outcome.Result == TRunResult::rrFailed) return TTaskEnd::teFailed;
-  return outcome.Converted > 0 ? TTaskEnd::teConverted : TTaskEnd::teSkipped;
+  for (;;) {
+    Answer();
+    // The tasks whose lines are all out make room for the next one's, whose question may wait.
+    bool moved = false;
+    while (FHead < FNext && FTasks[FHead].Ended) {
+      moved = true;
+      if (++FHead < FNext) {
+        for (const auto& [kind, text] : FTasks[FHead].Held) Show(kind, text);
+        FTasks[FHead].Held.clear();
+      }
+    }
+    if (!FStopping && FNext < FTasks.size() && FRunning < FJobs) {
+      // A task that fails before it starts leaves its place at once.
+      Start(FNext++);
+      continue;
+    }
+    if (!moved) break;
+  }
+  return FHead >= FTasks.size() || (FStopping && FHead >= FNext);
 }
 
 int TCliRun::Run() {
-  const TMainThreadDispatcherScope installed(&FDispatcher);
+  FJobs = FOptions.Jobs > 0 ? FOptions.Jobs : DefaultJobs();
+  const TMainThreadDispatcherScope installed(&FInPlace);
   if (FInterrupt) {
     FInterrupt->OnSignal([this] {
       std::lock_guard guard(FWorkerLock);
-      if (FWorker) FWorker->Cancel();
+      for (TTaskState& t : FTasks)
+        if (t.Worker) t.Worker->Cancel();
       FDispatcher.Wake();
     });
   }
+  FDispatcher.ServeUntil([this] { return Step(); });
+  if (FInterrupt) FInterrupt->OnSignal(nullptr);
+
   const size_t total = FOptions.Tasks.size();
   size_t converted = 0, skipped = 0;
-  bool cancelled = false;
-  for (size_t i = 0; i < total && !cancelled; ++i) {
-    if (FInterrupt && FInterrupt->Requested()) {
-      cancelled = true;
-      break;
-    }
-    switch (RunTask(i)) {
+  bool cancelled = FStopping;
+  std::vector<std::string> failedNames;
+  for (size_t i = 0; i < total; ++i) {
+    if (!FTasks[i].Ended) continue;
+    switch (FTasks[i].End) {
       case TTaskEnd::teConverted: ++converted; break;
       case TTaskEnd::teSkipped: ++skipped; break;
-      case TTaskEnd::teFailed: FFailedNames.push_back(FOptions.Tasks[i].Input); break;
+      case TTaskEnd::teFailed: failedNames.push_back(FOptions.Tasks[i].Input); break;
       case TTaskEnd::teCancelled: cancelled = true; break;
     }
   }
-  if (FInterrupt) FInterrupt->OnSignal(nullptr);
 
   std::string summary = (cancelled ? "Cancelled: " : "Finished: ") + std::to_string(converted) + " of " +
                         std::to_string(total) + " converted";
-  if (!FFailedNames.empty()) summary += ", " + std::to_string(FFailedNames.size()) + " failed";
+  if (!failedNames.empty()) summary += ", " + std::to_string(failedNames.size()) + " failed";
   if (skipped > 0) summary += ", " + std::to_string(skipped) + " skipped";
   // Quiet: each failure was named in its turn, with its reason.
   FReport.Note(summary);
-  if (!FFailedNames.empty()) {
+  if (!failedNames.empty()) {
     FReport.Note("Failed:");
-    for (const std::string& name : FFailedNames) FReport.Note("  " + name);
+    for (const std::string& name : failedNames) FReport.Note("  " + name);
   }
   if (cancelled && FInterrupt && FInterrupt->Requested()) return SignalExitStatus(FInterrupt->Signal());
   // A cancel answered at a question leaves inputs unconverted: not a success.
   if (cancelled) return kExitFailed;
-  return FFailedNames.empty() ? kExitDone : kExitFailed;
+  return failedNames.empty() ? kExitDone : kExitFailed;
 }
 
 }  // namespace
+
+// One task per core the process may run on (taskset and cgroup cpusets narrow it): on a corpus
+// batch more tasks than cores bought nothing but memory, fewer left cores idle.
+size_t DefaultJobs() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    return static_cast<size_t>(CPU_COUNT(&allowed));
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? cores : 1;
+}
 
 int RunConversion(const TCliOptions& options, TAskMode askMode, int answerFd, std::ostream& err,
                   TCancelSignals* interrupt) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <iosfwd>
 
 #include "CancelSignals.h"
@@ -9,8 +10,12 @@ namespace framvex::cli {
 
 enum class TAskMode { amAsk, amOverwrite, amSkip };
 
-// Converts every task that it can, one after another, reporting each to Err and ending with a
-// summary (with Options.Quiet only the failures). Answers to questions are read from AnswerFd.
+// How many tasks convert side by side when the command line does not say.
+size_t DefaultJobs();
+
+// Converts every task that it can, Options.Jobs of them side by side (DefaultJobs when 0), each
+// its own run, reporting each to Err in task order and ending with a summary (with
+// Options.Quiet only the failures). Questions about existing outputs come in task order too. Answers to questions are read from AnswerFd.
 // Interrupt, when given, cancels the conversion in progress and the tasks after it. Returns the
 // exit status: kExitDone, kExitFailed (a failure, or a cancel answered at a question) or
 // SignalExitStatus of the signal that cancelled the run.

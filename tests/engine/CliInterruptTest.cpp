@@ -23,7 +23,7 @@ std::vector<std::string> PartFiles(const std::string& folder) {
   return names;
 }
 
-// A small input converted first, then the slow one, then another small one.
+// A small input converted first, then the slow one, then another small one, one after another.
 struct TBatch {
   TTempDir Dir;
   std::string Out = Dir.File("out/");
@@ -34,6 +34,7 @@ struct TBatch {
   }
   std::vector<std::string> Args() const {
     std::vector<std::string> args = SlowVideoOptions();
+    args.insert(args.end(), {"--jobs", "1"});
     for (const char* name : {"first.gif", "slow.gif", "last.gif"}) args.push_back(Dir.File(name));
     args.push_back(Out);
     return args;

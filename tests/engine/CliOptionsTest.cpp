@@ -93,6 +93,8 @@ TEST(CliOptions, OptionsSetTheTaskFields) {
   EXPECT_EQ(t.BackColor, RGBColor(0xFF, 0x80, 0x00));
   EXPECT_TRUE(o.Overwrite);
   EXPECT_EQ(ParseCommandLine(Args({"--loop-times", "3", dir.File("a.gif"), dir.File("o.avi")})).Tasks[0].Flag.LoopTimes, 3);
+  EXPECT_EQ(ParseCommandLine(Args({"--jobs=3", dir.File("a.gif"), dir.File("o.avi")})).Jobs, 3u);
+  EXPECT_EQ(o.Jobs, 0u) << "the machine decides when the line does not";
 }
 
 TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
@@ -142,5 +144,99 @@ TEST(CliOptions, InputsThatCannotBeReadFailAloneInTheirTurn) {
     EXPECT_EQ(options.Tasks[i].Input, cases[i].input);
     if (*cases[i].words == 0) EXPECT_EQ(options.Tasks[i].Problem, "");
     else EXPECT_NE(options.Tasks[i].Problem.find(cases[i].words), std::string::npos) << options.Tasks[i].Problem;
+  }
+}
+
+TEST(CliOptions, EverySpellingOfAnOptionMeansTheSame) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), SmallGif(20, 20));
+  const std::string a = dir.File("a.gif"), out = dir.File("o.avi");
+  const int64_t twoSeconds = 2 * Unit_Nano;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int fps;
+    int loopTimes;
+    int64_t loopDuration;
+    bool quiet;
+  } cases[] = {
+      {"value after a space", Args({"--fps", "10", a, out}), 10, 0, 0, false},
+      {"value after =", Args({"--fps=10", a, out}), 10, 0, 0, false},
+      {"options after the files", Args({a, out, "--fps", "10", "-q"}), 10, 0, 0, true},
+      {"the last use wins", Args({"--fps", "5", "--fps=12", a, out}), 12, 0, 0, false},
+      {"replays, then a duration", Args({"--loop-times", "3", "--duration", "00:00:02.000", a, out}), 25, 0, twoSeconds, false},
+      {"a duration, then replays", Args({"--duration=00:00:02.000", "--loop-times", "3", a, out}), 25, 3, 0, false},
+      {"short quiet", Args({"-q", a, out}), 25, 0, 0, true},
+      {"long quiet", Args({a, "--quiet", out}), 25, 0, 0, true},
+      {"quiet twice in one word", Args({"-qq", a, out}), 25, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TCliOptions o = ParseCommandLine(c.args);
+    ASSERT_EQ(o.Tasks.size(), 1u);
+    EXPECT_EQ(o.Tasks[0].Input, a);
+    EXPECT_EQ(o.Tasks[0].Flag.OutputPath, out);
+    EXPECT_EQ(o.Tasks[0].Flag.VideoConfig.FPS, c.fps);
+    EXPECT_EQ(o.Tasks[0].Flag.LoopTimes, c.loopTimes);
+    EXPECT_EQ(o.Tasks[0].Flag.LoopDuration, c.loopDuration);
+    EXPECT_EQ(o.Quiet, c.quiet);
+    EXPECT_FALSE(o.ShowHelp);
+  }
+}
+
+TEST(CliOptions, AfterTwoDashesEveryWordIsAFile) {
+  TTempDir dir;
+  const std::string out = dir.File("out/");
+  const TCliOptions o = ParseCommandLine(Args({"-q", "--", "--help", "-x", "--", "-", "--fps=3", out}));
+  EXPECT_FALSE(o.ShowHelp);
+  EXPECT_TRUE(o.Quiet);
+  const std::vector<std::string> expected = {"--help", "-x", "--", "-", "--fps=3"};
+  ASSERT_EQ(o.Tasks.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(o.Tasks[i].Input, expected[i]);
+    EXPECT_EQ(o.Tasks[i].Problem, "\"" + expected[i] + "\" not found");
+  }
+  // A lone dash is a file name too, before "--" as after it.
+  EXPECT_EQ(ParseCommandLine(Args({"-", out})).Tasks.at(0).Input, "-");
+}
+
+TEST(CliOptions, MisspelledOptionsAreRefusedByTheirName) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), SmallGif(20, 20));
+  const std::string a = dir.File("a.gif"), out = dir.File("o.avi");
+  struct Case { const char* name; std::vector<std::string> args; std::string text; } cases[] = {
+      {"empty value after =", Args({"--fps=", "10", a, out}), "Option --fps needs a value"},
+      {"empty music after =", Args({"--music=", a, a, out}), "Option --music needs a value"},
+      {"value missing at the end", Args({a, out, "--encoder"}), "Option --encoder needs a value"},
+      {"a flag given true", Args({"--overwrite=true", a, out}), "Option --overwrite takes no value"},
+      {"a flag given nothing", Args({"--quiet=", a, out}), "Option --quiet takes no value"},
+      {"a flag with a value after a value option", Args({"--fps", "10", "--no-loop-audio=1", a, out}),
+       "Option --no-loop-audio takes no value"},
+      {"unknown with a value", Args({"--colour=red", a, out}), "Unknown option --colour"},
+      {"unknown short", Args({"-x", a, out}), "Unknown option -x"},
+      {"a negative number where a file goes", Args({a, dir.File("s/"), "jpeg", "-5"}), "Unknown option -5"},
+      {"no prefix of a name", Args({"--fp", "10", a, out}), "Unknown option --fp"},
+      {"names are case-sensitive", Args({"--FPS", "10", a, out}), "Unknown option --FPS"},
+      {"every use is checked", Args({"--fps", "fast", "--fps", "10", a, out}), "Bad value for --fps: \"fast\""},
+      {"no task side by side", Args({"--jobs", "0", a, out}), "Bad value for --jobs: \"0\" (tasks side by side, 1 to 256)"},
+      {"too many side by side", Args({"--jobs=257", a, out}), "Bad value for --jobs: \"257\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ParseCommandLine(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const EFramvexError& e) {
+      const std::string text = e.what();
+      EXPECT_EQ(text.substr(0, c.text.size()), c.text);
+      EXPECT_EQ(text.find("red"), std::string::npos) << text;
+    }
+  }
+  // A value that looks like an option is still the option's value.
+  try {
+    ParseCommandLine(Args({"--music", "--fps", a, out}));
+    ADD_FAILURE() << "accepted";
+  } catch (const EFramvexError& e) {
+    EXPECT_STREQ(e.what(), "Music file not found: \"--fps\"");
   }
 }

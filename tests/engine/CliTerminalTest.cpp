@@ -154,3 +154,52 @@ TEST(CliTerminal, AnExistingPictureOfASeriesIsAskedAbout) {
     EXPECT_EQ(FolderNames(series).size(), c.replaced ? 3u : 1u);
   }
 }
+
+TEST(CliTerminal, SideBySideTheQuestionsStillComeInTheInputsOrder) {
+  const std::vector<uint8_t> old = {'o', 'l', 'd'};
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;  // one per question, in the order asked
+    std::vector<bool> replaced;        // a.avi, b.avi, c.avi
+    int status;
+    const char* summary;
+  } cases[] = {
+      {"each answered", {"y\n", "n\n", "y\n"}, {true, false, true}, 0, "Finished: 2 of 3 converted, 1 skipped"},
+      {"all at the first", {"a\n"}, {true, true, true}, 0, "Finished: 3 of 3 converted"},
+      {"all at the second", {"n\n", "a\n"}, {false, true, true}, 0, "Finished: 2 of 3 converted, 1 skipped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    const std::string out = dir.File("out/");
+    std::filesystem::create_directory(out);
+    for (const char* name : {"a", "b", "c"}) {
+      MakeGif(dir.File(std::string(name) + ".gif"), SolidAnimation(24, 16, 3, 10, 1));
+      WriteFileBytes(out + name + ".avi", old);
+    }
+    TTerminalRun run({"--jobs", "3", dir.File("a.gif"), dir.File("b.gif"), dir.File("c.gif"), out});
+    const std::string question = "Overwrite? [y]es, [a]ll, [n]o, [c]ancel: ";
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      ASSERT_TRUE(run.ReadUntil(question, static_cast<int>(i) + 1)) << run.Screen();
+      run.Type(c.answers[i]);
+    }
+    EXPECT_EQ(run.Wait(), c.status) << run.Screen();
+    const std::string& screen = run.Screen();
+    size_t previous = 0;
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      const std::string name = std::string(1, static_cast<char>('a' + i)) + ".avi";
+      const size_t at = screen.find("[" + std::to_string(i + 1) + "/3] \"" + out + name + "\" exists");
+      ASSERT_NE(at, std::string::npos) << screen;
+      EXPECT_GE(at, previous) << screen;
+      previous = at;
+    }
+    size_t asked = 0;
+    for (size_t at = screen.find(question); at != std::string::npos; at = screen.find(question, at + 1)) ++asked;
+    EXPECT_EQ(asked, c.answers.size()) << screen;
+    EXPECT_NE(screen.find(c.summary), std::string::npos) << screen;
+    for (size_t i = 0; i < 3; ++i) {
+      const std::string file = out + std::string(1, static_cast<char>('a' + i)) + ".avi";
+      EXPECT_EQ(ReadFileBytes(file) != old, c.replaced[i]) << file;
+    }
+  }
+}
