@@ -4,7 +4,7 @@
 
 #include "BaseImage2Video.h"
 #include "ConverterFactory.h"
-#include "SeriesFiles.h"
+#include "PlannedOutputs.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
@@ -57,18 +57,12 @@ void TConvertThreadV::SynAskOverWrite(const std::string& fileName, int existingC
 }
 
 bool TConvertThreadV::AskAboutExistingOutput(const TConvertFlagV& task) {
-  if (FOverwriteFlag == owOverwriteAll) return false;
-  if (FRunConfig.Mode == cmImageSerial) {
-    // Asked once for the whole series, about the pictures it would replace; without a
-    // question there is nothing to look for.
-    if (!FRunConfig.OverwritePrompt) return false;
-    const std::vector<std::string> existing = ExistingSeriesFiles(task);
-    if (existing.empty()) return false;
-    SynAskOverWrite(existing.front(), static_cast<int>(existing.size()));
-    return true;
-  }
-  if (!FileExists(task.OutputPath)) return false;
-  SynAskOverWrite(task.OutputPath, 1);
+  // Without a question there is nothing to look for: existing files are overwritten.
+  if (FOverwriteFlag == owOverwriteAll || !FRunConfig.OverwritePrompt) return false;
+  // A series is asked about once, about the pictures it would replace.
+  const std::vector<std::string> existing = ExistingOutputs(task, FRunConfig.Mode);
+  if (existing.empty()) return false;
+  SynAskOverWrite(existing.front(), static_cast<int>(existing.size()));
   return true;
 }
 

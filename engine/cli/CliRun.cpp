@@ -13,11 +13,11 @@
 #include <tuple>
 
 #include "ConvertThread.h"
+#include "PlannedOutputs.h"
 #include "RunMessages.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
 #include "util/Rounding.h"
-#include "TaskLimits.h"
 
 namespace framvex::cli {
 
@@ -138,7 +138,6 @@ private:
   std::string Counter(size_t index) const {
     return "[" + std::to_string(index + 1) + "/" + std::to_string(FOptions.Tasks.size()) + "] ";
   }
-  std::string EncoderProblem(const TConvertFlagV& task);
 
   const TCliOptions& FOptions;
   TAskMode FAskMode;
@@ -205,8 +204,6 @@ void TCliRun::Handle(size_t index) {
   }
 }
 
-std::string TCliRun::EncoderProblem(const TConvertFlagV& task) { return VideoTaskProblem(task.VideoConfig); }
-
 TCliRun::TTaskEnd TCliRun::Fail(size_t index, const std::string& text) {
   FReport.Line(Counter(index) + FOptions.Tasks[index].Input + " failed: " + OneLine(text));
   return TTaskEnd::teFailed;
@@ -215,11 +212,9 @@ TCliRun::TTaskEnd TCliRun::Fail(size_t index, const std::string& text) {
 TCliRun::TTaskEnd TCliRun::RunTask(size_t index) {
   const TCliTask& task = FOptions.Tasks[index];
   if (!task.Problem.empty()) return Fail(index, task.Problem);
-  if (FOptions.Mode != cmImageSerial) {
-    // "Cannot open video encoder: Invalid argument" would say nothing of the limit.
-    const std::string problem = EncoderProblem(task.Flag);
-    if (!problem.empty()) return Fail(index, problem);
-  }
+  // "Cannot open video encoder: Invalid argument" would say nothing of the limit.
+  if (const std::string problem = PlannedOutputProblem(task.Flag, FOptions.Mode); !problem.empty())
+    return Fail(index, problem);
 
   TConfigFlagV config;
   config.Handle = &FTarget;
