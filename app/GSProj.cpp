@@ -205,33 +205,15 @@ void TGSProj::FreeWorker() {
 bool TGSProj::HandleRunMessage(const framvex::TMessage& message) {
   if (message.RunId != FRunId || FRunId == 0) return false;
   const framvex::TRunMessage m(message);
-  const bool running = FLastRun.State == TRunState::rsRunning;
-  switch (m.Kind()) {
-    case framvex::TRunMessageKind::rmTaskDone:
-      if (running) {
-        ++FLastRun.Completed;
-        // A command-line run ends at its task's done message, before the end of the run.
-        if (FLastRun.Completed >= FLastRun.TaskCount) FLastRun.State = TRunState::rsSucceeded;
-      }
-      break;
-    case framvex::TRunMessageKind::rmFailure:
-      if (running || FLastRun.State == TRunState::rsSucceeded) {
-        FLastRun.ErrorText = m.FailureText();
-        FLastRun.FailedIndex = m.TaskIndex();
-        FLastRun.State = m.IsCancel() ? TRunState::rsCancelled : TRunState::rsFailed;
-      }
-      break;
-    case framvex::TRunMessageKind::rmFinish:
-      FLastRun.Completed = m.CompletedCount();
-      if (running) FLastRun.State = TRunState::rsSucceeded;
-      break;
-    default:
-      break;
-  }
+  if (FLastRun.State != TRunState::rsRunning) return true;  // the run has ended already
+  if (m.Kind() == framvex::TRunMessageKind::rmTaskDone) ++FLastRun.Completed;
+  // The run's last message carries the engine's outcome, and the outcome alone says how the
+  // run ended: a failure message may still be followed by the end of run.
   if (const framvex::TRunOutcome* outcome = m.Outcome()) {
-    // The engine's own account wins over what the messages suggested.
     FLastRun.Outcome = *outcome;
     FLastRun.Completed = outcome->Converted;
+    FLastRun.FailedIndex = outcome->FailedIndex;
+    FLastRun.ErrorText = outcome->ErrorText;
     switch (outcome->Result) {
       case framvex::TRunResult::rrSucceeded: FLastRun.State = TRunState::rsSucceeded; break;
       case framvex::TRunResult::rrFailed: FLastRun.State = TRunState::rsFailed; break;

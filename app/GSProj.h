@@ -22,8 +22,8 @@ struct TRunFolders {
   std::string AVLibDir;  // ends in "/"
 };
 
-// How the last run stands, as its messages told. A command-line run takes its exit status
-// from here.
+// How the last run stands: running until its last message brings the engine's outcome. A
+// command-line run takes its exit status from here.
 enum class TRunState : uint8_t { rsNone, rsRunning, rsSucceeded, rsFailed, rsCancelled };
 
 struct TRunStatus {

@@ -133,21 +133,23 @@ void TConvertThreadV::SafeExecute() {
   outcome.Skipped = outcome.TaskCount - outcome.Converted - outcome.Failed;
   // An error that left the run posts its failure alone; a cancel the frame reader noticed (the
   // converter's own error text) is followed by the end of run, as is every run without error.
-  const bool failed = outcome.Failed > 0;
-  const bool postFinish = !escaped && (!failed || outcome.Result == TRunResult::rrCancelled);
-  EndRun(std::move(outcome), postFinish);
+  if (outcome.Failed == 0) outcome.Ending = TRunEnding::reFinish;
+  else if (outcome.Result == TRunResult::rrCancelled && !escaped) outcome.Ending = TRunEnding::reFailureThenFinish;
+  else outcome.Ending = TRunEnding::reFailure;
+  EndRun(std::move(outcome));
 }
 
-void TConvertThreadV::EndRun(TRunOutcome outcome, bool postFinish) {
+void TConvertThreadV::EndRun(TRunOutcome outcome) {
   auto shared = std::make_shared<const TRunOutcome>(outcome);
-  const bool failed = outcome.Failed > 0;
+  const bool postFailure = outcome.Ending != TRunEnding::reFinish;
+  const bool postFinish = outcome.Ending != TRunEnding::reFailure;
   {
     // Set before the last message goes out: a client that reads the worker on that message
     // finds the outcome there.
     std::lock_guard guard(FLock);
     FOutcome = outcome;
   }
-  if (failed) PostErrMessage(outcome.Result == TRunResult::rrCancelled, postFinish ? nullptr : shared);
+  if (postFailure) PostErrMessage(outcome.Result == TRunResult::rrCancelled, postFinish ? nullptr : shared);
   if (postFinish) {
     TMessage message = FinishMessage(FRunConfig, outcome.Converted, outcome.FirstConverted);
     message.Outcome = shared;
@@ -169,6 +171,7 @@ void TConvertThreadV::DoThreadError(const std::string& message) {
     std::lock_guard guard(FLock);
     if (!FEnded) {
       FOutcome.Result = TRunResult::rrFailed;
+      FOutcome.Ending = TRunEnding::reFailure;
       FOutcome.TaskCount = TaskCount();
       FOutcome.ErrorText = message;
       FEnded = true;
