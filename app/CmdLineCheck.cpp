@@ -10,7 +10,7 @@
 #include "CmdLine.h"
 #include "GSConfig.h"
 #include "TaskDefaults.h"
-#include "TaskLimits.h"
+#include "PlannedOutputs.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
@@ -79,17 +79,13 @@ std::string CheckCmdLine(const std::vector<std::string>& args) {
 std::string CheckCmdLineVideo(const std::string& inputFile, const TGSConfig& config) {
   // As the project makes its new tasks, but without decoding the picture: a GIF too large for
   // the encoder would take gigabytes before it fails.
-  framvex::TTaskDefaults defaults;
-  defaults.Format = config.DefaultVideoFormat();
-  defaults.Quality = config.DefVideoQuality();
-  defaults.CustomBitrate = config.DefVideoBitrate();
   framvex::TConvertFlagV task;
   try {
-    task = framvex::DefaultTaskFlag(inputFile, defaults);
+    task = framvex::DefaultTaskFlag(inputFile, config.NewTaskDefaults());
   } catch (const std::exception&) {
     return {};
   }
-  return framvex::VideoTaskProblem(task.VideoConfig);
+  return framvex::PlannedOutputProblem(task, framvex::cmVideo);
 }
 
 bool DisplayNamed() {

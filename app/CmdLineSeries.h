@@ -4,16 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "RunRecords.h"
-
 namespace tolbex {
 
-class TGSProj;
-struct TGSTask;
-
-// The series of Task as the project's run names its pictures, for the engine's lists of them
-// (framvex::SeriesFiles, framvex::ExistingSeriesFiles).
-framvex::TConvertFlagV CmdLineSeriesRecord(const TGSProj& proj, const TGSTask& task);
 // "first ... last (N pictures)", the one name of a single picture, or Folder when there is none.
 std::string DescribeSeries(const std::vector<std::string>& files, const std::string& folder);
 

@@ -105,4 +105,14 @@ TGSConfig& Config() {
   return config;
 }
 
+framvex::TTaskDefaults TGSConfig::NewTaskDefaults() const {
+  framvex::TTaskDefaults defaults;
+  defaults.Format = DefaultVideoFormat();
+  defaults.Quality = DefVideoQuality();
+  defaults.CustomBitrate = DefVideoBitrate();
+  defaults.ImageFormat = DefImageFormat();
+  defaults.ImageQuality = DefImageQuality();
+  return defaults;
+}
+
 }  // namespace tolbex

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BaseProj.h"
+#include "TaskDefaults.h"
 #include "graphics/ImageIO.h"
 #include "video/VideoTypes.h"
 
@@ -65,6 +66,8 @@ public:
 
   // AVI whatever DefVideoFormat holds: this edition writes AVI only.
   framvex::TVideoFormat DefaultVideoFormat() const { return framvex::vfAVI; }
+  // What a new task gets from these settings (the engine's default task does the rest).
+  framvex::TTaskDefaults NewTaskDefaults() const;
   bool NeedsPartnerCheck() const { return !InstallTracked() || PartnerStatus() == 0; }
   bool IsPartner() const { return PartnerStatus() == 2; }
 

@@ -45,13 +45,7 @@ TGSProj::TGSProj(const TGSConfig& config, TRunFolders folders)
 TGSProj::~TGSProj() { FreeWorker(); }
 
 TGSTask& TGSProj::AddFile(const std::string& fileName) {
-  framvex::TTaskDefaults defaults;
-  defaults.Format = FConfig.DefaultVideoFormat();
-  defaults.Quality = FConfig.DefVideoQuality();
-  defaults.CustomBitrate = FConfig.DefVideoBitrate();
-  defaults.ImageFormat = FConfig.DefImageFormat();
-  defaults.ImageQuality = FConfig.DefImageQuality();
-  return Tasks.Add(std::make_unique<TGSTask>(MakeDefaultTask(fileName, defaults)));
+  return Tasks.Add(std::make_unique<TGSTask>(MakeDefaultTask(fileName, FConfig.NewTaskDefaults())));
 }
 
 TGSTask* TGSProj::FindTask(const std::string& fileName) const {
@@ -127,6 +121,41 @@ std::string TGSProj::OutputFileName(const TGSTask& task) const {
   return OutputFolderOf(task) + task.OutputTitle + FormatExt(task);
 }
 
+framvex::TConvertFlagV TGSProj::RunRecord(const TGSTask& task, bool extract) const {
+  framvex::TConvertFlagV flag;
+  flag.InputFile = task.InputFile;
+  flag.AutoBackColor = task.AutoBackColor;
+  flag.BackColor = task.BackColor;
+  flag.ImageFormat = task.ImageFormat;
+  flag.ImageQuality = task.ImageQuality;
+  flag.AudioFile = task.AudioFile;
+  flag.LoopAudio = task.LoopAudio;
+  flag.Speed = task.Speed;
+  flag.KeepOriginalSize = task.SizeMode == smOriginal;
+  framvex::TVideoOutputConfig& video = flag.VideoConfig;
+  video.VideoFormat = task.VideoFormat;
+  video.Width = task.Width;
+  video.Height = task.Height;
+  video.FPS = task.FPS;
+  video.VideoBitrate = task.VideoBitrate;
+  video.Reserved = 0;
+  video.VideoCodec = task.VideoCodec;
+  video.AudioBitrate = task.AudioBitrate;
+  video.AudioSampleRate = task.AudioSampleRate;
+  video.AudioChannels = task.AudioChannels;
+  video.AudioCodec = task.AudioCodec;
+  // A loop setting left over from the other loop mode is not handed over.
+  flag.LoopDuration = task.LoopMode == lmDuration ? task.LoopDuration : 0;
+  flag.LoopTimes = task.LoopMode == lmTimes ? task.LoopTimes : 0;
+  if (extract) {
+    flag.OutputPath = OutputFolderOf(task);
+    flag.ImagePrefix = framvex::PureFileName(task.InputFile) + "_";
+  } else {
+    flag.OutputPath = OutputFileName(task);
+  }
+  return flag;
+}
+
 void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, framvex::TCustomDrawGIFProc customDraw,
                               framvex::TOverwritePromptProc overwritePrompt) {
   FreeWorker();
@@ -134,38 +163,7 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
   std::vector<framvex::TConvertFlagV> records;
   for (int i = 0; i < Tasks.Count(); ++i) {
     const TGSTask& task = *Tasks.Items(i);
-    if (!task.Checked) continue;
-    framvex::TConvertFlagV* flag = &records.emplace_back();
-    flag->InputFile = task.InputFile;
-    flag->AutoBackColor = task.AutoBackColor;
-    flag->BackColor = task.BackColor;
-    flag->ImageFormat = task.ImageFormat;
-    flag->ImageQuality = task.ImageQuality;
-    flag->AudioFile = task.AudioFile;
-    flag->LoopAudio = task.LoopAudio;
-    flag->Speed = task.Speed;
-    flag->KeepOriginalSize = task.SizeMode == smOriginal;
-    framvex::TVideoOutputConfig& video = flag->VideoConfig;
-    video.VideoFormat = task.VideoFormat;
-    video.Width = task.Width;
-    video.Height = task.Height;
-    video.FPS = task.FPS;
-    video.VideoBitrate = task.VideoBitrate;
-    video.Reserved = 0;
-    video.VideoCodec = task.VideoCodec;
-    video.AudioBitrate = task.AudioBitrate;
-    video.AudioSampleRate = task.AudioSampleRate;
-    video.AudioChannels = task.AudioChannels;
-    video.AudioCodec = task.AudioCodec;
-    flag->LoopDuration = task.LoopMode == lmDuration ? task.LoopDuration : 0;
-    flag->LoopTimes = task.LoopMode == lmTimes ? task.LoopTimes : 0;
-    if (extract) {
-      flag->OutputPath = OutputFolderOf(task);
-      flag->ImagePrefix = framvex::PureFileName(task.InputFile) + "_";
-    } else {
-      flag->OutputPath = OutputFileName(task);
-      flag->ImagePrefix.clear();
-    }
+    if (task.Checked) records.push_back(RunRecord(task, extract));
   }
 
   framvex::TConfigFlagV config;
@@ -207,33 +205,15 @@ void TGSProj::FreeWorker() {
 bool TGSProj::HandleRunMessage(const framvex::TMessage& message) {
   if (message.RunId != FRunId || FRunId == 0) return false;
   const framvex::TRunMessage m(message);
-  const bool running = FLastRun.State == TRunState::rsRunning;
-  switch (m.Kind()) {
-    case framvex::TRunMessageKind::rmTaskDone:
-      if (running) {
-        ++FLastRun.Completed;
-        // A command-line run ends at its task's done message, before the end of the run.
-        if (FLastRun.Completed >= FLastRun.TaskCount) FLastRun.State = TRunState::rsSucceeded;
-      }
-      break;
-    case framvex::TRunMessageKind::rmFailure:
-      if (running || FLastRun.State == TRunState::rsSucceeded) {
-        FLastRun.ErrorText = m.FailureText();
-        FLastRun.FailedIndex = m.TaskIndex();
-        FLastRun.State = m.IsCancel() ? TRunState::rsCancelled : TRunState::rsFailed;
-      }
-      break;
-    case framvex::TRunMessageKind::rmFinish:
-      FLastRun.Completed = m.CompletedCount();
-      if (running) FLastRun.State = TRunState::rsSucceeded;
-      break;
-    default:
-      break;
-  }
+  if (FLastRun.State != TRunState::rsRunning) return true;  // the run has ended already
+  if (m.Kind() == framvex::TRunMessageKind::rmTaskDone) ++FLastRun.Completed;
+  // The run's last message carries the engine's outcome, and the outcome alone says how the
+  // run ended: a failure message may still be followed by the end of run.
   if (const framvex::TRunOutcome* outcome = m.Outcome()) {
-    // The engine's own account wins over what the messages suggested.
     FLastRun.Outcome = *outcome;
     FLastRun.Completed = outcome->Converted;
+    FLastRun.FailedIndex = outcome->FailedIndex;
+    FLastRun.ErrorText = outcome->ErrorText;
     switch (outcome->Result) {
       case framvex::TRunResult::rrSucceeded: FLastRun.State = TRunState::rsSucceeded; break;
       case framvex::TRunResult::rrFailed: FLastRun.State = TRunState::rsFailed; break;

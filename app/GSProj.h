@@ -22,8 +22,8 @@ struct TRunFolders {
   std::string AVLibDir;  // ends in "/"
 };
 
-// How the last run stands, as its messages told. A command-line run takes its exit status
-// from here.
+// How the last run stands: running until its last message brings the engine's outcome. A
+// command-line run takes its exit status from here.
 enum class TRunState : uint8_t { rsNone, rsRunning, rsSucceeded, rsFailed, rsCancelled };
 
 struct TRunStatus {
@@ -70,6 +70,10 @@ public:
   TGSTask* CheckedTask(int n) const;
   std::string OutputFolderOf(const TGSTask& task) const;
   std::string OutputFileName(const TGSTask& task) const;
+  // The engine's record of Task as a run hands it over: every setting the task has, and its
+  // outputs, a video file or (Extract) the folder and prefix of its pictures. What the run
+  // converts, and what is checked before it, is this record.
+  framvex::TConvertFlagV RunRecord(const TGSTask& task, bool extract) const;
 
   // Frees the previous worker, turns every checked task into a record and starts a worker on
   // them. Handle receives the run's messages (null: none).

@@ -48,15 +48,15 @@ TGSTask MakeDefaultTask(const std::string& fileName, const framvex::TTaskDefault
 }
 
 void SetTaskVideoFormat(TGSTask& task, framvex::TVideoFormat format, framvex::TVQuality quality, bool takeFormatFPS) {
+  const framvex::TVideoOutputConfig video = framvex::FormatVideoDefaults(format);
   task.VideoFormat = format;
   task.VideoQuality = quality;
-  const framvex::TVideoOutputInfo info(format);
-  task.VideoCodec = info.DefVideoEncoder();
-  if (takeFormatFPS) task.FPS = StrToIntDef(info.DefFPS(), 25);
-  task.AudioCodec = info.DefAudioEncoder();
-  task.AudioChannels = info.DefChannelCount();
-  task.AudioBitrate = info.DefAudioBitrate();
-  task.AudioSampleRate = info.DefAudioSampleRate();
+  task.VideoCodec = video.VideoCodec;
+  if (takeFormatFPS) task.FPS = video.FPS;
+  task.AudioCodec = video.AudioCodec;
+  task.AudioChannels = video.AudioChannels;
+  task.AudioBitrate = video.AudioBitrate;
+  task.AudioSampleRate = video.AudioSampleRate;
 }
 
 std::pair<int, int> ScaledSize(const TGSTask& task, int mode, bool keepCustom) {

@@ -1,7 +1,7 @@
 #include "RunLimits.h"
 
 #include "GSProj.h"
-#include "TaskLimits.h"
+#include "PlannedOutputs.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
@@ -10,15 +10,7 @@ std::string FindEncoderLimitProblem(const TGSProj& project) {
   for (int i = 0; i < project.Tasks.Count(); ++i) {
     const TGSTask& task = *project.Tasks.Items(i);
     if (!task.Checked) continue;
-    // The fields the run hands the encoder.
-    framvex::TVideoOutputConfig video;
-    video.VideoFormat = task.VideoFormat;
-    video.Width = task.Width;
-    video.Height = task.Height;
-    video.FPS = task.FPS;
-    video.VideoBitrate = task.VideoBitrate;
-    video.VideoCodec = task.VideoCodec;
-    const std::string problem = framvex::VideoTaskProblem(video);
+    const std::string problem = framvex::PlannedOutputProblem(project.RunRecord(task, false), framvex::cmVideo);
     if (problem.empty()) continue;
     return framvex::ExtractFileName(task.InputFile) + " cannot be converted with its settings:\r\n" + problem +
            "\r\n\r\nPlease change them in \"More info...\".";

@@ -4,7 +4,7 @@
 
 #include "BaseImage2Video.h"
 #include "ConverterFactory.h"
-#include "SeriesFiles.h"
+#include "PlannedOutputs.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
@@ -57,18 +57,12 @@ void TConvertThreadV::SynAskOverWrite(const std::string& fileName, int existingC
 }
 
 bool TConvertThreadV::AskAboutExistingOutput(const TConvertFlagV& task) {
-  if (FOverwriteFlag == owOverwriteAll) return false;
-  if (FRunConfig.Mode == cmImageSerial) {
-    // Asked once for the whole series, about the pictures it would replace; without a
-    // question there is nothing to look for.
-    if (!FRunConfig.OverwritePrompt) return false;
-    const std::vector<std::string> existing = ExistingSeriesFiles(task);
-    if (existing.empty()) return false;
-    SynAskOverWrite(existing.front(), static_cast<int>(existing.size()));
-    return true;
-  }
-  if (!FileExists(task.OutputPath)) return false;
-  SynAskOverWrite(task.OutputPath, 1);
+  // Without a question there is nothing to look for: existing files are overwritten.
+  if (FOverwriteFlag == owOverwriteAll || !FRunConfig.OverwritePrompt) return false;
+  // A series is asked about once, about the pictures it would replace.
+  const std::vector<std::string> existing = ExistingOutputs(task, FRunConfig.Mode);
+  if (existing.empty()) return false;
+  SynAskOverWrite(existing.front(), static_cast<int>(existing.size()));
   return true;
 }
 
@@ -139,21 +133,23 @@ void TConvertThreadV::SafeExecute() {
   outcome.Skipped = outcome.TaskCount - outcome.Converted - outcome.Failed;
   // An error that left the run posts its failure alone; a cancel the frame reader noticed (the
   // converter's own error text) is followed by the end of run, as is every run without error.
-  const bool failed = outcome.Failed > 0;
-  const bool postFinish = !escaped && (!failed || outcome.Result == TRunResult::rrCancelled);
-  EndRun(std::move(outcome), postFinish);
+  if (outcome.Failed == 0) outcome.Ending = TRunEnding::reFinish;
+  else if (outcome.Result == TRunResult::rrCancelled && !escaped) outcome.Ending = TRunEnding::reFailureThenFinish;
+  else outcome.Ending = TRunEnding::reFailure;
+  EndRun(std::move(outcome));
 }
 
-void TConvertThreadV::EndRun(TRunOutcome outcome, bool postFinish) {
+void TConvertThreadV::EndRun(TRunOutcome outcome) {
   auto shared = std::make_shared<const TRunOutcome>(outcome);
-  const bool failed = outcome.Failed > 0;
+  const bool postFailure = outcome.Ending != TRunEnding::reFinish;
+  const bool postFinish = outcome.Ending != TRunEnding::reFailure;
   {
     // Set before the last message goes out: a client that reads the worker on that message
     // finds the outcome there.
     std::lock_guard guard(FLock);
     FOutcome = outcome;
   }
-  if (failed) PostErrMessage(outcome.Result == TRunResult::rrCancelled, postFinish ? nullptr : shared);
+  if (postFailure) PostErrMessage(outcome.Result == TRunResult::rrCancelled, postFinish ? nullptr : shared);
   if (postFinish) {
     TMessage message = FinishMessage(FRunConfig, outcome.Converted, outcome.FirstConverted);
     message.Outcome = shared;
@@ -175,6 +171,7 @@ void TConvertThreadV::DoThreadError(const std::string& message) {
     std::lock_guard guard(FLock);
     if (!FEnded) {
       FOutcome.Result = TRunResult::rrFailed;
+      FOutcome.Ending = TRunEnding::reFailure;
       FOutcome.TaskCount = TaskCount();
       FOutcome.ErrorText = message;
       FEnded = true;

@@ -53,7 +53,8 @@ private:
   bool AskAboutExistingOutput(const TConvertFlagV& task);
   void PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome);
   void SetErrorText(const std::string& text);
-  void EndRun(TRunOutcome outcome, bool postFinish);
+  // Posts the last messages Outcome.Ending names, the last one carrying the outcome.
+  void EndRun(TRunOutcome outcome);
 
   std::vector<TConvertFlagV> FTaskFlags;
   TConfigFlagV FRunConfig;

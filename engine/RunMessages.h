@@ -15,9 +15,17 @@ enum class TRunResult : uint8_t {
   rrCancelled,  // the cancel request, or the overwrite answer "Cancel", ended the run
 };
 
+// Which of the run's last messages go out; the outcome decides, the clients may read it.
+enum class TRunEnding : uint8_t {
+  reFinish,             // the end of run alone: every task done or skipped, or the answer "Cancel"
+  reFailureThenFinish,  // the failure, then the end of run: a cancel the frame reader noticed
+  reFailure,            // the failure alone: an error, or a cancel that left the run as an exception
+};
+
 // How a run ended. Converted + Failed + Skipped = TaskCount.
 struct TRunOutcome {
   TRunResult Result = TRunResult::rrSucceeded;
+  TRunEnding Ending = TRunEnding::reFinish;
   int TaskCount = 0;
   int Converted = 0;       // tasks finished without error
   int Failed = 0;          // 0 or 1: the task that failed or was interrupted by the cancel

@@ -48,8 +48,20 @@ int DefaultBitrate(TVideoFormat format, int width, int height, int fps, TVQualit
   return TVideoOutputInfo(format).VBitrate(RoundUp4(width), RoundUp4(height), fps, quality);
 }
 
+TVideoOutputConfig FormatVideoDefaults(TVideoFormat format) {
+  const TVideoOutputInfo info(format);
+  TVideoOutputConfig video;
+  video.VideoFormat = format;
+  video.VideoCodec = info.DefVideoEncoder();
+  video.AudioCodec = info.DefAudioEncoder();
+  video.AudioChannels = info.DefChannelCount();
+  video.AudioBitrate = info.DefAudioBitrate();
+  video.AudioSampleRate = info.DefAudioSampleRate();
+  video.FPS = FormatFPS(format, DefFPSValue(info));
+  return video;
+}
+
 TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& facts, const TTaskDefaults& defaults) {
-  const TVideoOutputInfo info(defaults.Format);
   TConvertFlagV task;
   task.InputFile = inputFile;
   task.AutoBackColor = true;
@@ -58,13 +70,8 @@ TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& f
   task.ImageQuality = defaults.ImageQuality;
   task.LoopAudio = true;
   TVideoOutputConfig& video = task.VideoConfig;
-  video.VideoFormat = defaults.Format;
-  video.VideoCodec = info.DefVideoEncoder();
-  video.AudioCodec = info.DefAudioEncoder();
-  video.AudioChannels = info.DefChannelCount();
-  video.AudioBitrate = info.DefAudioBitrate();
-  video.AudioSampleRate = info.DefAudioSampleRate();
-  video.FPS = FormatFPS(defaults.Format, defaults.FPS > 0 ? defaults.FPS : DefFPSValue(info));
+  video = FormatVideoDefaults(defaults.Format);
+  if (defaults.FPS > 0) video.FPS = FormatFPS(defaults.Format, defaults.FPS);
   task.KeepOriginalSize = defaults.Width <= 0 || defaults.Height <= 0;
   video.Width = task.KeepOriginalSize ? facts.Width : defaults.Width;
   video.Height = task.KeepOriginalSize ? facts.Height : defaults.Height;

@@ -37,6 +37,9 @@ struct TTaskDefaults {
 
 // The frame rate a format forces (its fixed MPEG-2 rates), else FPS.
 int FormatFPS(TVideoFormat format, int fps);
+// The format's own settings: its encoders, audio channels, rates and its frame rate (the one
+// it forces, else its default). Size and bit rate are left 0.
+TVideoOutputConfig FormatVideoDefaults(TVideoFormat format);
 // The bit rate of Quality for a frame of Width x Height rounded up to multiples of 4, as the
 // encoder gets it; Custom has no rule (0).
 int DefaultBitrate(TVideoFormat format, int width, int height, int fps, TVQuality quality);

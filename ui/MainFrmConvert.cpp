@@ -16,7 +16,7 @@
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "CmdLineSeries.h"
-#include "SeriesFiles.h"
+#include "PlannedOutputs.h"
 #include "DesktopShell.h"
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -304,10 +304,10 @@ bool TMainForm::ConvertFromCommandLine() {
     FCmdLineOutput = FProj->OutputFileName(task);
   } else {
     // As for a video, existing pictures are replaced only when the user named their folder.
-    const framvex::TConvertFlagV series = CmdLineSeriesRecord(*FProj, task);
-    const std::vector<std::string> pictures = framvex::SeriesFiles(series);
+    const framvex::TConvertFlagV series = FProj->RunRecord(task, true);
+    const std::vector<std::string> pictures = framvex::PlannedOutputs(series, framvex::cmImageSerial);
     const std::vector<std::string> existing =
-        output.empty() ? framvex::ExistingSeriesFiles(series) : std::vector<std::string>{};
+        output.empty() ? framvex::ExistingOutputs(series, framvex::cmImageSerial) : std::vector<std::string>{};
     if (!existing.empty()) {
       const std::string what = existing.size() == 1 ? " exists"
                                                     : " and " + std::to_string(existing.size() - 1) + " more of its pictures exist";

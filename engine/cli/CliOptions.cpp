@@ -8,14 +8,13 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <map>
+#include <optional>
 
 #include "CliWords.h"
 #include "Gif2VideoClass.h"
 #include "OutputLength.h"
-#include "SeriesFiles.h"
+#include "PlannedOutputs.h"
 #include "TaskDefaults.h"
-#include "TaskLimits.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
@@ -101,50 +100,17 @@ const std::vector<TOptionName>& KnownOptions() {
   return known;
 }
 
-std::string Normal(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) absolute = path;
-  return absolute.lexically_normal().string();
-}
-
 // Two inputs of one run must not write the same file; refused before anything is written.
 void RefuseClashes(std::vector<TCliTask>& tasks, TConvertMode mode) {
-  auto clash = [](const TCliTask& a, const TCliTask& b, const std::string& file) {
-    RaiseError("\"" + a.Input + "\" and \"" + b.Input + "\" would both write \"" + file +
-               "\"; convert them into different folders");
-  };
-  if (mode == cmVideo) {
-    std::map<std::string, const TCliTask*> byOutput;
-    for (const TCliTask& t : tasks) {
-      if (!t.Problem.empty()) continue;
-      const auto [it, added] = byOutput.emplace(Normal(t.Flag.OutputPath), &t);
-      if (!added) clash(*it->second, t, t.Flag.OutputPath);
-    }
-    return;
+  std::vector<const TConvertFlagV*> records;
+  for (const TCliTask& t : tasks) records.push_back(t.Problem.empty() ? &t.Flag : nullptr);
+  std::vector<TUnlistedOutput> unlisted;
+  const std::optional<TOutputClash> clash = FindOutputClash(records, mode, &unlisted);
+  if (clash) {
+    RaiseError("\"" + tasks[clash->First].Input + "\" and \"" + tasks[clash->Second].Input + "\" would both write \"" +
+               clash->File + "\"; convert them into different folders");
   }
-  // Series names are the prefix and a number: only inputs of one name can meet, and only those
-  // are decoded to see which numbers they write.
-  std::map<std::string, std::vector<TCliTask*>> byPrefix;
-  for (TCliTask& t : tasks)
-    if (t.Problem.empty()) byPrefix[Normal(t.Flag.OutputPath + t.Flag.ImagePrefix)].push_back(&t);
-  for (auto& [prefix, group] : byPrefix) {
-    if (group.size() < 2) continue;
-    std::map<std::string, const TCliTask*> byFile;
-    for (TCliTask* t : group) {
-      std::vector<std::string> files;
-      try {
-        files = SeriesFiles(t->Flag);
-      } catch (const std::exception& e) {
-        t->Problem = e.what();
-        continue;
-      }
-      for (const std::string& file : files) {
-        const auto [it, added] = byFile.emplace(Normal(file), t);
-        if (!added) clash(*it->second, *t, file);
-      }
-    }
-  }
+  for (const TUnlistedOutput& u : unlisted) tasks[u.Index].Problem = u.Reason;
 }
 
 }  // namespace
@@ -321,27 +287,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (Lower(ExtractFileExt(output)) != ALL_VFS[vfAVI].Ext)
       RaiseError("The output must be an AVI file (name ending in .avi) or a folder: " + output);
   }
-  if (!series && (!encoder.empty() || defaults.FPS > 0 || defaults.Width > 0 || defaults.Quality == vqCustom)) {
-    // What was given is checked once, before anything runs, by the rule every client asks;
-    // the pictures' own sizes are checked in their turn.
-    const TVideoOutputInfo info(vfAVI);
-    const bool sized = defaults.Width > 0 && defaults.Height > 0;
-    TVideoOutputConfig given;
-    given.VideoFormat = vfAVI;
-    given.VideoCodec = encoder.empty() ? info.DefVideoEncoder() : encoder;
-    given.FPS = FormatFPS(vfAVI, defaults.FPS > 0 ? defaults.FPS : DefFPSValue(info));
-    given.Width = sized ? defaults.Width : 16;
-    given.Height = sized ? defaults.Height : 16;
-    std::string problem = VideoTaskProblem(given);
-    // A rate past the task's 32-bit field is asked of the rule alone.
-    if (problem.empty() && defaults.Quality == vqCustom) problem = VideoBitrateProblem(given.VideoCodec, bitrate);
-    if (!problem.empty()) RaiseError(problem);
-    if (defaults.Quality == vqCustom) defaults.CustomBitrate = static_cast<int>(bitrate);
-  }
-
-  // The engine's default task, with what the options changed.
-  auto taskOf = [&](const std::string& input) {
-    TConvertFlagV task = DefaultTaskFlag(input, defaults);
+  // The engine's default task, with what the options changed: every task of this command line
+  // is made here. Facts stand in for a picture's own when the check below has none.
+  auto taskOf = [&](const std::string& input, const TInputFacts* facts) {
+    TConvertFlagV task = facts ? DefaultTaskFlag(input, *facts, defaults) : DefaultTaskFlag(input, defaults);
     if (!encoder.empty()) task.VideoConfig.VideoCodec = encoder;
     task.Speed = base.Speed;
     task.LoopTimes = base.LoopTimes;
@@ -353,6 +302,22 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
     return task;
   };
 
+  if (!series && (!encoder.empty() || defaults.FPS > 0 || defaults.Width > 0 || defaults.Quality == vqCustom)) {
+    // What was given is checked once, before anything runs, by the rule every client asks;
+    // the pictures' own sizes (and the rates made for them) are checked in their turn.
+    TInputFacts anyPicture;
+    anyPicture.Kind = ikGIF;
+    anyPicture.Width = anyPicture.Height = 16;
+    TConvertFlagV given = taskOf(std::string(), &anyPicture);
+    given.VideoConfig.VideoBitrate = 0;
+    std::string problem = PlannedOutputProblem(given, cmVideo);
+    // A rate past the task's 32-bit field is asked of the rule alone.
+    if (problem.empty() && defaults.Quality == vqCustom)
+      problem = VideoBitrateProblem(given.VideoConfig.VideoCodec, bitrate);
+    if (!problem.empty()) RaiseError(problem);
+    if (defaults.Quality == vqCustom) defaults.CustomBitrate = static_cast<int>(bitrate);
+  }
+
   result.Mode = series ? cmImageSerial : cmVideo;
   for (const std::string& input : inputs) {
     TCliTask entry;
@@ -360,7 +325,7 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
     entry.Problem = InputProblem(input);
     if (entry.Problem.empty()) {
       try {
-        entry.Flag = taskOf(input);
+        entry.Flag = taskOf(input, nullptr);
       } catch (const std::exception& e) {
         entry.Problem = e.what();
       }

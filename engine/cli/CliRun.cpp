@@ -17,11 +17,11 @@
 #include <tuple>
 
 #include "ConvertThread.h"
+#include "PlannedOutputs.h"
 #include "RunMessages.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
 #include "util/Rounding.h"
-#include "TaskLimits.h"
 
 namespace framvex::cli {
 
@@ -183,7 +183,6 @@ private:
   std::string Counter(size_t index) const {
     return "[" + std::to_string(index + 1) + "/" + std::to_string(FOptions.Tasks.size()) + "] ";
   }
-  std::string EncoderProblem(const TConvertFlagV& task);
 
   const TCliOptions& FOptions;
   TAskMode FAskMode;
@@ -323,8 +322,6 @@ void TCliRun::Handle() {
   }
 }
 
-std::string TCliRun::EncoderProblem(const TConvertFlagV& task) { return VideoTaskProblem(task.VideoConfig); }
-
 void TCliRun::Fail(size_t index, const std::string& text) {
   Emit(index, TLineKind::lkLine, Counter(index) + FOptions.Tasks[index].Input + " failed: " + OneLine(text));
   FTasks[index].Ended = true;
@@ -336,11 +333,9 @@ void TCliRun::Start(size_t index) {
   TTaskState& state = FTasks[index];
   state.Started = true;
   if (!task.Problem.empty()) return Fail(index, task.Problem);
-  if (FOptions.Mode != cmImageSerial) {
-    // "Cannot open video encoder: Invalid argument" would say nothing of the limit.
-    const std::string problem = EncoderProblem(task.Flag);
-    if (!problem.empty()) return Fail(index, problem);
-  }
+  // "Cannot open video encoder: Invalid argument" would say nothing of the limit.
+  if (const std::string problem = PlannedOutputProblem(task.Flag, FOptions.Mode); !problem.empty())
+    return Fail(index, problem);
 
   TConfigFlagV config;
   config.Handle = &FTarget;

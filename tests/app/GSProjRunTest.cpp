@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "AppTestSupport.h"
@@ -204,20 +205,38 @@ TEST_F(GSProjRunTest, OutcomeFollowsTheMessagesOfTheCurrentRunOnly) {
     m.Cancel = true;
     return m;
   };
+  // The run's last message, with the engine's outcome as the worker attaches it.
+  auto last = [](TMessage m, framvex::TRunResult result, int converted) {
+    auto outcome = std::make_shared<framvex::TRunOutcome>();
+    outcome->Result = result;
+    outcome->Converted = converted;
+    outcome->ErrorText = m.Msg == 0x17ED ? m.Text : std::string();
+    m.Outcome = outcome;
+    return m;
+  };
+  using framvex::TRunResult;
   struct TCase {
     const char* Name;
     std::vector<TMessage> Messages;
     TRunState State;
     int ExitStatus;
+    int Completed;
   };
   const TCase cases[] = {
-      {"task done ends a one-task command-line run", {msg(0x17EE, 0x10000, 50), msg(0x17EC, 1, 0)},
-       TRunState::rsSucceeded, 0},
-      {"end of run", {msg(0x17EF, 1, 0)}, TRunState::rsSucceeded, 0},
-      {"failure", {msg(0x17EE, 0x10000, 10), msg(0x17ED, 0, 0, "Error in InitFFVCL")}, TRunState::rsFailed, 1},
-      {"cancel, then the end of run", {cancelled(0), msg(0x17EF, 0, -1)},
-       TRunState::rsCancelled, 1},
-      {"only progress", {msg(0x17EE, 0x10000, 99)}, TRunState::rsRunning, 1},
+      {"task done, then the end of run",
+       {msg(0x17EE, 0x10000, 50), msg(0x17EC, 1, 0), last(msg(0x17EF, 1, 0), TRunResult::rrSucceeded, 1)},
+       TRunState::rsSucceeded, 0, 1},
+      {"end of run", {last(msg(0x17EF, 1, 0), TRunResult::rrSucceeded, 1)}, TRunState::rsSucceeded, 0, 1},
+      {"failure", {msg(0x17EE, 0x10000, 10), last(msg(0x17ED, 0, 0, "Error in InitFFVCL"), TRunResult::rrFailed, 0)},
+       TRunState::rsFailed, 1, 0},
+      {"cancel, then the end of run", {cancelled(0), last(msg(0x17EF, 0, -1), TRunResult::rrCancelled, 0)},
+       TRunState::rsCancelled, 1, 0},
+      {"cancel that left the run", {msg(0x17EE, 0x10000, 10), last(cancelled(0), TRunResult::rrCancelled, 0)},
+       TRunState::rsCancelled, 1, 0},
+      // Every task the run converted is done, yet the answer "Cancel" ended it.
+      {"done, then the answer Cancel", {msg(0x17EC, 2, 0), last(msg(0x17EF, 1, 0), TRunResult::rrCancelled, 1)},
+       TRunState::rsCancelled, 1, 1},
+      {"only progress", {msg(0x17EE, 0x10000, 99)}, TRunState::rsRunning, 1, 0},
   };
   // One real task per run; its own messages go nowhere, the case's messages are the run's.
   AddGif("a.gif", 8, 8, 1);
@@ -226,11 +245,14 @@ TEST_F(GSProjRunTest, OutcomeFollowsTheMessagesOfTheCurrentRunOnly) {
     FProj->StartConversion(nullptr, false, nullptr, nullptr);
     const uint64_t runId = FProj->RunId();
     for (TMessage m : c.Messages) {
+      // Only the message with the outcome ends the run, whatever came before it.
+      EXPECT_EQ(FProj->LastRun().State, TRunState::rsRunning);
       m.RunId = runId;
       EXPECT_TRUE(FProj->HandleRunMessage(m));
     }
     EXPECT_EQ(FProj->LastRun().State, c.State);
     EXPECT_EQ(FProj->RunExitStatus(), c.ExitStatus);
+    EXPECT_EQ(FProj->LastRun().Completed, c.Completed);
   }
   // A message of an earlier run is dropped and changes nothing.
   const uint64_t earlier = FProj->RunId();

@@ -68,5 +68,21 @@ TEST_F(OutputClashTest, ImageSeriesOfTheSameNameAndFormat) {
   EXPECT_EQ(FindOutputClash(*FProj, false), "");
 }
 
+TEST_F(OutputClashTest, SeriesOfOneNameNumberedApartDoNotMeet) {
+  // anim_1 ... anim_2 beside anim_01 ... anim_12: no picture of one replaces one of the other.
+  Add("one/anim.gif");
+  apptest::WriteAnimatedGif(FDir.File("two/anim.gif"), 8, 6, 12);
+  TGSTask& many = FProj->AddFile(FDir.File("two/anim.gif"));
+  EXPECT_EQ(FindOutputClash(*FProj, true), "");
+  // A third of twelve frames writes the second one's names.
+  std::filesystem::create_directories(FDir.File("three"));
+  apptest::WriteAnimatedGif(FDir.File("three/anim.gif"), 8, 6, 12);
+  FProj->AddFile(FDir.File("three/anim.gif"));
+  const std::string text = FindOutputClash(*FProj, true);
+  EXPECT_NE(text.find(FDir.File("out/anim_01.png")), std::string::npos) << text;
+  many.Checked = false;
+  EXPECT_EQ(FindOutputClash(*FProj, true), "");
+}
+
 }  // namespace
 }  // namespace tolbex

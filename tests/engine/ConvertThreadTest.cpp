@@ -52,6 +52,15 @@ void ExpectTypedMessagesAgree(const TRun& run, const TRunOutcome& expected) {
   EXPECT_EQ(run.Outcome.FailedIndex, expected.FailedIndex);
   EXPECT_EQ(run.Outcome.FirstConverted, expected.FirstConverted);
   EXPECT_EQ(run.Outcome.ErrorText, run.ErrorText);
+  // The ending the outcome names is the one the messages took (a run without a target posts none).
+  const size_t failures = run.Target.Of(WM_GIF_ERROR).size(), finishes = run.Target.Of(WM_GIF_FINISH).size();
+  if (!run.Target.Messages().empty()) {
+    switch (run.Outcome.Ending) {
+      case TRunEnding::reFinish: EXPECT_EQ(failures, 0u); EXPECT_EQ(finishes, 1u); break;
+      case TRunEnding::reFailureThenFinish: EXPECT_EQ(failures, 1u); EXPECT_EQ(finishes, 1u); break;
+      case TRunEnding::reFailure: EXPECT_EQ(failures, 1u); EXPECT_EQ(finishes, 0u); break;
+    }
+  }
   const auto messages = run.Target.Messages();
   for (size_t i = 0; i < messages.size(); ++i) {
     const TRunMessage m(messages[i]);
@@ -82,6 +91,7 @@ void ExpectTypedMessagesAgree(const TRun& run, const TRunOutcome& expected) {
       EXPECT_EQ(m.Outcome()->Result, run.Outcome.Result);
       EXPECT_EQ(m.Outcome()->Converted, run.Outcome.Converted);
       EXPECT_EQ(m.Outcome()->Skipped, run.Outcome.Skipped);
+      EXPECT_EQ(m.Outcome()->Ending, run.Outcome.Ending);
     }
   }
 }
