@@ -82,7 +82,7 @@ void TVOptionsForm::BuildControls() {
   connect(&cbVQuality, &QComboBox::currentIndexChanged, this, [this] { cbVQualityChange(); });
   connect(&rbInput, &QRadioButton::toggled, this, [this] { rbInputClick(); });
   connect(&rbCustom, &QRadioButton::toggled, this, [this] { rbInputClick(); });
-  FOutputLineEdit = &edtOutput.Edit();
+  connect(&edtOutput, &TButtonEdit::DoubleClicked, this, [this] { edtOutputButtonClick(); });
   connect(&edtOutput, &TButtonEdit::ButtonClicked, this, [this] { edtOutputButtonClick(); });
 
   // Reading order, then the row of the window's own buttons.
@@ -147,14 +147,6 @@ void TVOptionsForm::edtOutputButtonClick() {
   const QString folder = QFileDialog::getExistingDirectory(
       this, QStringLiteral("Select output directory"), ChooserStartPath(edtOutput.Text(), QStandardPaths::HomeLocation));
   if (!folder.isEmpty()) edtOutput.SetText(folder);
-}
-
-bool TVOptionsForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FOutputLineEdit && event->type() == QEvent::MouseButtonDblClick && FOutputLineEdit->isEnabled()) {
-    edtOutputButtonClick();
-    return true;
-  }
-  return TBaseUIForm::eventFilter(watched, event);
 }
 
 bool ShowVOptionsForm() {

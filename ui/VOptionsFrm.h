@@ -55,12 +55,7 @@ public:
   QRadioButton rbInput;
   QRadioButton rbCustom;
   TButtonEdit edtOutput;
-  // Compared by address in the event filter, which also sees events while the members go.
-  QLineEdit* FOutputLineEdit = nullptr;
   QCheckBox cbxLoop;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildControls();

@@ -1,5 +1,7 @@
 #include "ButtonEdit.h"
 
+#include <QEvent>
+
 namespace tolbex {
 
 TButtonEdit::TButtonEdit(QWidget* parent) : QWidget(parent), FEdit(this), FButton(this) {
@@ -13,6 +15,18 @@ TButtonEdit::TButtonEdit(QWidget* parent) : QWidget(parent), FEdit(this), FButto
   setFocusProxy(&FEdit);
   connect(&FButton, &QToolButton::clicked, this, &TButtonEdit::ButtonClicked);
   connect(&FEdit, &QLineEdit::textChanged, this, &TButtonEdit::Changed);
+  // Watched only between here and the destructor, while both objects are whole.
+  FEdit.installEventFilter(this);
+}
+
+TButtonEdit::~TButtonEdit() { FEdit.removeEventFilter(this); }
+
+bool TButtonEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &FEdit && event->type() == QEvent::MouseButtonDblClick && FEdit.isEnabled()) {
+    emit DoubleClicked();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QSize TButtonEdit::sizeHint() const {

@@ -11,6 +11,7 @@ class TButtonEdit : public QWidget {
   Q_OBJECT
 public:
   explicit TButtonEdit(QWidget* parent = nullptr);
+  ~TButtonEdit() override;
 
   QString Text() const { return FEdit.text(); }
   void SetText(const QString& text) { FEdit.setText(text); }
@@ -22,6 +23,11 @@ public:
 signals:
   void ButtonClicked();
   void Changed(const QString& text);
+  // A double click on the enabled edit.
+  void DoubleClicked();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QLineEdit FEdit;
