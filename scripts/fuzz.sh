@@ -10,7 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
 shift || true
-all=(gif still settings language cli_args tolbex_args)
+all=(gif gif_lzw still settings language cli_args tolbex_args)
 harnesses=("$@")
 ((${#harnesses[@]})) || harnesses=("${all[@]}")
 build=${FUZZ_BUILD_DIR:-$here/build-fuzz}

@@ -6,7 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <span>
 
+#include "GifLzw.h"
 #include "graphics/ImageLimits.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
@@ -106,31 +108,41 @@ bool SkipImageData(GifFileType* gif) {
   return true;
 }
 
-// Decodes the rows of the image just described into the visible rectangle's indices.
-// False when the data ended before the last row.
-bool ReadRows(GifFileType* gif, const TGifRect& vis, std::vector<uint8_t>& pixels, bool knownWhole) {
-  const GifImageDesc& desc = gif->Image;
+// How one call for the next indices of a frame ended.
+enum class TLineResult { Ok, DataEnded, Damaged };
+
+// Decodes a frame's rows into the visible rectangle's indices, readLine filling the next
+// indices of the frame in file order. False when the data ended before the last row.
+template <typename TReadLine>
+bool ReadRows(const TGifRect& desc, bool interlaced, const TGifRect& vis, std::vector<uint8_t>& pixels,
+              bool knownWhole, TReadLine&& readLine) {
   pixels.assign(static_cast<size_t>(vis.Width) * vis.Height, 0);
-  // A plain frame inside the screen decodes in one call, straight into place.
-  if (knownWhole && !desc.Interlace && vis.Left == desc.Left && vis.Top == desc.Top && vis.Width == desc.Width &&
+  // A plain frame inside the screen decodes in one call, straight into place; what the data
+  // reaches of a damaged one stays.
+  if (knownWhole && !interlaced && vis.Left == desc.Left && vis.Top == desc.Top && vis.Width == desc.Width &&
       vis.Height == desc.Height) {
-    return DGifGetLine(gif, pixels.data(), desc.Width * desc.Height) != GIF_ERROR;
+    return readLine(std::span<uint8_t>(pixels)) == TLineResult::Ok;
   }
-  std::vector<GifPixelType> line(static_cast<size_t>(std::max(desc.Width, 1)));
+  std::vector<uint8_t> line(static_cast<size_t>(std::max(desc.Width, 1)));
+  const std::span<uint8_t> row = std::span<uint8_t>(line).first(static_cast<size_t>(desc.Width));
   // Rows arrive in file order; interlaced files store them in four passes.
   static const int kStart[] = {0, 4, 2, 1};
   static const int kStep[] = {8, 8, 4, 2};
-  const int passes = desc.Interlace ? 4 : 1;
+  const int passes = interlaced ? 4 : 1;
+  int rowsRead = 0;
   for (int pass = 0; pass < passes; ++pass) {
-    const int start = desc.Interlace ? kStart[pass] : 0;
-    const int step = desc.Interlace ? kStep[pass] : 1;
+    const int start = interlaced ? kStart[pass] : 0;
+    const int step = interlaced ? kStep[pass] : 1;
     for (int y = start; y < desc.Height; y += step) {
-      if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) {
+      std::fill(line.begin(), line.end(), 0);
+      const TLineResult result = readLine(row);
+      if (result != TLineResult::Ok) {
         // giflib reads past the last row's data to its block terminator and fails when a file
-        // lacks it; the row itself was decoded, so the frame is whole.
-        const bool lastRow = pass == passes - 1 && y + step >= desc.Height;
-        if (!lastRow || gif->Error != D_GIF_ERR_READ_FAILED) return false;
+        // lacks it; a cut in the last row itself keeps what arrived of it.
+        const bool lastRow = rowsRead == desc.Height - 1;
+        if (!lastRow || result != TLineResult::DataEnded) return false;
       }
+      ++rowsRead;
       const int screenY = desc.Top + y;
       if (screenY < vis.Top || screenY >= vis.Bottom() || vis.Width == 0) continue;
       std::copy_n(line.begin() + (vis.Left - desc.Left), vis.Width,
@@ -140,10 +152,10 @@ bool ReadRows(GifFileType* gif, const TGifRect& vis, std::vector<uint8_t>& pixel
   return true;
 }
 
-// Decodes one frame from its stored bytes, as a GIF of its own. False when it is not whole.
-// KnownWhole: the frame's data was checked complete when loading.
-bool DecodeStored(const std::vector<uint8_t>& file, const TGIFSubImage& frame, size_t begin, size_t end,
-                  std::vector<uint8_t>& pixels, bool knownWhole) {
+// Decodes one frame from its stored bytes with giflib, as a GIF of its own. False when it is
+// not whole. KnownWhole: the frame's data was checked complete when loading.
+bool DecodeStoredGiflib(const std::vector<uint8_t>& file, const TGIFSubImage& frame, size_t begin, size_t end,
+                        std::vector<uint8_t>& pixels, bool knownWhole) {
   const TGifRect& b = frame.Bounds();
   const int screenW = std::clamp(b.Right(), 1, 65535);
   const int screenH = std::clamp(b.Bottom(), 1, 65535);
@@ -151,21 +163,36 @@ bool DecodeStored(const std::vector<uint8_t>& file, const TGIFSubImage& frame, s
                                           static_cast<uint8_t>(screenW & 0xFF), static_cast<uint8_t>(screenW >> 8),
                                           static_cast<uint8_t>(screenH & 0xFF), static_cast<uint8_t>(screenH >> 8),
                                           0, 0, 0};
-  static const uint8_t kTrailer[] = {0x3B};
+  // No trailer after the data: giflib would take it for image data where the file was cut.
   TMemoryReader reader;
   reader.Prefix = prefix.data();
   reader.PrefixSize = prefix.size();
   reader.Data = file.data() + begin;
   reader.DataSize = end - begin;
-  reader.Suffix = kTrailer;
-  reader.SuffixSize = 1;
   int error = 0;
   TGifHandle gif(DGifOpen(&reader, ReadMemory, &error));
   if (!gif) return false;
   GifRecordType record = UNDEFINED_RECORD_TYPE;
   if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR || record != IMAGE_DESC_RECORD_TYPE) return false;
   if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
-  return ReadRows(gif.get(), frame.Visible(), pixels, knownWhole);
+  const GifImageDesc& desc = gif->Image;
+  GifFileType* g = gif.get();
+  return ReadRows(TGifRect{desc.Left, desc.Top, desc.Width, desc.Height}, desc.Interlace, frame.Visible(), pixels,
+                  knownWhole, [g](std::span<uint8_t> out) {
+                    if (DGifGetLine(g, out.data(), static_cast<int>(out.size())) != GIF_ERROR) return TLineResult::Ok;
+                    return g->Error == D_GIF_ERR_READ_FAILED ? TLineResult::DataEnded : TLineResult::Damaged;
+                  });
+}
+
+// The same with our own LZW decoder over the stored bytes.
+bool DecodeStoredOwn(const std::vector<uint8_t>& file, const TGIFSubImage& frame, size_t codeBegin, size_t end,
+                     std::vector<uint8_t>& pixels, bool knownWhole) {
+  TGifLzwDecoder lzw(std::span<const uint8_t>(file).subspan(codeBegin, end - codeBegin));
+  return ReadRows(frame.Bounds(), frame.Interlaced(), frame.Visible(), pixels, knownWhole,
+                  [&lzw](std::span<uint8_t> out) {
+                    if (lzw.Decode(out) == out.size()) return TLineResult::Ok;
+                    return lzw.Status() == TGifLzwStatus::DataEnded ? TLineResult::DataEnded : TLineResult::Damaged;
+                  });
 }
 
 }  // namespace
@@ -180,15 +207,24 @@ int TGIFSubImage::GetBounds(int index) const {
   }
 }
 
-void TGIFImage::DecodeFrame(int index, std::vector<uint8_t>& pixels) const {
+bool TGIFImage::DecodeFrame(int index, std::vector<uint8_t>& pixels) const {
   const TGIFSubImage& frame = GetImage(index);
   if (frame.Visible().Empty() || frame.FDataEnd <= frame.FDataBegin) {
     pixels.assign(static_cast<size_t>(frame.Visible().Width) * frame.Visible().Height, 0);
-    return;
+    return true;
   }
   // Frames were checked when loading; damage inside the compressed data leaves the rows it
   // does not reach at index 0, as a browser shows them.
-  DecodeStored(FData, frame, frame.FDataBegin, frame.FDataEnd, pixels, !frame.FLastDataUnterminated);
+  return DecodeStoredOwn(FData, frame, frame.FCodeBegin, frame.FDataEnd, pixels, !frame.FLastDataUnterminated);
+}
+
+bool TGIFImage::DecodeFrameWithGiflib(int index, std::vector<uint8_t>& pixels) const {
+  const TGIFSubImage& frame = GetImage(index);
+  if (frame.Visible().Empty() || frame.FDataEnd <= frame.FDataBegin) {
+    pixels.assign(static_cast<size_t>(frame.Visible().Width) * frame.Visible().Height, 0);
+    return true;
+  }
+  return DecodeStoredGiflib(FData, frame, frame.FDataBegin, frame.FDataEnd, pixels, !frame.FLastDataUnterminated);
 }
 
 void TGIFImage::LoadFromFile(const std::string& fileName) {
@@ -260,6 +296,8 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
         }
         // giflib keeps a growing array of every descriptor read, copied on each frame: with a
         // million frames that is quadratic. Nothing here reads it.
+        // It has read the minimum code size byte that starts the compressed data.
+        const size_t codeBegin = reader.DataPos() - 1;
         GifFreeSavedImages(gif.get());
         gif->ImageCount = 0;  // the call leaves it, and the next descriptor would be stored past the end
         TGIFSubImage frame;
@@ -278,11 +316,12 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
         pendingGcb = GraphicsControlBlock{};
         const bool chainWhole = SkipImageData(gif.get());
         frame.FDataBegin = begin;
+        frame.FCodeBegin = codeBegin;
         frame.FDataEnd = reader.DataPos();
         if (!chainWhole) {
           // The data ran out: keep the frame only if its rows are all there.
           failure = GifErrorText(gif->Error);
-          if (!frame.FBounds.Empty() && DecodeStored(FData, frame, frame.FDataBegin, frame.FDataEnd, scratch, false)) {
+          if (!frame.FBounds.Empty() && DecodeStoredGiflib(FData, frame, frame.FDataBegin, frame.FDataEnd, scratch, false)) {
             frame.FLastDataUnterminated = true;
             FFrames.push_back(std::move(frame));
           }

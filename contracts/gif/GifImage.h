@@ -54,6 +54,7 @@ private:
   TGifRect FVisible;
   // The image descriptor through the end of its compressed data, within the file's bytes.
   size_t FDataBegin = 0;
+  size_t FCodeBegin = 0;  // the minimum code size byte before the sub-blocks
   size_t FDataEnd = 0;
   bool FLastDataUnterminated = false;  // the file ended inside this frame's data
   std::shared_ptr<const TGifPalette> FPalette;
@@ -76,8 +77,10 @@ public:
   int Count() const { return static_cast<int>(FFrames.size()); }
   const TGIFSubImage& GetImage(int index) const { return FFrames.at(static_cast<size_t>(index)); }
   // Row-major palette indices of the frame's visible rectangle, de-interlaced; rows the data
-  // does not reach are 0. Thread-safe.
-  void DecodeFrame(int index, std::vector<uint8_t>& pixels) const;
+  // does not reach are 0. True when the data reached every row. Thread-safe.
+  bool DecodeFrame(int index, std::vector<uint8_t>& pixels) const;
+  // The same through giflib's own decoder, which ours must match index for index; slower.
+  bool DecodeFrameWithGiflib(int index, std::vector<uint8_t>& pixels) const;
   // The background colour of the global colour table; black when there is none.
   TColor GetBackgroundColorEx() const { return FBackgroundColor; }
   bool Truncated() const { return FTruncated; }
