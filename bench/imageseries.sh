@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # GIF frames to numbered images, side by side, on each bench GIF and each CPU set:
-#   ours         framvex-convert --overwrite in.gif OUTDIR/ png|jpeg|bmp 90
+#   ours         framvex-convert --overwrite in.gif OUTDIR/ png|bmp, or OUTDIR/ jpeg 90
 #   ImageMagick  convert in.gif -coalesce PNG32:OUTDIR/%04d.png
 #                convert in.gif -coalesce -quality 90 OUTDIR/%04d.jpg
+#   before       (only with FRAMVEX_BASELINE) another build of framvex-convert run as ours is
 #   ffmpeg       ffmpeg -i in.gif -fps_mode passthrough OUTDIR/%04d.png|.jpg|.bmp
 #                (JPEG with -q:v 3: left alone ffmpeg aims at 200 kbit/s and writes blurred
 #                frames; q 3 lands near ImageMagick's -quality 90 in bytes)
@@ -21,6 +22,11 @@ prepare_work
 need_inputs
 need_ours
 IM_SKIP=${IM_SKIP:-0}
+HAVE_BEFORE=0
+if [[ -n ${FRAMVEX_BASELINE:-} ]]; then
+  [[ -x $FRAMVEX_BASELINE ]] || die "FRAMVEX_BASELINE is set but $FRAMVEX_BASELINE is not a program"
+  HAVE_BEFORE=1
+fi
 
 OUT=$WORK/series
 fresh_dir "$OUT"
@@ -91,7 +97,15 @@ for gif in a b; do
       # shellcheck disable=SC2034  # read by bench_round
       WARMUP=$((run == 0 ? 1 : 0))
       for fmt in png jpeg bmp; do
-        bench_round "$tag-ours-$fmt" "$d/ours-$fmt" "$cpus" "$FRAMVEX_CONVERT" --overwrite "$in" "$d/ours-$fmt/" "$fmt" 90
+        # A quality is taken for JPEG only.
+        quality=()
+        [[ $fmt == jpeg ]] && quality=(90)
+        bench_round "$tag-ours-$fmt" "$d/ours-$fmt" "$cpus" "$FRAMVEX_CONVERT" --overwrite "$in" "$d/ours-$fmt/" "$fmt" \
+          "${quality[@]}"
+        if ((HAVE_BEFORE)); then
+          bench_round "$tag-before-$fmt" "$d/before-$fmt" "$cpus" "$FRAMVEX_BASELINE" --overwrite "$in" \
+            "$d/before-$fmt/" "$fmt" "${quality[@]}"
+        fi
       done
       if [[ $IM_SKIP != 1 ]]; then
         bench_round "$tag-im-png" "$d/im-png" "$cpus" "$IM_CONVERT" "$in" -coalesce "PNG32:$d/im-png/%04d.png"
@@ -109,6 +123,7 @@ for gif in a b; do
     echo "## $gif.gif (${W}x$H, $frames frames) on $(cpu_label "$cpus")"
     for fmt in png jpeg bmp; do
       report_row "$tag-ours-$fmt"
+      ((HAVE_BEFORE == 0)) || report_row "$tag-before-$fmt"
       [[ $IM_SKIP == 1 || $fmt == bmp ]] || report_row "$tag-im-$fmt"
       report_row "$tag-ffmpeg-$fmt"
     done
@@ -116,6 +131,12 @@ for gif in a b; do
     for fmt in png jpeg bmp; do
       report_ratio "ours / ffmpeg $fmt" "$tag-ours-$fmt" "$tag-ffmpeg-$fmt"
     done
+    if ((HAVE_BEFORE)); then
+      for fmt in png jpeg bmp; do
+        report_ratio "before / ffmpeg $fmt" "$tag-before-$fmt" "$tag-ffmpeg-$fmt"
+        report_ratio "ours / before $fmt" "$tag-ours-$fmt" "$tag-before-$fmt"
+      done
+    fi
     if [[ $IM_SKIP != 1 ]]; then
       for fmt in png jpeg; do
         report_ratio "ImageMagick / ffmpeg $fmt" "$tag-im-$fmt" "$tag-ffmpeg-$fmt"

@@ -4,7 +4,7 @@
 # Environment:
 #   TOLBEX_BENCH_WORK  work folder (default: bench/work beside this file)
 #   FRAMVEX_CONVERT    our client (default: build/bin/framvex-convert in the repository)
-#   FRAMVEX_BASELINE   another build of our client to time beside it (gif2avi.sh; default none)
+#   FRAMVEX_BASELINE   another build of our client to time beside it (gif2avi.sh, imageseries.sh; default none)
 #   BENCH_RUNS         counted runs per command (default 5), after one warm-up run
 #   BENCH_CPUS         CPU sets to run on, space separated: "all" or a taskset list
 #                      (default "all 0,1": every core, then two cores)

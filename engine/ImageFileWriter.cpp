@@ -29,7 +29,21 @@ TImageFileWriter::TImageFileWriter(int threads) {
 // The pool writes what is queued; after a failure it has dropped what had not started.
 TImageFileWriter::~TImageFileWriter() { FPool.reset(); }
 
-void TImageFileWriter::Write(TBitmap picture, std::unique_ptr<TMask> mask, std::string fileName, TGPImageType kind,
+void TImageFileWriter::Write(const TBitmap& picture, std::unique_ptr<TMask> mask, std::string fileName,
+                             TGPImageType kind, int quality) {
+  TBitmap copy;
+  {
+    std::lock_guard guard(FLock);
+    if (!FSpare.empty()) {
+      copy = std::move(FSpare.back());
+      FSpare.pop_back();
+    }
+  }
+  copy = picture;
+  Write(std::move(copy), std::move(mask), std::move(fileName), kind, quality);
+}
+
+void TImageFileWriter::Write(TBitmap&& picture, std::unique_ptr<TMask> mask, std::string fileName, TGPImageType kind,
                              int quality) {
   auto job = std::make_shared<TJob>();
   job->Picture = std::move(picture);
@@ -74,7 +88,53 @@ void TImageFileWriter::Finish() {
   FPool->RethrowFailure();
 }
 
+std::vector<TImageFileWriter::TReplacementPtr> TImageFileWriter::RecordFailure(int position,
+                                                                            std::exception_ptr failure) {
+  if (position < FFailedAt) {
+    FFailedAt = position;
+    FFailure = std::move(failure);
+  }
+  std::vector<TReplacementPtr> dropped;
+  for (auto it = FReady.upper_bound(FFailedAt); it != FReady.end(); it = FReady.erase(it)) {
+    dropped.push_back(std::move(it->second));
+    --FInFlight;
+  }
+  return dropped;
+}
+
+void TImageFileWriter::CommitReady(std::unique_lock<std::mutex>& lock) {
+  if (FCommitting) return;  // the committing thread takes this file along when its turn comes
+  FCommitting = true;
+  std::exception_ptr failure;
+  while (!failure && !FReady.empty() && FReady.begin()->first == FCommitted && FCommitted < FFailedAt) {
+    TReplacementPtr file = std::move(FReady.begin()->second);
+    const int position = FReady.begin()->first;
+    FReady.erase(FReady.begin());
+    lock.unlock();
+    try {
+      file->Commit();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    file.reset();  // a file that failed takes its hidden file along
+    lock.lock();
+    --FInFlight;
+    if (failure) {
+      std::vector<TReplacementPtr> dropped = RecordFailure(position, failure);
+      lock.unlock();
+      dropped.clear();
+      lock.lock();
+    } else {
+      ++FCommitted;
+    }
+    FChanged.notify_all();
+  }
+  FCommitting = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
 void TImageFileWriter::WriteJob(TJob& job) {
+  TReplacementPtr file;
   try {
     TThreadPool::FaultPoint();
     std::vector<uint8_t> data;
@@ -83,39 +143,33 @@ void TImageFileWriter::WriteJob(TJob& job) {
       case gitBMP: data = EncodeBmp(job.Picture); break;
       default: data = EncodeJpeg(job.Picture, job.Quality); break;
     }
-    TFileReplacement file(job.FileName, TSyncMode::smWhenReplacing);
-    file.Write(data.data(), data.size());
-    {
-      // The pool starts jobs in queue order, so every earlier one is running or done: each
-      // waits only for those before it.
-      std::unique_lock lock(FLock);
-      FChanged.wait(lock, [&] { return FCommitted == job.Position || FFailedAt < job.Position; });
-      if (FFailedAt < job.Position) {
-        --FInFlight;
-        lock.unlock();
-        FChanged.notify_all();
-        return;  // dropped with its hidden file: an earlier picture failed
-      }
-    }
-    file.Commit();
     {
       std::lock_guard guard(FLock);
-      ++FCommitted;
-      --FInFlight;
+      if (static_cast<int>(FSpare.size()) < FMaxQueued) FSpare.push_back(std::move(job.Picture));
     }
-    FChanged.notify_all();
+    file = std::make_unique<TFileReplacement>(job.FileName, TSyncMode::smWhenReplacing);
+    file->Write(data.data(), data.size());
   } catch (...) {
+    file.reset();
+    std::vector<TReplacementPtr> dropped;
     {
       std::lock_guard guard(FLock);
       --FInFlight;
-      if (job.Position < FFailedAt) {
-        FFailedAt = job.Position;
-        FFailure = std::current_exception();
-      }
+      dropped = RecordFailure(job.Position, std::current_exception());
     }
+    dropped.clear();
     FChanged.notify_all();
     throw;  // the pool drops what has not started and wakes the composer
   }
+  std::unique_lock lock(FLock);
+  if (FFailedAt < job.Position) {
+    --FInFlight;
+    lock.unlock();
+    FChanged.notify_all();
+    return;  // dropped with its hidden file: an earlier picture failed
+  }
+  FReady.emplace(job.Position, std::move(file));
+  CommitReady(lock);
 }
 
 }  // namespace framvex

@@ -3,6 +3,7 @@
 #include <climits>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/ImageIO.h"
+#include "util/FileReplace.h"
 #include "util/ThreadPool.h"
 
 namespace framvex {
@@ -28,7 +30,10 @@ public:
 
   // Queues one file; blocks while enough work is queued. Rethrows an earlier failure.
   // PNG takes its alpha from Mask when given, else from a 32-bit picture.
-  void Write(TBitmap picture, std::unique_ptr<TMask> mask, std::string fileName, TGPImageType kind, int quality);
+  void Write(TBitmap&& picture, std::unique_ptr<TMask> mask, std::string fileName, TGPImageType kind, int quality);
+  // The same with a copy of Picture, made in a buffer a written picture left.
+  void Write(const TBitmap& picture, std::unique_ptr<TMask> mask, std::string fileName, TGPImageType kind,
+             int quality);
   // How many of the queued files, counted from the first, are in place. Rethrows a failure.
   int Written();
   // The same, after a failure too.
@@ -39,7 +44,13 @@ public:
 
 private:
   struct TJob;
+  using TReplacementPtr = std::unique_ptr<TFileReplacement>;
   void WriteJob(TJob& job);
+  // Puts the written files in place whose turn it is, one thread at a time; the others go on
+  // encoding instead of waiting for their turn. Rethrows a failure to put one in place.
+  void CommitReady(std::unique_lock<std::mutex>& lock);
+  // Keeps the first failure in queue order; returns the written files that must not go in place.
+  std::vector<TReplacementPtr> RecordFailure(int position, std::exception_ptr failure);
 
   std::mutex FLock;
   std::condition_variable FChanged;
@@ -49,6 +60,9 @@ private:
   int FMaxQueued = 4;
   int FFailedAt = INT_MAX;  // queue position of the first file that failed
   std::exception_ptr FFailure;  // its failure
+  std::map<int, TReplacementPtr> FReady;  // written, waiting for the files before them
+  bool FCommitting = false;
+  std::vector<TBitmap> FSpare;  // buffers of encoded pictures: a copy needs no fresh memory
   // Last, so that its threads stop before what they use goes.
   std::unique_ptr<TThreadPool> FPool;
 };

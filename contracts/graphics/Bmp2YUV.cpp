@@ -5,21 +5,12 @@
 
 #include "Bt601Rows.h"
 #include "ImageLimits.h"
-#include "SwsContextSlot.h"
+#include "PackedScaler.h"
 #include "util/Errors.h"
 
 namespace framvex {
 
 namespace {
-
-// Scaling stays in RGB, where libswscale keeps a flat area's colour to the level, so the colour
-// conversion is the exact one whatever the size; the same filter as the drawing surface's
-// stretch, so a frame looks the same whether or not a painter draws on it.
-constexpr int kScalingFlags = SWS_BILINEAR;
-
-AVPixelFormat PackedFormat(const TBitmap& picture) {
-  return picture.Format() == TPixelFormat::pf24bit ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGRA;
-}
 
 TPackedRows RowsOf(const TBitmap& picture) {
   return {picture.Data(), picture.Stride(), picture.BytesPerPixel(), picture.Width(), picture.Height()};
@@ -41,7 +32,10 @@ void CheckPictures(const TBitmap& source, const TYUVPlanes& target) {
 }  // namespace
 
 struct TBmp2YUV::TImpl {
-  TSwsContextSlot Scaler;
+  // Scaling stays in RGB, where libswscale keeps a flat area's colour to the level, so the
+  // colour conversion is the exact one whatever the size; the same scaler as the drawing
+  // surface's stretch, so a frame looks the same whether or not a painter draws on it.
+  TPackedScaler Scaler;
   TBitmap Scaled;  // the source at the target's size, reused frame after frame
 };
 
@@ -57,14 +51,7 @@ void TBmp2YUV::Convert(const TBitmap& source, const TYUVPlanes& target) {
   TBitmap& scaled = FImpl->Scaled;
   if (scaled.Width() != target.Width || scaled.Height() != target.Height || scaled.Format() != source.Format())
     scaled.SetSize(target.Width, target.Height, source.Format());
-  const AVPixelFormat format = PackedFormat(source);
-  SwsContext* context = FImpl->Scaler.Get(
-      {source.Width(), source.Height(), format, target.Width, target.Height, format, kScalingFlags});
-  const uint8_t* const sourcePlanes[1] = {source.Data()};
-  const int sourceStrides[1] = {source.Stride()};
-  uint8_t* const scaledPlanes[1] = {scaled.Data()};
-  const int scaledStrides[1] = {scaled.Stride()};
-  sws_scale(context, sourcePlanes, sourceStrides, 0, source.Height(), scaledPlanes, scaledStrides);
+  FImpl->Scaler.Scale(source, scaled);
   ConvertRowsBt601(RowsOf(scaled), target, 0, target.Height);
 }
 

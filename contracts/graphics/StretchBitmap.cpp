@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "Graphics.h"
-#include "SwsContextSlot.h"
+#include "PackedScaler.h"
 
 namespace framvex {
 
@@ -39,16 +39,9 @@ void Unpremultiply(TBitmap& image) {
 }
 
 void Scale(const TBitmap& source, TBitmap& target) {
-  // Worker threads each keep their own context: a still picture is stretched anew every frame.
-  thread_local TSwsContextSlot slot;
-  const AVPixelFormat format = source.Format() == TPixelFormat::pf24bit ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGRA;
-  SwsContext* context = slot.Get({source.Width(), source.Height(), format, target.Width(), target.Height(), format,
-                                  SWS_BILINEAR});
-  const uint8_t* const sourcePlanes[1] = {source.Data()};
-  const int sourceStrides[1] = {source.Stride()};
-  uint8_t* const targetPlanes[1] = {target.Data()};
-  const int targetStrides[1] = {target.Stride()};
-  sws_scale(context, sourcePlanes, sourceStrides, 0, source.Height(), targetPlanes, targetStrides);
+  // Worker threads each keep their own contexts: a still picture is stretched anew every frame.
+  thread_local TPackedScaler scaler;
+  scaler.Scale(source, target);
 }
 
 }  // namespace

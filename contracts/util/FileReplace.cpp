@@ -88,7 +88,8 @@ std::string ThroughDanglingLinks(const std::string& fileName) {
   Fail(fileName, ELOOP);
 }
 
-TTarget CheckTarget(const std::string& fileName) {
+// NewFileMode: whether the caller needs the mode a new file gets (read from the umask).
+TTarget CheckTarget(const std::string& fileName, bool newFileMode = true) {
   if (fileName.empty() || fileName.back() == '/') RaiseError("Cannot write \"" + fileName + "\": no file name");
   TTarget target;
   target.Path = fileName;
@@ -103,7 +104,11 @@ TTarget CheckTarget(const std::string& fileName) {
     char resolved[PATH_MAX] = {};
     if (::realpath(fileName.c_str(), resolved)) target.Path = resolved;
   }
-  target.Mode = target.Exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+  if (target.Exists) {
+    target.Mode = st.st_mode & 07777;
+  } else if (newFileMode) {
+    target.Mode = 0666 & ~CurrentUmask();
+  }
   return target;
 }
 
@@ -123,7 +128,7 @@ std::string ReplaceTarget(const std::string& fileName) { return CheckTarget(file
 
 struct TFileReplacement::TImpl {
   TImpl(const std::string& fileName, TSyncMode sync)
-      : Name(fileName), Target(CheckTarget(fileName)),
+      : Name(fileName), Target(CheckTarget(fileName, false)),
         // Same folder, so the final rename never crosses file systems; hidden, so a file
         // manager never shows the half-written file.
         Temp(ExtractFilePath(Target.Path)), Durable(sync == TSyncMode::smAlways || Target.Exists) {
@@ -157,11 +162,13 @@ void TFileReplacement::Write(const void* data, size_t size) {
 void TFileReplacement::Commit() {
   TImpl& r = *FImpl;
   if (r.Committed) return;
-  if (::fchmod(r.Temp.Fd(), r.Target.Mode) != 0) Fail(r.Name, errno);
+  // A new file already has the mode open() gave it under the umask (or the folder's default
+  // ACL): only a replaced file's own mode is carried over.
+  if (r.Target.Exists && ::fchmod(r.Temp.Fd(), r.Target.Mode) != 0) Fail(r.Name, errno);
   if (r.Durable && ::fsync(r.Temp.Fd()) != 0) Fail(r.Name, errno);
   if (r.Temp.Close() != 0) Fail(r.Name, errno);
   // Checked again: the user may have made the file read-only while its content was made.
-  CheckTarget(r.Name);
+  CheckTarget(r.Name, false);
   if (::rename(r.Temp.Name(), r.Target.Path.c_str()) != 0) Fail(r.Name, errno);
   r.Temp.Keep();
   r.Committed = true;

@@ -49,6 +49,25 @@ TEST_P(FileReplace, KeepsModeAndLinkAndLeavesNoTemporaryFile) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"link.png", "real.png"}));
 }
 
+// A new file gets what the user's umask leaves of 0666, as any file the program creates;
+// a file written over keeps its own mode whatever the umask.
+TEST_P(FileReplace, NewFilesFollowTheUmask) {
+  const mode_t saved = ::umask(022);
+  for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}, mode_t{0}}) {
+    SCOPED_TRACE(mask);
+    ::umask(mask);
+    TTempDir dir;
+    const std::string file = dir.File("new.png");
+    ReplaceFileContents(file, std::string("new"), GetParam());
+    EXPECT_EQ(ModeOf(file), 0666 & ~mask);
+    ::chmod(file.c_str(), 0604);
+    ReplaceFileContents(file, std::string("again"), GetParam());
+    EXPECT_EQ(ModeOf(file), 0604);
+    EXPECT_EQ(Text(file), "again");
+  }
+  ::umask(saved);
+}
+
 TEST_P(FileReplace, RefusesReadOnlyFileAndFolderAndKeepsThem) {
   TTempDir dir;
   const std::string kept = dir.File("kept.jpg");

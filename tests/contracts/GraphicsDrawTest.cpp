@@ -112,7 +112,7 @@ TEST(GraphicsDraw, StretchesBilinearly) {
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 11; ++x) ExpectNear(At(big, x, y), {50, 200, 10, 255}, 1, "solid stays solid");
 
-  // libswscale interpolates sources of 4 pixels and more; smaller ones it repeats.
+  // A hard edge becomes a ramp, not a step.
   TBitmap edge(4, 1, TPixelFormat::pf32bit);
   for (int x = 0; x < 4; ++x) Set(edge, x, 0, x < 2 ? TPixel{0, 0, 0, 255} : TPixel{255, 255, 255, 255});
   const TBitmap ramp = StretchBitmap(edge, 16, 1);
