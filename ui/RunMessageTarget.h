@@ -5,7 +5,7 @@
 
 #include <QtCore/QObject>
 
-#include "util/MessageTarget.h"
+#include "MessageTarget.h"
 
 namespace tolbex {
 
