@@ -127,6 +127,8 @@ std::string TGSProj::OutputFileName(const TGSTask& task) const {
   return OutputFolderOf(task) + task.OutputTitle + FormatExt(task);
 }
 
+std::shared_ptr<framvex::TLog> TGSProj::RunLog() { return framvex::LogObj(); }
+
 void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, framvex::TCustomDrawGIFProc customDraw,
                               framvex::TOverwritePromptProc overwritePrompt) {
   FreeWorker();
@@ -179,7 +181,7 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
   config.Mode = extract ? framvex::cmImageSerial : framvex::cmVideo;
   config.AVLibDir = FFolders.AVLibDir;
   config.OverwritePrompt = std::move(overwritePrompt);
-  config.Log = framvex::LogObj();
+  config.Log = RunLog();
   config.RunId = NextRunId();
 
   const int taskCount = static_cast<int>(records.size());

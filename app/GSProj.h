@@ -71,6 +71,9 @@ public:
   std::string OutputFolderOf(const TGSTask& task) const;
   std::string OutputFileName(const TGSTask& task) const;
 
+  // The log a run started now writes to, it and every part that works for it (the logo
+  // painter): the program's log.
+  static std::shared_ptr<framvex::TLog> RunLog();
   // Frees the previous worker, turns every checked task into a record and starts a worker on
   // them. Handle receives the run's messages (null: none).
   void StartConversion(framvex::IMessageTarget* handle, bool extract, framvex::TCustomDrawGIFProc customDraw,

@@ -219,7 +219,7 @@ void TBaseImage2Video::MergeAV(const std::string& target) {
   option.LoopAudio = TaskFlag.LoopAudio;
   option.OnProgress = [this](uint8_t percent) { PostProgressMessage(percent); };
   option.OnError = [this](const std::string& text) { SetErrorText(text); };
-  option.Log = LogObj();
+  option.Log = RunConfig.Log;
   auto merge = std::make_unique<TAudioVideoMerge>();
   merge->CopyAVMOption(option);
   merge->StartMerge();
