@@ -156,6 +156,8 @@ framvex::TConvertFlagV TGSProj::RunRecord(const TGSTask& task, bool extract) con
   return flag;
 }
 
+std::shared_ptr<framvex::TLog> TGSProj::RunLog() { return framvex::LogObj(); }
+
 void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, framvex::TCustomDrawGIFProc customDraw,
                               framvex::TOverwritePromptProc overwritePrompt) {
   FreeWorker();
@@ -177,7 +179,7 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
   config.Mode = extract ? framvex::cmImageSerial : framvex::cmVideo;
   config.AVLibDir = FFolders.AVLibDir;
   config.OverwritePrompt = std::move(overwritePrompt);
-  config.Log = framvex::LogObj();
+  config.Log = RunLog();
   config.RunId = NextRunId();
 
   const int taskCount = static_cast<int>(records.size());

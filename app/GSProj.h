@@ -75,6 +75,9 @@ public:
   // converts, and what is checked before it, is this record.
   framvex::TConvertFlagV RunRecord(const TGSTask& task, bool extract) const;
 
+  // The log a run started now writes to, it and every part that works for it (the logo
+  // painter): the program's log.
+  static std::shared_ptr<framvex::TLog> RunLog();
   // Frees the previous worker, turns every checked task into a record and starts a worker on
   // them. Handle receives the run's messages (null: none).
   void StartConversion(framvex::IMessageTarget* handle, bool extract, framvex::TCustomDrawGIFProc customDraw,

@@ -1,9 +1,19 @@
 #include "GSUIApp.h"
 
 #include "GSApp.h"
+#include "QtMainThreadDispatcher.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
+
+TUIApp::TUIApp(const TApp& app) : FApp(app), FDispatcher(std::make_unique<TQtMainThreadDispatcher>()) {
+  framvex::SetMainThreadDispatcher(FDispatcher.get());
+}
+
+TUIApp::~TUIApp() {
+  // A newer object may have put its own in place meanwhile; that one stays.
+  if (framvex::MainThreadDispatcher() == FDispatcher.get()) framvex::SetMainThreadDispatcher(nullptr);
+}
 
 std::string TUIApp::ProductImageFile() const {
   const std::string file = FApp.SkinDir() + "avi.jpg";

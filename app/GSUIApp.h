@@ -1,6 +1,8 @@
 #pragma once
 // What the windows ask of the application besides the main window: the product picture and
-// the About window. The windows install the About window's opener.
+// the About window. The windows install the About window's opener. It also owns the program's
+// main-thread dispatcher, installed for its whole life: a worker's calls (the overwrite
+// question) run on the main thread from the program's start.
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,10 +10,14 @@
 namespace tolbex {
 
 class TApp;
+class TQtMainThreadDispatcher;
 
 class TUIApp {
 public:
-  explicit TUIApp(const TApp& app) : FApp(app) {}
+  explicit TUIApp(const TApp& app);
+  ~TUIApp();
+  TUIApp(const TUIApp&) = delete;
+  TUIApp& operator=(const TUIApp&) = delete;
 
   // SkinDir + "avi.jpg" when that file exists, else empty (the About window keeps its banner).
   std::string ProductImageFile() const;
@@ -22,6 +28,7 @@ public:
 private:
   const TApp& FApp;
   std::function<void()> FAboutOpener;
+  std::unique_ptr<TQtMainThreadDispatcher> FDispatcher;
 };
 
 TUIApp* UIApp();

@@ -27,7 +27,7 @@ const framvex::TBitmap* TLogoPainter::Logo() {
       FLogoImage = std::make_unique<framvex::TBitmap>(framvex::LoadGPImage(FPlacement.LogoFile));
     } catch (const std::exception& e) {
       // A missing or broken logo must not stop the run; the frames go out without it.
-      framvex::MsgOut(std::string("Logo not drawn: ") + e.what());
+      if (FLog) FLog->LogMsg(std::string("Logo not drawn: ") + e.what());
     }
   });
   return FLogoImage && !FLogoImage->Empty() ? FLogoImage.get() : nullptr;
@@ -43,7 +43,7 @@ void TLogoPainter::DrawFrameOverlay(framvex::TGPGraphics& graphic, int w, int h,
 framvex::TCustomDrawGIFProc MakeLogoPainter(const TGSProj& project) {
   if (!project.UseLogo) return nullptr;
   auto painter = std::make_shared<TLogoPainter>(
-      TLogoPlacement{project.LogoFile, project.LogoPos, project.LogoMarginX, project.LogoMarginY});
+      TLogoPlacement{project.LogoFile, project.LogoPos, project.LogoMarginX, project.LogoMarginY}, TGSProj::RunLog());
   return [painter](framvex::TGPGraphics& graphic, int w, int h, int frame, int count) {
     painter->DrawFrameOverlay(graphic, w, h, frame, count);
   };

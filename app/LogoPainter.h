@@ -27,7 +27,9 @@ std::pair<int, int> LogoPosition(const TLogoPlacement& placement, int frameW, in
 
 class TLogoPainter {
 public:
-  explicit TLogoPainter(TLogoPlacement placement) : FPlacement(std::move(placement)) {}
+  // A logo that cannot be read is told to Log (the run's; none: not told).
+  TLogoPainter(TLogoPlacement placement, std::shared_ptr<framvex::TLog> log)
+      : FPlacement(std::move(placement)), FLog(std::move(log)) {}
 
   // Called by the engine on the thread that renders the frames; W x H is the frame's size.
   void DrawFrameOverlay(framvex::TGPGraphics& graphic, int w, int h, int frame, int count);
@@ -36,13 +38,14 @@ private:
   const framvex::TBitmap* Logo();
 
   const TLogoPlacement FPlacement;
+  const std::shared_ptr<framvex::TLog> FLog;
   // Loaded at the first frame, once: a run that starts without a readable logo still converts.
   std::once_flag FLoadOnce;
   std::unique_ptr<framvex::TBitmap> FLogoImage;
 };
 
-// The painter for a run of the project: none when its UseLogo is off. The logo settings are
-// taken now, so editing them later does not reach a running worker.
+// The painter for a run of the project: none when its UseLogo is off. The logo settings and the
+// run's log are taken now, so editing them later does not reach a running worker.
 framvex::TCustomDrawGIFProc MakeLogoPainter(const TGSProj& project);
 
 }  // namespace tolbex

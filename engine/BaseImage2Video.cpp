@@ -1,6 +1,5 @@
 #include "BaseImage2Video.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -82,7 +81,6 @@ void TBaseImage2Video::PostSuccessMessage() {
 
 bool TBaseImage2Video::InitFFVCL() {
   LogOut("TBaseImage2Video.InitFFVCL");
-  GEnabledSynchronize = false;
   Encoder = std::make_unique<TFFEncoder>();
   Adapter = std::make_unique<TFrameInputAdapter>();
   Encoder->OnProgress = [this](const TProgressInfo& info) { FFVCLProgress(info.FrameNumber); };
@@ -107,21 +105,18 @@ bool TBaseImage2Video::InitFFVCL() {
   FThreadRoute = std::make_unique<TFFLogThreadRoute>(FLogRoute);
   Encoder->SetLogRoute(FLogRoute);
   if (!LoadAVLib(RunConfig.AVLibDir)) return false;
-  register_frameinput();
   LogOut("TBaseImage2Video.InitFFVCL...end");
   return true;
 }
 
 bool TBaseImage2Video::SetInputOutput(const std::string& target) {
   const TVideoOutputConfig& vc = TaskFlag.VideoConfig;
-  char description[160] = {};
-  std::snprintf(description, sizeof description, "a=%d;r=%d/%d;s=%d*%d;bpp=%d;t=%s;pf=yuv420p", Adapter->Id(), vc.FPS, 1, FOutWidth,
-                FOutHeight, 24, "yuv");
+  const TFrameInput frames{Adapter->Id(), vc.FPS, 1, FOutWidth, FOutHeight};
   Encoder->ClearTasks();
   TInputOptions input = Encoder->InitInputOptions();
   input.FileFormat = "frameinput";
   LogOut("FFVCL.AddTask");
-  const int task = Encoder->AddTask(description, input);
+  const int task = Encoder->AddTask(frames, input);
   if (task < 0) {
     const std::string text = "FFVCL.AddTask Error:" + Encoder->LastErrorMessage();
     SetErrorText(text);
@@ -132,16 +127,7 @@ bool TBaseImage2Video::SetInputOutput(const std::string& target) {
   output.FileFormat = ALL_VFS[vc.VideoFormat % VIDEO_FORMAT_COUNT].Muxer;
   output.FrameSize = std::to_string(FOutWidth) + "x" + std::to_string(FOutHeight);
   output.VideoBitrate = vc.VideoBitrate;
-  switch (vc.VideoFormat) {
-    case vfIPod: output.AudioCodec = "libfaac"; break;
-    case vfMKV: output.VideoPreset = "libx264-default"; break;
-    case vfWMV: output.AudioCodec = "wmav2"; break;
-    case vfMPEG1: output.AudioCodec = "mp2"; break;
-    case vfMPEG2PS:
-    case vfMPEG2TS: output.AudioCodec = "ac3"; break;
-    case vfOGG: output.AudioCodec = "libvorbis"; break;
-    default: break;
-  }
+  if (vc.VideoFormat == vfMKV) output.VideoPreset = "libx264-default";
   // The user's encoder decides the codec; PSP keeps the kit's default.
   if (vc.VideoFormat != vfPSP) output.VideoCodec = vc.VideoCodec;
   if (output.VideoCodec == "libx264") output.VideoPreset = "libx264-default";
@@ -233,7 +219,7 @@ void TBaseImage2Video::MergeAV(const std::string& target) {
   option.LoopAudio = TaskFlag.LoopAudio;
   option.OnProgress = [this](uint8_t percent) { PostProgressMessage(percent); };
   option.OnError = [this](const std::string& text) { SetErrorText(text); };
-  option.Log = LogObj();
+  option.Log = RunConfig.Log;
   auto merge = std::make_unique<TAudioVideoMerge>();
   merge->CopyAVMOption(option);
   merge->StartMerge();

@@ -12,7 +12,7 @@
 namespace framvex {
 
 TConvertThreadV::TConvertThreadV(std::vector<TConvertFlagV> tasks, TConfigFlagV config)
-    : FTaskFlags(std::move(tasks)), FRunConfig(std::move(config)) {}
+    : TSafeThread(config.Log), FTaskFlags(std::move(tasks)), FRunConfig(std::move(config)) {}
 
 // The thread reads this object's fields, so it must end before they go.
 TConvertThreadV::~TConvertThreadV() { WaitFor(); }

@@ -25,6 +25,10 @@ TMessage Make(uint32_t msg, uint64_t wParam, int64_t lParam, const TConfigFlagV&
 }
 }  // namespace
 
+void CheckPostMessage(IMessageTarget* wnd, const TMessage& message) {
+  if (wnd != nullptr) wnd->Post(message);
+}
+
 TRunMessage::TRunMessage(TMessage message) : TRunMessage(std::move(message), TConfigFlagV()) {}
 
 TRunMessage::TRunMessage(TMessage message, const TConfigFlagV& run)

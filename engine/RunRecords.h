@@ -11,7 +11,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/ImageIO.h"
 #include "util/Log.h"
-#include "util/MessageTarget.h"
+#include "MessageTarget.h"
 #include "video/VideoTypes.h"
 
 namespace framvex {

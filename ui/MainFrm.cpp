@@ -25,6 +25,7 @@
 #include "MainFrmArt.h"
 #include "MsgBoxHook.h"
 #include "ProgramIcon.h"
+#include "RunMessageTarget.h"
 #include "TaskListView.h"
 #include "UIUtils.h"
 #include "util/Log.h"
@@ -80,6 +81,9 @@ TMainForm::~TMainForm() {
     framvex::MsgOut(std::string("Settings not saved: ") + error.what());
   }
   FInstallTrack.reset();
+  // Freeing the project waits for its worker while serving the event loop: no message of the
+  // run may reach this half-destroyed window meanwhile.
+  if (FRunTarget) FRunTarget->Detach();
   FProj.reset();
 }
 

@@ -27,7 +27,6 @@
 #include "MsgBoxHook.h"
 #include "OutputClash.h"
 #include "OverwriteFrm.h"
-#include "QtMainThreadDispatcher.h"
 #include "RunLimits.h"
 #include "RunMessageTarget.h"
 #include "StrUtils.h"
@@ -49,13 +48,6 @@ void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDe
     lastDecile = percent / 10;
     std::cerr << line << std::endl;
   }
-}
-
-// The overwrite question runs on this thread while the worker waits for it: without a
-// dispatcher it would run on the worker's thread, where no window may be shown.
-void EnsureMainThreadDispatcher() {
-  static TQtMainThreadDispatcher dispatcher;
-  if (!framvex::MainThreadDispatcher()) framvex::SetMainThreadDispatcher(&dispatcher);
 }
 
 }  // namespace
@@ -121,10 +113,12 @@ void TMainForm::btnConvertClick(QObject* sender) {
 }
 
 void TMainForm::StartRun(bool extract, framvex::TOverwritePromptProc overwritePrompt) {
-  EnsureMainThreadDispatcher();
-  // A cancelled run may still be ending: its last messages are handled now, while the window
-  // is idle, and cannot end the new run's running state.
+  // A cancelled run may still be ending. Its last messages are dropped: handled inside the wait
+  // they would open boxes in the middle of this start, and they cannot end the new run's
+  // running state.
+  FRunTarget->Detach();
   FProj->FreeWorker();
+  FRunTarget->Attach();
   FCmdLineDecile = -1;
   BeginRunUI();
   try {

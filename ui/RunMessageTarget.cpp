@@ -20,8 +20,21 @@ public:
 TRunMessageTarget::TRunMessageTarget(THandler handler, QObject* parent) : QObject(parent), FHandler(std::move(handler)) {}
 
 void TRunMessageTarget::Post(const framvex::TMessage& message) {
+  std::lock_guard guard(FLock);
+  if (!FAttached) return;
   // postEvent takes the event over and is safe from any thread.
   QCoreApplication::postEvent(this, std::make_unique<TRunMessageEvent>(message).release());
+}
+
+void TRunMessageTarget::Detach() {
+  std::lock_guard guard(FLock);
+  FAttached = false;
+  QCoreApplication::removePostedEvents(this, kRunMessageEvent);
+}
+
+void TRunMessageTarget::Attach() {
+  std::lock_guard guard(FLock);
+  FAttached = true;
 }
 
 void TRunMessageTarget::customEvent(QEvent* event) {

@@ -26,7 +26,7 @@ struct TSwsKey {
 
 class TSwsContextSlot {
 public:
-  // The context for Key; YUV targets get BT.601 limited range. Raises when libswscale refuses.
+  // The context for Key. Raises when libswscale refuses.
   SwsContext* Get(const TSwsKey& key);
 
 private:

@@ -17,7 +17,13 @@ void TSafeThread::WaitFor() {
   if (FThread.joinable()) FThread.join();
 }
 
-void TSafeThread::DoThreadError(const std::string& message) { MsgOut("Thread error: " + message); }
+void TSafeThread::DoThreadError(const std::string& message) {
+  const std::string line = "Thread error: " + message;
+  if (!FErrorLog)
+    MsgOut(line);
+  else if (*FErrorLog)
+    (*FErrorLog)->LogMsg(line);
+}
 
 void TSafeThread::Run() {
   try {

@@ -1,15 +1,22 @@
 #pragma once
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace framvex {
 
+class TLog;
+
 // A thread whose body is SafeExecute; an exception escaping it reaches DoThreadError as text.
 // The owner starts it, may ask it to terminate, and joins it by destroying it or with WaitFor.
 class TSafeThread {
 public:
+  // An error escaping the body is logged to the process's log.
   TSafeThread() = default;
+  // ... or to this one; none: not logged. A thread that works for a run logs where the run does.
+  explicit TSafeThread(std::shared_ptr<TLog> errorLog) : FErrorLog(std::move(errorLog)) {}
   TSafeThread(const TSafeThread&) = delete;
   TSafeThread& operator=(const TSafeThread&) = delete;
   virtual ~TSafeThread();
@@ -30,6 +37,7 @@ protected:
 private:
   void Run();
 
+  std::optional<std::shared_ptr<TLog>> FErrorLog;
   std::thread FThread;
   std::atomic<bool> FTerminated{false};
   std::atomic<bool> FFinished{false};

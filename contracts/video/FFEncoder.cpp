@@ -9,10 +9,8 @@ extern "C" {
 #include <charconv>
 #include <cstring>
 #include <string_view>
-#include <map>
 
 #include "FFHandles.h"
-#include "FFLibrary.h"
 #include "util/FileUtils.h"
 
 namespace framvex {
@@ -126,63 +124,27 @@ void TFFEncoder::ClearTasks() {
   FImpl->Tasks.clear();
 }
 
-int TFFEncoder::AddTask(const std::string& description, const TInputOptions& options) {
-  auto fail = [this, &description](const std::string& why) {
-    FImpl->Fail("Input description \"" + description + "\": " + why);
+int TFFEncoder::AddTask(const TFrameInput& input, const TInputOptions& options) {
+  auto fail = [this](const std::string& why) {
+    FImpl->Fail("Frame input: " + why);
     return -1;
   };
   if (options.FileFormat != kFrameInputFormat)
     return fail("input format '" + options.FileFormat + "' is not available (only '" + kFrameInputFormat + "')");
-  if (!FrameInputRegistered())
-    return fail(std::string("input format '") + kFrameInputFormat + "' is not registered (register_frameinput)");
-
-  std::map<std::string, std::string, std::less<>> fields;
-  std::string_view rest(description);
-  while (!rest.empty()) {
-    const auto semicolon = rest.find(';');
-    const std::string_view item = rest.substr(0, semicolon);
-    rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
-    if (item.empty()) continue;
-    const auto equals = item.find('=');
-    if (equals == std::string_view::npos || equals == 0) return fail("item '" + std::string(item) + "' is not key=value");
-    const std::string key(item.substr(0, equals));
-    if (!fields.emplace(key, std::string(item.substr(equals + 1))).second)
-      return fail("key '" + key + "' is given twice");
-  }
-  for (const auto& [key, value] : fields) {
-    if (key != "a" && key != "r" && key != "s" && key != "bpp" && key != "t" && key != "pf")
-      return fail("unknown key '" + key + "'");
-  }
+  if (input.AdapterId <= 0 || !FindFrameInputAdapter(input.AdapterId))
+    return fail("no frame input adapter has id " + std::to_string(input.AdapterId));
+  const std::string rate = std::to_string(input.RateNum) + "/" + std::to_string(input.RateDen);
+  if (input.RateNum <= 0 || input.RateDen <= 0) return fail("frame rate " + rate + " is not positive");
+  const std::string size = std::to_string(input.Width) + "x" + std::to_string(input.Height);
+  if (input.Width <= 0 || input.Height <= 0) return fail("frame size " + size + " is not positive");
+  // 4:2:0 chroma covers pixel pairs.
+  if (input.Width % 2 || input.Height % 2) return fail("frame size " + size + " must be even");
 
   auto task = std::make_unique<TTask>();
-  const auto adapter = fields.find("a");
-  if (adapter == fields.end() || !ParseInt(adapter->second, task->AdapterId) || task->AdapterId <= 0)
-    return fail("'a' must be the id of a frame input adapter");
-  if (!FindFrameInputAdapter(task->AdapterId))
-    return fail("no frame input adapter has id " + adapter->second);
-
-  const auto rate = fields.find("r");
-  if (rate == fields.end()) return fail("'r' (frame rate num/den) is missing");
-  if (!ParsePair(rate->second, '/', task->Rate.num, task->Rate.den)) {
-    task->Rate.den = 1;
-    if (!ParseInt(rate->second, task->Rate.num) || task->Rate.num <= 0)
-      return fail("frame rate '" + rate->second + "' is not <num>/<den> with positive numbers");
-  }
-
-  const auto size = fields.find("s");
-  if (size == fields.end()) return fail("'s' (frame size w*h) is missing");
-  if (!ParsePair(size->second, '*', task->Width, task->Height))
-    return fail("frame size '" + size->second + "' is not <width>*<height> with positive numbers");
-  // 4:2:0 chroma covers pixel pairs.
-  if (task->Width % 2 || task->Height % 2) return fail("frame size '" + size->second + "' must be even");
-
-  if (const auto bpp = fields.find("bpp"); bpp != fields.end() && bpp->second != "24" && bpp->second != "32")
-    return fail("bpp '" + bpp->second + "' is not 24 or 32");
-  if (const auto type = fields.find("t"); type != fields.end() && type->second != "yuv")
-    return fail("frame type '" + type->second + "' is not 'yuv'");
-  if (const auto pixelFormat = fields.find("pf"); pixelFormat != fields.end() && pixelFormat->second != "yuv420p")
-    return fail("pixel format '" + pixelFormat->second + "' is not available (only yuv420p)");
-
+  task->AdapterId = input.AdapterId;
+  task->Rate = AVRational{input.RateNum, input.RateDen};
+  task->Width = input.Width;
+  task->Height = input.Height;
   FImpl->Tasks.push_back(std::move(task));
   return static_cast<int>(FImpl->Tasks.size()) - 1;
 }

@@ -20,8 +20,8 @@ struct TInputFrameInfo {
   int64_t FrameNumber = 0;  // from 1
 };
 
-// Frame source of an encoding task. The input description's "a=" value is Id(); the kit finds
-// the adapter in its registry of live adapters, never through a pointer read from text.
+// Frame source of an encoding task. A task names it by Id(); the kit finds the adapter in its
+// registry of live adapters, so a task that outlives its adapter finds nothing.
 class TFrameInputAdapter {
 public:
   TFrameInputAdapter();
@@ -48,6 +48,16 @@ struct TInputOptions {
   std::string FileFormat;  // "frameinput"
 };
 
+// What an encoding task reads: the frames of one adapter, planar YUV 4:2:0 of Width x Height
+// (both even), RateNum / RateDen frames per second.
+struct TFrameInput {
+  int AdapterId = 0;
+  int RateNum = 0;
+  int RateDen = 1;
+  int Width = 0;
+  int Height = 0;
+};
+
 struct TOutputOptions {
   std::string FileFormat;    // muxer name, e.g. "avi"; empty = guess from the file name
   std::string FrameSize;     // "WxH"
@@ -55,7 +65,6 @@ struct TOutputOptions {
   std::string VideoCodec;    // encoder name; empty = the muxer's default
   std::string VideoPreset;   // "libx264-default" (x264's defaults, preset medium),
                              // "libx264-<preset>", or empty; only x264 encoders read it
-  std::string AudioCodec;    // ignored: the encoder writes video only
 };
 
 class TFFEncoder {
@@ -71,9 +80,8 @@ public:
   void ClearTasks();
   TInputOptions InitInputOptions() const { return {}; }
   TOutputOptions InitOutputOptions() const { return {}; }
-  // Description: "a=<id>;r=<num>/<den>;s=<w>*<h>;bpp=24;t=yuv;pf=yuv420p". Task index, or -1 with
-  // LastErrorMessage set.
-  int AddTask(const std::string& description, const TInputOptions& options);
+  // Task index, or -1 with LastErrorMessage set.
+  int AddTask(const TFrameInput& input, const TInputOptions& options);
   void RemoveTask(int task);
   // Opens the encoder and the output file (created here). False with LastErrorMessage set;
   // then no file is left. VideoCodec may also be a codec name ("h264"): FFmpeg's preferred
@@ -109,16 +117,9 @@ public:
   TFFVCLLock& operator=(const TFFVCLLock&) = delete;
 };
 
-// Whether the kit's events run through a synchronise call; the engine always sets false. The
-// kit always calls its events in the thread that called Start, whatever this says. Atomic:
-// every converter writes it, on its own worker.
-extern std::atomic<bool> GEnabledSynchronize;
-
 // Checks that the linked FFmpeg libraries are those built against and usable. The libraries are
 // linked, not loaded from Folder; a Folder that is given must still exist.
 bool LoadAVLib(const std::string& folder);
-// Makes the "frameinput" input format known to the kit.
-void register_frameinput();
 
 // The process-wide logger; events may be called from FFmpeg's threads. Level 0 carries
 // FFmpeg's error texts (AV_LOG_ERROR and more severe) and the kit's own failures; 1: warnings,

@@ -1,4 +1,4 @@
-// The kit's process-wide switches: the set-up lock, the library check and the frame-input format.
+// The kit's process-wide parts: the set-up lock and the library check.
 #include "FFEncoder.h"
 
 extern "C" {
@@ -9,10 +9,7 @@ extern "C" {
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <mutex>
-
-#include "FFLibrary.h"
 
 namespace framvex {
 
@@ -21,10 +18,7 @@ std::mutex& KitLock() {
   static std::mutex lock;
   return lock;
 }
-std::atomic<bool> GFrameInputRegistered{false};
 }  // namespace
-
-std::atomic<bool> GEnabledSynchronize{false};
 
 void FF_Lock_FFVCL() { KitLock().lock(); }
 void FF_Unlock_FFVCL() { KitLock().unlock(); }
@@ -47,9 +41,5 @@ bool LoadAVLib(const std::string& folder) {
   }
   return false;
 }
-
-void register_frameinput() { GFrameInputRegistered.store(true); }
-
-bool FrameInputRegistered() { return GFrameInputRegistered.load(); }
 
 }  // namespace framvex

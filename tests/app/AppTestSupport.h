@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "util/MainThreadDispatcher.h"
-#include "util/MessageTarget.h"
+#include "MessageTarget.h"
 
 namespace apptest {
 

@@ -2,9 +2,11 @@
 // interactive instance.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -14,10 +16,13 @@
 #include "AppTestSupport.h"
 #include "GSApp.h"
 #include "GSConfig.h"
+#include "GSUIApp.h"
 #include "Language.h"
 #include "LogFiles.h"
+#include "QtMainThreadDispatcher.h"
 #include "TestSupport.h"
 #include "util/Log.h"
+#include "util/MainThreadDispatcher.h"
 
 namespace tolbex {
 namespace {
@@ -134,6 +139,24 @@ TEST_F(GSAppTest, FoldersAndProductFacts) {
   EXPECT_EQ(app.CmdImageQuality, 0);
   ASSERT_NE(LanguageTable(), nullptr);
   EXPECT_EQ(Translate("CUI_TBaseUI3Form_btnOkZiv"), "OK");
+}
+
+// A worker's main-thread calls are served from the program's start, not from its first run
+// on, and nothing stays installed once the program's objects are gone.
+TEST_F(GSAppTest, TheUIAppOwnsTheMainThreadDispatcherForItsLife) {
+  TGSConfig config;
+  TApp app({}, {}, config);
+  ASSERT_EQ(framvex::MainThreadDispatcher(), nullptr);
+  {
+    TUIApp uiApp(app);
+    EXPECT_NE(dynamic_cast<TQtMainThreadDispatcher*>(framvex::MainThreadDispatcher()), nullptr);
+    std::atomic<bool> ran{false};
+    std::thread worker([&] { framvex::RunOnMainThread([&] { ran = true; }); });
+    framvex::MainThreadDispatcher()->ServeUntil([&] { return ran.load(); });
+    worker.join();
+    EXPECT_TRUE(ran.load());
+  }
+  EXPECT_EQ(framvex::MainThreadDispatcher(), nullptr);
 }
 
 TEST_F(GSAppTest, HelpAndSupportLinksFollowThePartnerStatusAtEachCall) {

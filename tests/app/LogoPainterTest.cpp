@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "VideoProbe.h"
 #include "graphics/ImageIO.h"
+#include "util/Log.h"
 
 namespace tolbex {
 namespace {
@@ -167,6 +168,23 @@ TEST_F(LogoPainterTest, UnreadableLogoLeavesTheFramesPlain) {
     for (size_t i = 0; i < plain.size(); ++i)
       EXPECT_TRUE(std::equal(plain[i].Data(), plain[i].Data() + plain[i].Stride() * plain[i].Height(), painted[i].Data()));
   }
+}
+
+// The painter tells the log its run was given, also when the program closes its own log
+// before the first frame is drawn.
+TEST_F(LogoPainterTest, AnUnreadableLogoIsToldToTheRunsLog) {
+  FProj->UseLogo = true;
+  FProj->LogoFile = FDir.File("missing.png");
+  framvex::SetLogObj(std::make_shared<framvex::TLog>(FDir.File("run.log"), "MX_Tolbex_Test_Log"));
+  const framvex::TCustomDrawGIFProc painter = MakeLogoPainter(*FProj);
+  framvex::ReleaseLogObj();
+  TBitmap frame(8, 8, framvex::TPixelFormat::pf24bit);
+  framvex::TGPGraphics graphic(frame);
+  painter(graphic, 8, 8, 0, 1);
+  const auto bytes = testsupport::ReadFileBytes(FDir.File("run.log"));
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("Logo not drawn: "), std::string::npos) << text;
+  EXPECT_NE(text.find("missing.png"), std::string::npos) << text;
 }
 
 // Mean colour distance of a square of a decoded RGB24 frame from a colour.

@@ -23,7 +23,6 @@ constexpr double kVideoSeconds = 3.0;
 
 // A video of Seconds at 25 frames per second, MPEG-4 in AVI, through the kit.
 void MakeVideo(const std::string& fileName, double seconds = kVideoSeconds) {
-  register_frameinput();
   TFrameInputAdapter adapter;
   const int frames = static_cast<int>(std::lround(seconds * kFPS));
   adapter.OnReadFrameYUV = [frames](const TYUVPlanes& planes, const TInputFrameInfo& info) {
@@ -37,8 +36,7 @@ void MakeVideo(const std::string& fileName, double seconds = kVideoSeconds) {
     return 0;
   };
   TFFEncoder encoder;
-  const int task = encoder.AddTask("a=" + std::to_string(adapter.Id()) + ";r=25/1;s=160*120;bpp=24;t=yuv;pf=yuv420p",
-                                   TInputOptions{"frameinput"});
+  const int task = encoder.AddTask(TFrameInput{adapter.Id(), 25, 1, 160, 120}, TInputOptions{"frameinput"});
   ASSERT_GE(task, 0) << encoder.LastErrorMessage();
   TOutputOptions options;
   options.FileFormat = "avi";

@@ -156,9 +156,8 @@ void ReadBack(const std::string& fileName, TReadBack& result) {
   drain();
 }
 
-std::string InputDescription(int adapterId, int width = kWidth, int height = kHeight, int fps = kFPS) {
-  return "a=" + std::to_string(adapterId) + ";r=" + std::to_string(fps) + "/1;s=" + std::to_string(width) + "*" +
-         std::to_string(height) + ";bpp=24;t=yuv;pf=yuv420p";
+TFrameInput FrameInput(int adapterId, int width = kWidth, int height = kHeight, int fps = kFPS) {
+  return TFrameInput{adapterId, fps, 1, width, height};
 }
 
 // One encoding set up the way the engine does it, with its events recorded.
@@ -176,7 +175,6 @@ struct TEncodeRun {
 
   TEncodeRun() {
     EXPECT_TRUE(LoadAVLib(""));
-    register_frameinput();
     Adapter.OnReadHeader = [this] { ++Headers; };
     Adapter.OnReadClose = [this] { ++Closes; };
     Adapter.OnReadFrameYUV = [this](const TYUVPlanes& planes, const TInputFrameInfo& info) {
@@ -199,7 +197,7 @@ struct TEncodeRun {
     Encoder.ClearTasks();
     TInputOptions input = Encoder.InitInputOptions();
     input.FileFormat = "frameinput";
-    const int task = Encoder.AddTask(InputDescription(Adapter.Id(), Width, Height, fps), input);
+    const int task = Encoder.AddTask(FrameInput(Adapter.Id(), Width, Height, fps), input);
     bool ok = task >= 0;
     if (ok) {
       if (options.FrameSize.empty()) options.FrameSize = std::to_string(Width) + "x" + std::to_string(Height);
@@ -432,11 +430,11 @@ TEST(FFEncoder, OtherOutputOptionFailures) {
     TOutputOptions options;
     std::string text;
   } cases[] = {
-      {dir.File("a.avi"), {"nonsense", "", 0, "mpeg4", "", ""}, "Output format 'nonsense' is not available"},
-      {dir.File("a.unknownext"), {"", "", 0, "mpeg4", "", ""}, "No output format is known"},
-      {dir.File("a.avi"), {"avi", "640x480", 0, "mpeg4", "", ""}, "differs from the input's 320x240"},
-      {dir.File("a.avi"), {"avi", "big", 0, "mpeg4", "", ""}, "is not <width>x<height>"},
-      {dir.File("a.avi"), {"avi", "", 0, "pcm_s16le", "", ""}, "Video encoder 'pcm_s16le' is not available"},
+      {dir.File("a.avi"), {"nonsense", "", 0, "mpeg4", ""}, "Output format 'nonsense' is not available"},
+      {dir.File("a.unknownext"), {"", "", 0, "mpeg4", ""}, "No output format is known"},
+      {dir.File("a.avi"), {"avi", "640x480", 0, "mpeg4", ""}, "differs from the input's 320x240"},
+      {dir.File("a.avi"), {"avi", "big", 0, "mpeg4", ""}, "is not <width>x<height>"},
+      {dir.File("a.avi"), {"avi", "", 0, "pcm_s16le", ""}, "Video encoder 'pcm_s16le' is not available"},
   };
   for (auto& c : cases) {
     TEncodeRun run;
@@ -455,45 +453,39 @@ TEST(FFEncoder, OtherOutputOptionFailures) {
   EXPECT_TRUE(dir.List().empty());
 }
 
-TEST(FFEncoder, AddTaskRefusesBadDescriptions) {
+TEST(FFEncoder, AddTaskRefusesBadFrameInputs) {
   TEncodeRun run;
-  const std::string id = std::to_string(run.Adapter.Id());
+  const int id = run.Adapter.Id();
   TInputOptions input;
   input.FileFormat = "frameinput";
   struct Case {
-    std::string design;
+    TFrameInput frames;
     std::string text;
   } cases[] = {
-      {"a=999999999;r=25/1;s=320*240;bpp=24;t=yuv;pf=yuv420p", "no frame input adapter has id 999999999"},
-      {"a=x;r=25/1;s=320*240;pf=yuv420p", "'a' must be the id"},
-      {"r=25/1;s=320*240;pf=yuv420p", "'a' must be the id"},
-      {"a=" + id + ";r=0/1;s=320*240;pf=yuv420p", "frame rate '0/1'"},
-      {"a=" + id + ";r=fast;s=320*240;pf=yuv420p", "frame rate 'fast'"},
-      {"a=" + id + ";s=320*240;pf=yuv420p", "'r' (frame rate num/den) is missing"},
-      {"a=" + id + ";r=25/1;s=320x240;pf=yuv420p", "frame size '320x240'"},
-      {"a=" + id + ";r=25/1;s=321*240;pf=yuv420p", "must be even"},
-      {"a=" + id + ";r=25/1;pf=yuv420p", "'s' (frame size w*h) is missing"},
-      {"a=" + id + ";r=25/1;s=320*240;pf=rgb24", "pixel format 'rgb24' is not available (only yuv420p)"},
-      {"a=" + id + ";r=25/1;s=320*240;t=rgb;pf=yuv420p", "frame type 'rgb'"},
-      {"a=" + id + ";r=25/1;s=320*240;bpp=8;pf=yuv420p", "bpp '8'"},
-      {"a=" + id + ";r=25/1;s=320*240;pf=yuv420p;z=1", "unknown key 'z'"},
-      {"a=" + id + ";a=" + id + ";r=25/1;s=320*240;pf=yuv420p", "key 'a' is given twice"},
-      {"garbage", "item 'garbage' is not key=value"},
+      {{999999999, 25, 1, 320, 240}, "no frame input adapter has id 999999999"},
+      {{0, 25, 1, 320, 240}, "no frame input adapter has id 0"},
+      {{-3, 25, 1, 320, 240}, "no frame input adapter has id -3"},
+      {{id, 0, 1, 320, 240}, "frame rate 0/1 is not positive"},
+      {{id, 25, 0, 320, 240}, "frame rate 25/0 is not positive"},
+      {{id, -25, 1, 320, 240}, "frame rate -25/1 is not positive"},
+      {{id, 25, 1, 0, 240}, "frame size 0x240 is not positive"},
+      {{id, 25, 1, 320, -2}, "frame size 320x-2 is not positive"},
+      {{id, 25, 1, 321, 240}, "frame size 321x240 must be even"},
+      {{id, 25, 1, 320, 241}, "frame size 320x241 must be even"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(run.Encoder.AddTask(c.design, input), -1) << c.design;
+    EXPECT_EQ(run.Encoder.AddTask(c.frames, input), -1) << c.text;
     EXPECT_TRUE(Contains(run.Encoder.LastErrorMessage(), c.text)) << run.Encoder.LastErrorMessage();
-    EXPECT_TRUE(Contains(run.Encoder.LastErrorMessage(), c.design)) << run.Encoder.LastErrorMessage();
   }
   TInputOptions other;
   other.FileFormat = "rawvideo";
-  EXPECT_EQ(run.Encoder.AddTask(InputDescription(run.Adapter.Id()), other), -1);
+  EXPECT_EQ(run.Encoder.AddTask(FrameInput(id), other), -1);
   EXPECT_TRUE(Contains(run.Encoder.LastErrorMessage(), "input format 'rawvideo' is not available"));
 
-  EXPECT_EQ(run.Encoder.AddTask(InputDescription(run.Adapter.Id()), input), 0);
-  EXPECT_EQ(run.Encoder.AddTask("a=" + id + ";r=30000/1001;s=64*48", input), 1);  // the rest defaults
+  EXPECT_EQ(run.Encoder.AddTask(FrameInput(id), input), 0);
+  EXPECT_EQ(run.Encoder.AddTask(TFrameInput{id, 30000, 1001, 64, 48}, input), 1);
   run.Encoder.RemoveTask(0);
-  EXPECT_EQ(run.Encoder.AddTask(InputDescription(run.Adapter.Id()), input), 2);  // indices are not reused
+  EXPECT_EQ(run.Encoder.AddTask(FrameInput(id), input), 2);  // indices are not reused
   EXPECT_FALSE(run.Encoder.SetOutputFile(0, "/tmp/x.avi", AviOptions("mpeg4", 0)));
   EXPECT_TRUE(Contains(run.Encoder.LastErrorMessage(), "no encoding task 0"));
 }
@@ -525,10 +517,9 @@ TEST(FrameInputAdapter, RegistryFindsLiveAdaptersAndNeverReusesIds) {
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(ids.size(), 800u);
 
-  // A description that names a freed adapter is refused.
-  register_frameinput();
+  // A task that names a freed adapter is refused.
   TFFEncoder encoder;
-  EXPECT_EQ(encoder.AddTask(InputDescription(oldId), TInputOptions{"frameinput"}), -1);
+  EXPECT_EQ(encoder.AddTask(FrameInput(oldId), TInputOptions{"frameinput"}), -1);
 }
 
 TEST(FFEncoder, ExceptionFromTheFrameSourcePropagatesAndClosesTheOutput) {

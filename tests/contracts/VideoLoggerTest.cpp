@@ -139,12 +139,10 @@ TEST(FFLogger, AThrowingEventNeverEscapes) {
   FF_Logger().ClearOnLog(token);
 }
 
-TEST(FFKit, LibrariesLockAndFormat) {
+TEST(FFKit, LibrariesAndLock) {
   EXPECT_TRUE(LoadAVLib(""));
   EXPECT_TRUE(LoadAVLib("/"));
   EXPECT_FALSE(LoadAVLib("/nonexistent/folder"));  // a named folder must exist
-  register_frameinput();
-  register_frameinput();  // idempotent
   FF_Lock_FFVCL();
   // Another thread waits for the lock.
   std::atomic<bool> entered{false};

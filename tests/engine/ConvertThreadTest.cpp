@@ -435,3 +435,46 @@ TEST(ConvertThread, TheRunKeepsItsLogWhenTheProgramClosesIt) {
   EXPECT_NE(text.find("FFVCL.Start over"), std::string::npos) << "lines written after the program closed its log";
   EXPECT_NE(text.find("End TBaseImage2Video.Destroy"), std::string::npos);
 }
+
+// The run's log is the one its record names, whatever the program's own log is: the music
+// merge and a failure at the thread's edge write there too.
+TEST(ConvertThread, EveryPartOfTheRunWritesToTheRunsLog) {
+  class TBrokenTarget : public IMessageTarget {
+  public:
+    void Post(const TMessage&) override { throw std::runtime_error("the receiver is broken"); }
+  };
+  struct Case {
+    const char* name;
+    bool music;
+    bool brokenTarget;
+    std::string line;
+  } cases[] = {
+      {"music merge", true, false, "Video : Merge \""},
+      {"failure at the thread's edge", false, true, "Thread error: the receiver is broken"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    MakeGif(dir.File("a.gif"), Animation());
+    MakeWav(dir.File("tone.wav"), 0.5);
+    SetLogObj(std::make_shared<TLog>(dir.File("program.log"), "MX_Test_Program"));
+    TRun run;
+    TBrokenTarget broken;
+    TConfigFlagV config;
+    config.Handle = c.brokenTarget ? static_cast<IMessageTarget*>(&broken) : &run.Target;
+    config.TempDir = dir.Path();
+    config.Log = std::make_shared<TLog>(dir.File("run.log"), "MX_Test_Run");
+    TConvertFlagV task = VideoTask(dir.File("a.gif"), dir.File("a.avi"));
+    if (c.music) task.AudioFile = dir.File("tone.wav");
+    RunWorker({task}, std::move(config), run);
+    ReleaseLogObj();
+    const auto runBytes = ReadFileBytes(dir.File("run.log"));
+    const std::string runLog(runBytes.begin(), runBytes.end());
+    EXPECT_NE(runLog.find(c.line), std::string::npos) << runLog;
+    if (std::filesystem::exists(dir.File("program.log"))) {
+      const auto programBytes = ReadFileBytes(dir.File("program.log"));
+      const std::string programLog(programBytes.begin(), programBytes.end());
+      EXPECT_EQ(programLog.find(c.line), std::string::npos) << programLog;
+    }
+  }
+}

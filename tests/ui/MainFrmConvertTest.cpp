@@ -84,6 +84,7 @@ private slots:
   void cancelQuestionClosesWhenItsRunEnds();
   void closingDuringARun_data();
   void closingDuringARun();
+  void destroyingTheWindowDuringARunHandsItNoMessage();
   void extract_data();
   void extract();
   void sameOutputTwiceIsRefused();
@@ -440,6 +441,34 @@ void MainFrmConvertTest::closingDuringARun() {
     QCOMPARE(answers.Texts(), QStringList{kCancelQuestion});
     QVERIFY(!QFileInfo::exists(FDir->filePath("long.avi")));
   }
+}
+
+void MainFrmConvertTest::destroyingTheWindowDuringARunHandsItNoMessage() {
+  AddFiles({Gif("long.gif", 320, 240, 300)});
+  TMsgBoxScript answers(std::deque<int>{});
+  auto* target = FForm->findChild<TRunMessageTarget*>();
+  bool started = false;
+  bool destroying = false;
+  int handledWhileDestroyed = 0;
+  connect(target, &TRunMessageTarget::MessageHandled, this, [&](const framvex::TMessage&) {
+    if (destroying) {
+      ++handledWhileDestroyed;
+      return;
+    }
+    if (started) return;
+    started = true;
+    // From the event loop, not from inside the window's own message.
+    QTimer::singleShot(0, this, [&] {
+      destroying = true;
+      FForm.reset();
+    });
+  });
+  Button("btnConvert")->click();
+  QVERIFY(QTest::qWaitFor([&] { return !FForm; }, kRunTimeoutMs));
+  // The destructor waited for the worker, serving the event loop, and the run's messages of
+  // that time went nowhere.
+  QCOMPARE(handledWhileDestroyed, 0);
+  QVERIFY(QFileInfo(FDir->filePath("long.avi")).size() > 0);
 }
 
 void MainFrmConvertTest::extract_data() {

@@ -1,4 +1,6 @@
 #pragma once
+// How a run talks to its client: the posted message and its receiver. The words are decoded by
+// TRunMessage (RunMessages.h).
 #include <cstdint>
 #include <memory>
 #include <string>
