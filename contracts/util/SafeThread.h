@@ -2,12 +2,13 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include "FramvexExport.h"
 
 namespace framvex {
 
 // A thread whose body is SafeExecute; an exception escaping it reaches DoThreadError as text.
 // The owner starts it, may ask it to terminate, and joins it by destroying it or with WaitFor.
-class TSafeThread {
+class FRAMVEX_API TSafeThread {
 public:
   TSafeThread() = default;
   TSafeThread(const TSafeThread&) = delete;
