@@ -6,10 +6,11 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include "FramvexExport.h"
 
 namespace framvex {
 
-class TCancelSignals {
+class FRAMVEX_API TCancelSignals {
 public:
   // Create before any other thread: the signals are blocked here and so in every thread started
   // later, and one watcher thread takes them. They stay blocked after the object is gone.

@@ -9,6 +9,7 @@
 #include "RunMessages.h"
 #include "RunRecords.h"
 #include "util/SafeThread.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -18,7 +19,7 @@ class TBaseImage2Video;
 // Start, may Cancel, and frees it; freeing joins the thread. The worker keeps its own copies of
 // the records. Its overwrite question runs on the main thread, so whoever waits there for the
 // end uses WaitForEnd, which serves the main-thread dispatcher meanwhile.
-class TConvertThreadV : public TSafeThread {
+class FRAMVEX_API TConvertThreadV : public TSafeThread {
 public:
   TConvertThreadV(std::vector<TConvertFlagV> tasks, TConfigFlagV config);
   ~TConvertThreadV() override;

@@ -27,9 +27,10 @@
 #include "SeriesFiles.h"
 #include "StaleParts.h"
 #include "TaskDefaults.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
-const char* FramvexVersion();
+FRAMVEX_API const char* FramvexVersion();
 
 }  // namespace framvex

@@ -7,13 +7,14 @@
 #include "GifFrameCache.h"
 #include "gif/GifImage.h"
 #include "graphics/Bitmap.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
 // Whether the transparency mask is kept; only pictures written with alpha need it.
 enum class TMaskUse : uint8_t { muKeep, muIgnore };
 
-class TGifCompositor {
+class FRAMVEX_API TGifCompositor {
 public:
   // DecodeThreads: frames decoded ahead on that many threads (-1 one per core, 0 none).
   TGifCompositor(const TGIFImage& gif, TColor background, int decodeThreads = 0, TMaskUse maskUse = TMaskUse::muKeep);

@@ -9,6 +9,7 @@
 
 #include "gif/GifImage.h"
 #include "util/ThreadPool.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -18,7 +19,7 @@ public:
 
   // Threads 0 decodes in the caller only; -1 uses one thread per core.
   explicit TGifFrameCache(const TGIFImage& gif, int threads = -1);
-  ~TGifFrameCache();
+  FRAMVEX_API ~TGifFrameCache();
   TGifFrameCache(const TGifFrameCache&) = delete;
   TGifFrameCache& operator=(const TGifFrameCache&) = delete;
 

@@ -4,6 +4,7 @@
 
 #include "gif/GifImage.h"
 #include "graphics/Bitmap.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -11,16 +12,16 @@ namespace framvex {
 // covers the whole screen and either hides everything before it (opaque, and not restoring the
 // unknown picture before it while later frames follow) or follows a whole-screen frame that
 // was disposed to the background.
-int FindPriorFullImage(const TGIFImage& gif, int index);
+FRAMVEX_API int FindPriorFullImage(const TGIFImage& gif, int index);
 
 // Frame Index composed on BackColor, 24-bit, of the GIF's size; the same picture the video
 // and the image series show for that frame.
-std::unique_ptr<TBitmap> MakeSubImagePreviewBmp(const TGIFImage& gif, int index, TColor backColor);
+FRAMVEX_API std::unique_ptr<TBitmap> MakeSubImagePreviewBmp(const TGIFImage& gif, int index, TColor backColor);
 
 // The frame's visible rectangle as a 24-bit picture (transparent pixels show their palette
 // colour).
-std::unique_ptr<TBitmap> MakeCopySubBitmap(const TGIFImage& gif, int index);
+FRAMVEX_API std::unique_ptr<TBitmap> MakeCopySubBitmap(const TGIFImage& gif, int index);
 // The frame's mask (1 = transparent) over its visible rectangle; null without transparency.
-std::unique_ptr<TMask> MakeCopySubMask(const TGIFImage& gif, int index);
+FRAMVEX_API std::unique_ptr<TMask> MakeCopySubMask(const TGIFImage& gif, int index);
 
 }  // namespace framvex

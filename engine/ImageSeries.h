@@ -5,14 +5,15 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/ImageIO.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
 // ".bmp", ".png", and ".jpg" for everything else.
-std::string ImageSeriesExt(TGPImageType kind);
+FRAMVEX_API std::string ImageSeriesExt(TGPImageType kind);
 // A composed picture and its mask as PNG bytes: alpha 0 where the mask is transparent.
-std::vector<uint8_t> Bitmap2Png3(const TBitmap& picture, const TMask& mask);
+FRAMVEX_API std::vector<uint8_t> Bitmap2Png3(const TBitmap& picture, const TMask& mask);
 // A 32-bit copy whose alpha is 0 where the mask is transparent, 255 elsewhere.
-TBitmap PictureWithAlpha(const TBitmap& picture, const TMask& mask);
+FRAMVEX_API TBitmap PictureWithAlpha(const TBitmap& picture, const TMask& mask);
 
 }  // namespace framvex

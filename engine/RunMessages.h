@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RunRecords.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -39,7 +40,7 @@ enum class TRunMessageKind : uint8_t { rmProgress, rmTaskDone, rmFailure, rmFini
 
 // One posted message of a run, decoded by the message numbers of the run's record (the
 // program's default numbers unless told otherwise).
-class TRunMessage {
+class FRAMVEX_API TRunMessage {
 public:
   explicit TRunMessage(TMessage message);
   TRunMessage(TMessage message, const TConfigFlagV& run);
@@ -69,9 +70,9 @@ private:
 };
 
 // The messages as the engine posts them (WParam and LParam as the protocol has them).
-TMessage ProgressMessage(const TConfigFlagV& run, int taskIndex, int taskCount, int percent);
-TMessage TaskDoneMessage(const TConfigFlagV& run, int taskIndex, int taskCount);
-TMessage FailureMessage(const TConfigFlagV& run, int taskIndex, const std::string& text, bool cancel);
-TMessage FinishMessage(const TConfigFlagV& run, int completed, int firstCompleted);
+FRAMVEX_API TMessage ProgressMessage(const TConfigFlagV& run, int taskIndex, int taskCount, int percent);
+FRAMVEX_API TMessage TaskDoneMessage(const TConfigFlagV& run, int taskIndex, int taskCount);
+FRAMVEX_API TMessage FailureMessage(const TConfigFlagV& run, int taskIndex, const std::string& text, bool cancel);
+FRAMVEX_API TMessage FinishMessage(const TConfigFlagV& run, int completed, int firstCompleted);
 
 }  // namespace framvex

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "util/LockedFile.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -46,6 +47,6 @@ std::unique_ptr<TLockFile> LockPictureSeries(const std::string& folder, const st
 
 // Deletes the half-written videos (".part.avi"), picture temporaries and output locks in Folder
 // that no running conversion holds locked, i.e. those a killed run left; returns how many.
-int RemoveAbandonedParts(const std::string& folder) noexcept;
+FRAMVEX_API int RemoveAbandonedParts(const std::string& folder) noexcept;
 
 }  // namespace framvex

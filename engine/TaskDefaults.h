@@ -7,6 +7,7 @@
 #include "RunRecords.h"
 #include "util/FileUtils.h"
 #include "video/VideoTypes.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -21,7 +22,7 @@ struct TInputFacts {
 
 // Raises "Invalid file type:" CR LF name for anything but BMP, JPEG, PNG or GIF, and the
 // decoder's error for a broken picture. Decodes a GIF whole (to count its frames).
-TInputFacts ReadInputFacts(const std::string& fileName);
+FRAMVEX_API TInputFacts ReadInputFacts(const std::string& fileName);
 
 // What a client chooses for its new tasks.
 struct TTaskDefaults {
@@ -36,20 +37,20 @@ struct TTaskDefaults {
 };
 
 // The frame rate a format forces (its fixed MPEG-2 rates), else FPS.
-int FormatFPS(TVideoFormat format, int fps);
+FRAMVEX_API int FormatFPS(TVideoFormat format, int fps);
 // The format's own settings: its encoders, audio channels, rates and its frame rate (the one
 // it forces, else its default). Size and bit rate are left 0.
-TVideoOutputConfig FormatVideoDefaults(TVideoFormat format);
+FRAMVEX_API TVideoOutputConfig FormatVideoDefaults(TVideoFormat format);
 // The bit rate of Quality for a frame of Width x Height rounded up to multiples of 4, as the
 // encoder gets it; Custom has no rule (0).
-int DefaultBitrate(TVideoFormat format, int width, int height, int fps, TVQuality quality);
+FRAMVEX_API int DefaultBitrate(TVideoFormat format, int width, int height, int fps, TVQuality quality);
 
 // A video task of Input: the format's encoders and audio settings, its frame rate, the size
 // (the picture's own unless Defaults names one) and the bit rate for that size. The output
 // path stays empty.
-TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& facts, const TTaskDefaults& defaults);
+FRAMVEX_API TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& facts, const TTaskDefaults& defaults);
 // The same, reading only the picture's size (a GIF is not decoded). Raises for a file that is
 // no picture.
-TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TTaskDefaults& defaults);
+FRAMVEX_API TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TTaskDefaults& defaults);
 
 }  // namespace framvex

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/Bitmap.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -29,7 +30,7 @@ struct TGifRect {
   int Bottom() const { return Top + Height; }
 };
 
-class TGIFSubImage {
+class FRAMVEX_API TGIFSubImage {
 public:
   // As stored in the file (may reach outside the logical screen).
   const TGifRect& Bounds() const { return FBounds; }
@@ -65,7 +66,7 @@ private:
   bool FLocalPalette = false;
 };
 
-class TGIFImage {
+class FRAMVEX_API TGIFImage {
 public:
   TGIFImage() = default;
   // Raises EFramvexError naming the file when it is not a GIF or holds no whole frame. A file

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -22,7 +23,7 @@ enum class TPixelFormat : uint8_t {
 
 // A picture in memory, top row first, rows packed without padding. A few spare bytes follow
 // the last row: vector code (libswscale) reads and writes whole registers past a row's end.
-class TBitmap {
+class FRAMVEX_API TBitmap {
 public:
   TBitmap() = default;
   TBitmap(int width, int height, TPixelFormat format) { SetSize(width, height, format); }
@@ -55,7 +56,7 @@ private:
 };
 
 // A transparency mask, one byte per pixel: 1 = transparent, 0 = opaque.
-class TMask {
+class FRAMVEX_API TMask {
 public:
   TMask() = default;
   TMask(int width, int height, uint8_t value = 1) { SetSize(width, height, value); }

@@ -1,10 +1,11 @@
 #pragma once
 #include "Bitmap.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
 // A drawing surface over a picture; what the frame painter receives.
-class TGPGraphics {
+class FRAMVEX_API TGPGraphics {
 public:
   explicit TGPGraphics(TBitmap& target) : FTarget(target) {}
   TBitmap& Target() { return FTarget; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -21,10 +22,10 @@ enum class TSyncMode {
 
 // Where a write to FileName lands: a link's target, else FileName itself. Raises as above for a
 // folder or a read-only file, so that a caller can refuse before spending work on the content.
-std::string ReplaceTarget(const std::string& fileName);
+FRAMVEX_API std::string ReplaceTarget(const std::string& fileName);
 
 // Replaces the file's content with Data.
-void ReplaceFileContents(const std::string& fileName, const void* data, size_t size,
+FRAMVEX_API void ReplaceFileContents(const std::string& fileName, const void* data, size_t size,
                          TSyncMode sync = TSyncMode::smAlways);
 
 inline void ReplaceFileContents(const std::string& fileName, const std::string& data,
@@ -57,7 +58,7 @@ private:
 // Moves the finished file Source over FileName by the same rules: Source must lie in the
 // folder of ReplaceTarget(FileName) (a hidden file made there by the caller). On failure
 // Source is left for the caller to remove.
-void MoveFileIntoPlace(const std::string& source, const std::string& fileName,
+FRAMVEX_API void MoveFileIntoPlace(const std::string& source, const std::string& fileName,
                        TSyncMode sync = TSyncMode::smWhenReplacing);
 
 }  // namespace framvex

@@ -2,12 +2,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include "FramvexExport.h"
 
 namespace framvex {
 
 // One log file shared by the threads of this process and by other processes: each line is
 // appended under an in-process mutex and an advisory lock on the file, so lines never mix.
-class TLog {
+class FRAMVEX_API TLog {
 public:
   TLog(std::string fileName, std::string mutexName);
   TLog(const TLog&) = delete;
@@ -29,9 +30,9 @@ private:
 
 // The process's log; null until the program opens one. Shared: a run keeps the log it was
 // given, so closing the program's log while a worker still writes only drops this reference.
-std::shared_ptr<TLog> LogObj();
-void SetLogObj(std::shared_ptr<TLog> log);
-std::shared_ptr<TLog> ReleaseLogObj();
-void MsgOut(const std::string& text);
+FRAMVEX_API std::shared_ptr<TLog> LogObj();
+FRAMVEX_API void SetLogObj(std::shared_ptr<TLog> log);
+FRAMVEX_API std::shared_ptr<TLog> ReleaseLogObj();
+FRAMVEX_API void MsgOut(const std::string& text);
 
 }  // namespace framvex

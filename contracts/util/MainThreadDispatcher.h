@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -24,16 +25,16 @@ public:
   virtual void Wake() = 0;
 };
 
-void SetMainThreadDispatcher(IMainThreadDispatcher* dispatcher);
-IMainThreadDispatcher* MainThreadDispatcher();
+FRAMVEX_API void SetMainThreadDispatcher(IMainThreadDispatcher* dispatcher);
+FRAMVEX_API IMainThreadDispatcher* MainThreadDispatcher();
 // Runs call through the installed dispatcher (exceptions are carried back to the caller).
-void RunOnMainThread(const std::function<void()>& call);
+FRAMVEX_API void RunOnMainThread(const std::function<void()>& call);
 // Wakes the installed dispatcher's ServeUntil, if any.
-void WakeMainThread();
+FRAMVEX_API void WakeMainThread();
 
 // Installs a dispatcher for the life of the scope and puts the previous one back after it, also
 // when the scope is left by an exception.
-class TMainThreadDispatcherScope {
+class FRAMVEX_API TMainThreadDispatcherScope {
 public:
   explicit TMainThreadDispatcherScope(IMainThreadDispatcher* dispatcher);
   ~TMainThreadDispatcherScope();
@@ -46,7 +47,7 @@ private:
 
 // A dispatcher whose calls are run by whoever calls Drain or ServeUntil, normally the main
 // thread while it waits for a worker.
-class TQueueDispatcher : public IMainThreadDispatcher {
+class FRAMVEX_API TQueueDispatcher : public IMainThreadDispatcher {
 public:
   void RunSync(const std::function<void()>& call) override;
   void ServeUntil(const std::function<bool()>& done) override;

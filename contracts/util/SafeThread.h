@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -11,7 +12,7 @@ class TLog;
 
 // A thread whose body is SafeExecute; an exception escaping it reaches DoThreadError as text.
 // The owner starts it, may ask it to terminate, and joins it by destroying it or with WaitFor.
-class TSafeThread {
+class FRAMVEX_API TSafeThread {
 public:
   // An error escaping the body is logged to the process's log.
   TSafeThread() = default;

@@ -3,6 +3,7 @@
 // with the settings the kit would use and says no where their limits are.
 #include <cstdint>
 #include <string>
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -15,16 +16,16 @@ constexpr int64_t kMaxVideoBitrateBps = 1000000000;
 
 // "" when Encoder (an encoder or codec name) opens for Width x Height frames at FPS, else a
 // text for the user saying which of them it does not take and what its limit is.
-std::string VideoEncoderProblem(const std::string& encoderName, int width, int height, int fps);
+FRAMVEX_API std::string VideoEncoderProblem(const std::string& encoderName, int width, int height, int fps);
 
 // "" when the muxer MuxerName ("avi") stores Encoder's video at FPS with a time stamp of its
 // own for every frame, else a text saying the most frames per second it keeps. FormatName is
 // the format as users know it ("AVI").
-std::string VideoMuxerProblem(const std::string& muxerName, const std::string& formatName,
+FRAMVEX_API std::string VideoMuxerProblem(const std::string& muxerName, const std::string& formatName,
                               const std::string& encoderName, int fps);
 
 // "" for 0 (the encoder's own default rate) and for kMinVideoBitrateBps to
 // kMaxVideoBitrateBps, else a text giving that range.
-std::string VideoBitrateProblem(const std::string& encoderName, int64_t bitrateBps);
+FRAMVEX_API std::string VideoBitrateProblem(const std::string& encoderName, int64_t bitrateBps);
 
 }  // namespace framvex

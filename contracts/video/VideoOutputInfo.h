@@ -3,11 +3,12 @@
 #include <string>
 
 #include "VideoTypes.h"
+#include "FramvexExport.h"
 
 namespace framvex {
 
 // Per-format facts: encoders and frame rates offered, defaults and the bit-rate rule.
-class TVideoOutputInfo {
+class FRAMVEX_API TVideoOutputInfo {
 public:
   explicit TVideoOutputInfo(TVideoFormat format = vfAVI) { SetFormat(format); }
   void SetFormat(TVideoFormat format) { FFormat = format; }
@@ -44,6 +45,6 @@ private:
 };
 
 // DefFPS read as an integer, 25 when unreadable.
-int DefFPSValue(const TVideoOutputInfo& info);
+FRAMVEX_API int DefFPSValue(const TVideoOutputInfo& info);
 
 }  // namespace framvex

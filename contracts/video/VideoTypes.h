@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include "FramvexExport.h"
 
 namespace framvex {
 
@@ -22,7 +23,7 @@ struct TVideoFormatInfo {
   const char* Muxer;     // FFmpeg muxer name
 };
 // Indexed by TVideoFormat.
-extern const std::array<TVideoFormatInfo, VIDEO_FORMAT_COUNT> ALL_VFS;
+extern FRAMVEX_API const std::array<TVideoFormatInfo, VIDEO_FORMAT_COUNT> ALL_VFS;
 
 struct TVideoOutputConfig {
   TVideoFormat VideoFormat = vfAVI;
@@ -42,9 +43,9 @@ struct TVideoOutputConfig {
 constexpr int64_t Unit_Nano = 1000000;
 
 // "hh:mm:ss.zzz" (fewer fields allowed: "ss.zzz", "mm:ss") to time units; raises on bad text.
-int64_t StrToPTS(const std::string& text, int decimals = 3);
+FRAMVEX_API int64_t StrToPTS(const std::string& text, int decimals = 3);
 // Time units to "hh:mm:ss.zzz" with Decimals digits after the point.
-std::string FormatPTS(int64_t value, int decimals = 3);
+FRAMVEX_API std::string FormatPTS(int64_t value, int decimals = 3);
 
 // One frame of the encoder's input, planar YUV 4:2:0. The buffer keeps its content from one
 // request to the next, so a frame source may update only what changed.

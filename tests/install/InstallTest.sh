@@ -72,7 +72,7 @@ if [[ $with_program == tolbex ]]; then
   ! ldd "$prefix/bin/tolbex" | grep -q 'not found' || { ldd "$prefix/bin/tolbex" >&2; fail "tolbex misses a library"; }
   program_lib=$(ldd "$prefix/bin/tolbex" | awk '/libframvex/ {print $3}')
   [[ -z $program_lib || $program_lib == "$prefix"/* ]] || fail "tolbex takes libframvex from $program_lib"
-  if grep -qs -- '--help' "$source_dir"/app/CmdLine*.cpp "$source_dir"/app/main/Tolbex.cpp; then
+  if grep -qs -- '--help' "$source_dir"/app/CmdLine*.cpp "$source_dir"/program/Tolbex.cpp; then
     env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$prefix/bin/tolbex" --help >"$work/help.txt" 2>&1 ||
       { cat "$work/help.txt" >&2; fail "installed tolbex --help"; }
     [[ -s $work/help.txt ]] || fail "tolbex --help printed nothing"
