@@ -7,19 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "FramvexExport.h"
 #include "RunRecords.h"
 
 namespace framvex {
 
 // The files Task writes in Mode, in order: a video its OutputPath; an image series its
 // numbered pictures (a GIF is decoded). Raises for a series input that is no picture.
-std::vector<std::string> PlannedOutputs(const TConvertFlagV& task, TConvertMode mode);
+FRAMVEX_API std::vector<std::string> PlannedOutputs(const TConvertFlagV& task, TConvertMode mode);
 // The files of PlannedOutputs that exist already, in order: what the run would replace. A
 // folder where a video would go is no such file.
-std::vector<std::string> ExistingOutputs(const TConvertFlagV& task, TConvertMode mode);
+FRAMVEX_API std::vector<std::string> ExistingOutputs(const TConvertFlagV& task, TConvertMode mode);
 
 // One file however its folder was typed ("out/", "./out//", a relative path).
-std::string NormalOutputPath(const std::string& fileName);
+FRAMVEX_API std::string NormalOutputPath(const std::string& fileName);
 
 // Two tasks of one run that would write the same file: the later would replace what the
 // earlier just wrote.
@@ -37,11 +38,11 @@ struct TUnlistedOutput {
   size_t Index = 0;
   std::string Reason;
 };
-std::optional<TOutputClash> FindOutputClash(const std::vector<const TConvertFlagV*>& tasks, TConvertMode mode,
+FRAMVEX_API std::optional<TOutputClash> FindOutputClash(const std::vector<const TConvertFlagV*>& tasks, TConvertMode mode,
                                             std::vector<TUnlistedOutput>* unlisted = nullptr);
 
 // "" when the encoder and the format take the task's video as it is set (an image series has
 // no such limit); else the plain message for the user, as VideoTaskProblem words it.
-std::string PlannedOutputProblem(const TConvertFlagV& task, TConvertMode mode);
+FRAMVEX_API std::string PlannedOutputProblem(const TConvertFlagV& task, TConvertMode mode);
 
 }  // namespace framvex
