@@ -11,6 +11,7 @@
 
 #include "Gif2VideoClass.h"
 #include "OutputLength.h"
+#include "OutputTitle.h"
 #include "SeriesFiles.h"
 #include "TaskDefaults.h"
 #include "graphics/ImageIO.h"
@@ -300,6 +301,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       RaiseError("Several inputs need an output folder (a name ending in /), not \"" + output + "\"");
     if (Lower(ExtractFileExt(output)) != ALL_VFS[vfAVI].Ext)
       RaiseError("The output must be an AVI file (name ending in .avi) or a folder: " + output);
+    if (const std::string problem = OutputTitleProblem(PureFileName(output)); !problem.empty())
+      RaiseError("Bad output file name \"" + output + "\": " + problem);
   }
   if (!series && (!encoder.empty() || defaults.FPS > 0 || defaults.Width > 0)) {
     // What was given is checked once, before anything runs; the pictures' own sizes are
