@@ -439,7 +439,8 @@ private slots:
     TFixture f;
     auto form = f.Open();
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // Leaving the box is a focus change, which happens only in the active window.
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     form->cbSpeed.setFocus();
     form->cbSpeed.lineEdit()->selectAll();
     QTest::keyClicks(form->cbSpeed.lineEdit(), typed);
