@@ -7,6 +7,8 @@
 
 #include "GSApp.h"
 #include "GSConfig.h"
+#include "OutputTitle.h"
+#include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/Log.h"
 
@@ -113,6 +115,11 @@ TGSTask* TGSProj::CheckedTask(int n) const {
   return nullptr;
 }
 
+TGSTask* TGSProj::RunTask(int n) const {
+  if (n < 0 || n >= static_cast<int>(FRunTasks.size())) return nullptr;
+  return Tasks.BySerial(FRunTasks[n]);
+}
+
 std::string TGSProj::OutputFolderOf(const TGSTask& task) const {
   return UseInputFolder ? framvex::ExtractFilePath(task.InputFile) : OutputFolder;
 }
@@ -163,9 +170,17 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
   FreeWorker();
 
   std::vector<framvex::TConvertFlagV> records;
+  std::vector<uint64_t> runTasks;
   for (int i = 0; i < Tasks.Count(); ++i) {
     const TGSTask& task = *Tasks.Items(i);
-    if (task.Checked) records.push_back(RunRecord(task, extract));
+    if (!task.Checked) continue;
+    // A title reaches a task past the strip too (the default suffix of a settings file).
+    if (!extract) {
+      if (const std::string problem = framvex::OutputTitleProblem(task.OutputTitle); !problem.empty())
+        framvex::RaiseError("Not converted: " + problem + " (the task of \"" + task.InputFile + "\")");
+    }
+    runTasks.push_back(Tasks.Serial(&task));
+    records.push_back(RunRecord(task, extract));
   }
 
   framvex::TConfigFlagV config;
@@ -188,6 +203,7 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
   FLastRun = TRunStatus{};
   FLastRun.State = TRunState::rsRunning;
   FLastRun.TaskCount = taskCount;
+  FRunTasks = std::move(runTasks);
   worker->Start();
   FWorker = std::move(worker);
 }

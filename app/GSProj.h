@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ConvertThread.h"
 #include "GSTaskList.h"
@@ -68,6 +69,10 @@ public:
   void ApplyToAll(const TGSTask& source);
   // The N-th checked task counted from 0, as the engine numbers a run's tasks; null past them.
   TGSTask* CheckedTask(int n) const;
+  // The task the last started run numbers N, as the run's tasks were when it started: moves,
+  // removals and check boxes changed since do not change it. Null for a task removed since
+  // and for a number outside the run.
+  TGSTask* RunTask(int n) const;
   std::string OutputFolderOf(const TGSTask& task) const;
   std::string OutputFileName(const TGSTask& task) const;
   // The engine's record of Task as a run hands it over: every setting the task has, and its
@@ -79,7 +84,8 @@ public:
   // painter): the program's log.
   static std::shared_ptr<framvex::TLog> RunLog();
   // Frees the previous worker, turns every checked task into a record and starts a worker on
-  // them. Handle receives the run's messages (null: none).
+  // them. Handle receives the run's messages (null: none). Raises, before anything starts, for
+  // a video run with a title that cannot name a file.
   void StartConversion(framvex::IMessageTarget* handle, bool extract, framvex::TCustomDrawGIFProc customDraw,
                        framvex::TOverwritePromptProc overwritePrompt);
   // Asks the worker to stop; does not wait.
@@ -101,6 +107,7 @@ private:
   std::unique_ptr<framvex::TConvertThreadV> FWorker;
   uint64_t FRunId = 0;
   TRunStatus FLastRun;
+  std::vector<uint64_t> FRunTasks;  // the run's tasks by their serial in Tasks, in run order
 };
 
 }  // namespace tolbex

@@ -20,12 +20,26 @@ int TGSTaskList::IndexOf(const TGSTask* task) const {
 
 TGSTask& TGSTaskList::Add(std::unique_ptr<TGSTask> task) {
   FItems.push_back(std::move(task));
+  FSerials.push_back(++FLastSerial);
   return *FItems.back();
+}
+
+uint64_t TGSTaskList::Serial(const TGSTask* task) const {
+  const int index = IndexOf(task);
+  return index >= 0 ? FSerials[index] : 0;
+}
+
+TGSTask* TGSTaskList::BySerial(uint64_t serial) const {
+  for (size_t i = 0; i < FSerials.size(); ++i) {
+    if (FSerials[i] == serial) return FItems[i].get();
+  }
+  return nullptr;
 }
 
 void TGSTaskList::Delete(int index) {
   Items(index);  // checks the index
   FItems.erase(FItems.begin() + index);
+  FSerials.erase(FSerials.begin() + index);
 }
 
 void TGSTaskList::Remove(const TGSTask* task) {
@@ -36,12 +50,14 @@ void TGSTaskList::Remove(const TGSTask* task) {
 void TGSTaskList::Clear() {
   FMarked.clear();
   FItems.clear();
+  FSerials.clear();
 }
 
 void TGSTaskList::Exchange(int a, int b) {
   Items(a);
   Items(b);
   std::swap(FItems[a], FItems[b]);
+  std::swap(FSerials[a], FSerials[b]);
 }
 
 TGSTask* TGSTaskList::NextOf(const TGSTask* task) const {

@@ -1,5 +1,6 @@
 #pragma once
 // The ordered tasks of a project, owned: removing a task frees it.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,11 @@ public:
   TGSTask* Items(int index) const;  // raises on a bad index
   int IndexOf(const TGSTask* task) const;
   TGSTask& Add(std::unique_ptr<TGSTask> task);
+  // A number for the task that no other task of this list ever had, also after it was removed
+  // and its memory reused; 0 for a task not in the list.
+  uint64_t Serial(const TGSTask* task) const;
+  // The task of that number while it is in the list, else null.
+  TGSTask* BySerial(uint64_t serial) const;
   void Delete(int index);
   void Remove(const TGSTask* task);
   void Clear();
@@ -31,7 +37,9 @@ private:
   void CollectMarked();
 
   std::vector<std::unique_ptr<TGSTask>> FItems;
-  std::vector<TGSTask*> FMarked;  // scratch list of the move operations
+  std::vector<uint64_t> FSerials;  // in step with FItems
+  uint64_t FLastSerial = 0;
+  std::vector<TGSTask*> FMarked;   // scratch list of the move operations
 };
 
 }  // namespace tolbex

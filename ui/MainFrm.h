@@ -142,6 +142,9 @@ private:
   void acSaveCurrTaskExecute(QObject* sender);
   void cbVFChange();
   void edtTitleChange();
+  // The end of an edit of the title (Return, or the box losing the focus): a title that cannot
+  // name a file is told and the one from before the edit put back.
+  void edtTitleExit();
   void edtOutputChange();
   void cbxUseInputClick();
 
@@ -174,6 +177,9 @@ private:
   bool FLargeFonts = false;
   QStringList FPendingFiles;
   bool FSuspendTaskChange = false;
+  // The current task's title when the edit now in progress in the title box began.
+  bool FTitleEdited = false;
+  std::string FTitleBeforeEdit;
 
   // Frame and title bar.
   QLabel* imgLogo = nullptr;

@@ -196,8 +196,9 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
   if (!FProj || !FProj->HandleRunMessage(message)) return;
   const framvex::TRunMessage m(message);
   const int index = m.TaskIndex();
-  TGSTask* task = FProj->CheckedTask(index);
-  QTreeWidgetItem* row = FindTaskItem(task);
+  // The run's own task, whatever became of the list since Cancel; none when it was removed.
+  TGSTask* task = FProj->RunTask(index);
+  QTreeWidgetItem* row = task ? FindTaskItem(task) : nullptr;
   switch (m.Kind()) {
     case framvex::TRunMessageKind::rmProgress:
       ShowRunProgress(index, m.TaskCount());
@@ -251,7 +252,7 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
 void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
   if (FCmdLineRun || completed <= 0) return;
   if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", mbYesNo, 2, 1) != idYes) return;
-  TGSTask* first = FProj->CheckedTask(firstIndex);
+  TGSTask* first = FProj->RunTask(firstIndex);
   if (!first && FProj->Tasks.Count() > 0) first = FProj->Tasks.Items(0);
   if (first) OpenDirOrTell(FProj->OutputFolderOf(*first));
 }

@@ -14,6 +14,7 @@
 #include "DesktopShell.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
+#include "OutputTitle.h"
 #include "StrUtils.h"
 #include "TaskListView.h"
 #include "UIUtils.h"
@@ -40,6 +41,7 @@ int FPSOf(const QString& text) { return StrToIntDef(text.trimmed().toStdString()
 void TMainForm::ConnectSettings() {
   connect(edtOutput, &QLineEdit::textEdited, this, [this] { edtOutputChange(); });
   connect(edtTitle, &QLineEdit::textChanged, this, [this] { edtTitleChange(); });
+  connect(edtTitle, &QLineEdit::editingFinished, this, [this] { edtTitleExit(); });
   connect(cbxUseInput, &QAbstractButton::clicked, this, [this] { cbxUseInputClick(); });
   connect(cbVF, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { cbVFChange(); }); });
   connect(cbFormat, &QComboBox::currentIndexChanged, this, [this] { acSaveCurrTaskExecute(cbFormat); });
@@ -53,6 +55,7 @@ void TMainForm::FillFormatBox() { FillVideoFormatList(cbVF); }
 
 void TMainForm::ShowTaskSettings(TGSTask* task) {
   const TGSConfig& config = Config();
+  FTitleEdited = false;
   if (task) {
     QuietSetValue(edtOutput, Q(FProj->OutputFolderOf(*task)));
     QuietSetValue(edtTitle, Q(task->OutputTitle));
@@ -82,7 +85,10 @@ void TMainForm::SaveTaskSettings(TGSTask* task, QObject* control) {
   } else if (control == cbQuality) {
     task->ImageQuality = QualityOf(cbQuality->currentText());
   } else {
-    task->OutputTitle = edtTitle->text().toStdString();
+    // A refused title in the box is told now (a run starts with what the strip shows).
+    if (task == CurrentTask()) edtTitleExit();
+    const std::string title = edtTitle->text().toStdString();
+    if (framvex::OutputTitleProblem(title).empty()) task->OutputTitle = title;
     task->FPS = FPSOf(cbFPS->currentText());
     task->ImageFormat = static_cast<framvex::TGPImageType>(std::max(cbFormat->currentIndex(), 0));
     task->ImageQuality = QualityOf(cbQuality->currentText());
@@ -121,7 +127,28 @@ void TMainForm::cbVFChange() {
 }
 
 void TMainForm::edtTitleChange() {
-  if (TGSTask* task = CurrentTask()) task->OutputTitle = edtTitle->text().toStdString();
+  TGSTask* task = CurrentTask();
+  if (!task) return;
+  if (!FTitleEdited) {
+    FTitleEdited = true;
+    FTitleBeforeEdit = task->OutputTitle;
+  }
+  // Half-typed text may pass through a refused title ("a/" on the way to "a-b"): it is judged
+  // when the edit ends, and meanwhile the task keeps the last title that can name a file.
+  const std::string typed = edtTitle->text().toStdString();
+  if (framvex::OutputTitleProblem(typed).empty()) task->OutputTitle = typed;
+}
+
+void TMainForm::edtTitleExit() {
+  if (!FTitleEdited) return;
+  FTitleEdited = false;
+  TGSTask* task = CurrentTask();
+  const std::string problem = framvex::OutputTitleProblem(edtTitle->text().toStdString());
+  if (!task || problem.empty()) return;
+  // Put back before telling: the box loses the focus to the message, which ends no new edit.
+  task->OutputTitle = FTitleBeforeEdit;
+  QuietSetValue(edtTitle, Q(FTitleBeforeEdit));
+  MsgBox(problem + ".\r\n\r\nThe title stays \"" + FTitleBeforeEdit + "\".", mbOK, 3, 1);
 }
 
 void TMainForm::edtOutputChange() {

@@ -13,6 +13,7 @@
 #include "CliWords.h"
 #include "Gif2VideoClass.h"
 #include "OutputLength.h"
+#include "OutputTitle.h"
 #include "PlannedOutputs.h"
 #include "TaskDefaults.h"
 #include "graphics/ImageIO.h"
@@ -286,6 +287,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       RaiseError("Several inputs need an output folder (a name ending in /), not \"" + output + "\"");
     if (Lower(ExtractFileExt(output)) != ALL_VFS[vfAVI].Ext)
       RaiseError("The output must be an AVI file (name ending in .avi) or a folder: " + output);
+    if (const std::string problem = OutputTitleProblem(PureFileName(output)); !problem.empty())
+      RaiseError("Bad output file name \"" + output + "\": " + problem);
   }
   // The engine's default task, with what the options changed: every task of this command line
   // is made here. Facts stand in for a picture's own when the check below has none.

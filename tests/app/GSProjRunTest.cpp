@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <functional>
 #include <thread>
 
 #include "AppTestSupport.h"
@@ -262,6 +263,88 @@ TEST_F(GSProjRunTest, OutcomeFollowsTheMessagesOfTheCurrentRunOnly) {
   stale.RunId = earlier;
   EXPECT_FALSE(FProj->HandleRunMessage(stale));
   EXPECT_EQ(FProj->LastRun().State, TRunState::rsRunning);
+}
+
+// The engine numbers a run's tasks when the run starts; what the list does after Cancel must not
+// move a late message of the run onto another task.
+TEST_F(GSProjRunTest, RunTasksAreTheTasksTheRunStartedWith) {
+  TGSTask& a = AddGif("a.gif", 8, 8, 1);
+  TGSTask& b = AddGif("b.gif", 8, 8, 1);
+  TGSTask& c = AddGif("c.gif", 8, 8, 1);
+  b.Checked = false;
+  FProj->StartConversion(nullptr, false, nullptr, nullptr);
+  FProj->FreeWorker();
+  TGSTaskList& tasks = FProj->Tasks;
+  struct TStep {
+    const char* Name;
+    std::function<void()> Edit;  // applied after the steps before it
+    const TGSTask* First;
+    const TGSTask* Second;
+  };
+  const TStep steps[] = {
+      {"as started: the checked tasks in list order", [] {}, &a, &c},
+      {"b checked since", [&] { b.Checked = true; }, &a, &c},
+      {"a and c swapped", [&] { tasks.Exchange(0, 2); }, &a, &c},
+      {"a removed", [&] { tasks.Remove(&a); }, nullptr, &c},
+      {"a file added since, perhaps where a was", [&] { AddGif("d.gif", 8, 8, 1); }, nullptr, &c},
+      {"all removed", [&] { tasks.Clear(); }, nullptr, nullptr},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Edit();
+    EXPECT_EQ(FProj->RunTask(0), step.First);
+    EXPECT_EQ(FProj->RunTask(1), step.Second);
+    EXPECT_EQ(FProj->RunTask(2), nullptr);
+    EXPECT_EQ(FProj->RunTask(-1), nullptr);
+  }
+}
+
+// However a title reached the task, a video run does not write into a folder it names.
+TEST_F(GSProjRunTest, AVideoRunWithATitleThatIsNoFileNameStartsNothing) {
+  TGSTask& a = AddGif("a.gif", 8, 8, 1);
+  const auto title = [&](const char* text) { return [&a, text] { a.OutputTitle = text; }; };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Set;
+    const char* Words;
+  };
+  const TCase cases[] = {
+      {"a folder path", title("sub/a"), "contains \"/\""},
+      {"climbing out", title("../a"), "contains \"/\""},
+      {"dot dot", title(".."), "names a folder"},
+      {"empty", title(""), "title is empty"},
+      {"a default suffix with a folder in it, from a hand-edited settings file",
+       [&] {
+         FConfig.SetDefOutputDir(FDir.File("out/"));
+         FConfig.SetDefUseInputDir(false);
+         FConfig.SetDefOutputSuffix("/deep");
+         FProj->ApplyDefaults(true);
+       },
+       "contains \"/\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Set();
+    try {
+      FProj->StartConversion(nullptr, false, nullptr, nullptr);
+      ADD_FAILURE() << "started with the title \"" << a.OutputTitle << "\"";
+      FProj->FreeWorker();
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Words), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(a.InputFile), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(FProj->Worker(), nullptr);
+    EXPECT_TRUE(fs::is_empty(FDir.File("out")));
+    EXPECT_FALSE(fs::exists(FDir.File("a.avi")));
+    // Pictures are named after the input, not the title: their run starts.
+    apptest::TRecordingTarget pictures{&FDispatcher.Dispatcher()};
+    FProj->StartConversion(&pictures, true, nullptr, nullptr);
+    FProj->FreeWorker();
+    for (const TMessage& m : pictures.Messages()) FProj->HandleRunMessage(m);
+    EXPECT_EQ(FProj->LastRun().State, TRunState::rsSucceeded);
+    fs::remove_all(FDir.File("out"));
+    fs::create_directories(FDir.File("out"));
+  }
 }
 
 }  // namespace

@@ -110,6 +110,8 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
       {"bad colour", Args({"--background", "red", a, dir.File("o.avi")}), "RRGGBB"},
       {"bad duration", Args({"--duration", "soon", a, dir.File("o.avi")}), ""},
       {"value missing", Args({a, dir.File("o.avi"), "--fps"}), "needs a value"},
+      {"a title that names a folder", Args({a, dir.File("..avi")}), "names a folder"},
+      {"no title before .avi", Args({a, dir.File(".avi")}), "title is empty"},
   };
   for (const auto& c : cases) {
     try {

@@ -192,6 +192,8 @@ void CmdLineModeTest::refused_data() {
   QTest::newRow("empty input") << QStringList{"", "x.avi"} << 2 << "Argument 1 is empty";
   QTest::newRow("not an AVI") << QStringList{"IN", "out.mp4"} << 1 << "must be an AVI file";
   QTest::newRow("no extension") << QStringList{"IN", "out"} << 1 << "must be an AVI file";
+  QTest::newRow("a title that names a folder") << QStringList{"IN", "..avi"} << 1 << "names a folder";
+  QTest::newRow("no title before .avi") << QStringList{"IN", "sub/.avi"} << 1 << "title is empty";
   QTest::newRow("quality above 100") << QStringList{"IN", "png", "101"} << 2 << "from 0 to 100";
   QTest::newRow("quality below 0") << QStringList{"IN", "frames", "jpeg", "-5"} << 2 << "from 0 to 100";
   // One line that names the file.
@@ -215,14 +217,16 @@ void CmdLineModeTest::refused() {
   testsupport::MakeGif(FDir->filePath(QStringLiteral("wide.gif")).toStdString(), testsupport::SolidAnimation(9000, 4, 2, 10, 1));
   QStringList all;
   for (const QString& a : args) all << (a == QLatin1String("IN") ? input : a);
-  const QStringList before = QDir(FDir->path()).entryList(QDir::Files);
+  // Hidden files too: a title of "." would make one.
+  const QStringList before = QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden);
   const TRun run = Tolbex(all);
   QCOMPARE(run.Status, status);
   QVERIFY2(run.Err.contains(says), qPrintable(run.Err));
   QVERIFY(!run.Err.contains(QLatin1Char('\r')));
   // Nothing written beside the inputs.
-  QCOMPARE(QDir(FDir->path()).entryList(QDir::Files), before);
+  QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), before);
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("frames"))));
+  QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("sub"))));
 }
 
 void CmdLineModeTest::existingOutputIsReplacedOnlyWhenNamed() {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -94,6 +95,9 @@ private slots:
   void existingPicturesAreAskedAboutOncePerSeries();
   void logoIsDrawnIntoEveryPicture();
   void lateMessagesOfAnEarlierRunAreDropped();
+  void lateMessagesAfterCancelFindTheRunsOwnRows_data();
+  void lateMessagesAfterCancelFindTheRunsOwnRows();
+  void aRefusedTitleLeftInTheStripMakesNoFolder();
   void previewShowsAndPlaysTheCurrentTask();
 
 private:
@@ -101,6 +105,8 @@ private:
   void AddFiles(const QStringList& paths);
   QAbstractButton* Button(const char* name) const;
   QTreeWidgetItem* Row(int index) const { return FForm->TaskList()->Row(index); }
+  // The row of the input file Name, null when there is none.
+  QTreeWidgetItem* RowOf(const QString& name) const;
   void SetChecks(const QList<bool>& checks);
   // Watches the run's messages; Act runs after each one was handled.
   void Watch(std::function<void(const TSnapshot&)> act = {});
@@ -662,6 +668,92 @@ void MainFrmConvertTest::lateMessagesOfAnEarlierRunAreDropped() {
   QCOMPARE(IconIndex(Row(0)), int(tiDone));
   QCOMPARE(answers.Texts(), QStringList({kSuccessQuestion, kSuccessQuestion}));
   QCOMPARE(FForm->Proj().RunExitStatus(), 0);
+}
+
+QTreeWidgetItem* MainFrmConvertTest::RowOf(const QString& name) const {
+  for (int i = 0; i < FForm->TaskList()->RowCount(); ++i) {
+    if (Row(i)->text(tcFileName) == name) return Row(i);
+  }
+  return nullptr;
+}
+
+void MainFrmConvertTest::lateMessagesAfterCancelFindTheRunsOwnRows_data() {
+  QTest::addColumn<bool>("remove");  // else moved down one place
+  QTest::newRow("the converted row removed") << true;
+  QTest::newRow("the converted row moved") << false;
+}
+
+void MainFrmConvertTest::lateMessagesAfterCancelFindTheRunsOwnRows() {
+  QFETCH(bool, remove);
+  AddFiles({Gif("long.gif", 320, 240, 300), Gif("b.gif"), Gif("c.gif")});
+  TMsgBoxScript answers({idYes, idYes});  // cancel, then remove
+  bool edited = false;
+  bool lateSeen = false;
+  QList<TSnapshot> afterEdit;
+  Watch([&](const TSnapshot& s) {
+    if (edited) {
+      afterEdit << s;
+      if (s.Kind == framvex::TRunMessageKind::rmProgress && s.Percent == 99) lateSeen = true;
+      return;
+    }
+    if (s.Kind != framvex::TRunMessageKind::rmProgress || s.Index != 0) return;
+    edited = true;
+    Button("btnCancel")->click();
+    // The list can change at once, while the run's last messages are still to come.
+    QVERIFY(Button("btnRemove")->isEnabled());
+    QCOMPARE(FForm->CurrentTask()->InputFile, FDir->filePath("long.gif").toStdString());
+    if (remove)
+      FForm->acRemoveExecute();
+    else
+      Button("btnDown")->click();
+    // A progress report of the interrupted task the worker may still have had on its way.
+    framvex::TConfigFlagV run;
+    run.RunId = FForm->Proj().RunId();
+    FForm->findChild<TRunMessageTarget*>()->Post(framvex::ProgressMessage(run, 0, 3, 99));
+  });
+  Button("btnConvert")->click();
+  QVERIFY(QTest::qWaitFor([&] { return FRunEnded && lateSeen; }, kRunTimeoutMs));
+  QCOMPARE(FForm->TaskList()->RowCount(), remove ? 2 : 3);
+  QTreeWidgetItem* moved = RowOf(QStringLiteral("long.gif"));
+  QCOMPARE(moved != nullptr, !remove);
+  if (moved) QCOMPARE(FForm->TaskList()->indexOfTopLevelItem(moved), 1);
+  // The other rows show what they showed before the run reached them, after every message.
+  for (const TSnapshot& s : afterEdit) {
+    for (int i = 0; i < FForm->TaskList()->RowCount(); ++i) {
+      if (Row(i) == moved) continue;
+      QCOMPARE(s.Icons[i], int(tiGIF));
+      QCOMPARE(s.Percents[i], QString());
+    }
+  }
+  if (moved) {
+    QCOMPARE(moved->text(tcProgress), QStringLiteral("99%"));
+    bool failedShown = false;
+    for (const TSnapshot& s : afterEdit)
+      if (s.Kind == framvex::TRunMessageKind::rmFailure) failedShown = s.Icons[1] == tiFailed;
+    QVERIFY(failedShown);
+  }
+  QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsCancelled);
+  QVERIFY(!QFileInfo::exists(FDir->filePath("long.avi")));
+  QVERIFY(!QFileInfo::exists(FDir->filePath("b.avi")));
+}
+
+void MainFrmConvertTest::aRefusedTitleLeftInTheStripMakesNoFolder() {
+  AddFiles({Gif("a.gif")});
+  // Typed, the edit not ended yet, when Convert is clicked.
+  auto* title = FForm->findChild<QLineEdit*>(QStringLiteral("edtTitle"));
+  title->selectAll();
+  title->insert(QStringLiteral("sub/clip"));
+  TMsgBoxScript answers({idOK, idNo});
+  Watch();
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  const QStringList told = answers.Texts();
+  QCOMPARE(told.size(), 2);
+  QVERIFY2(told[0].contains(QStringLiteral("contains \"/\"")), qPrintable(told[0]));
+  QCOMPARE(told[1], QString::fromLatin1(kSuccessQuestion));
+  QCOMPARE(title->text(), QStringLiteral("a"));
+  QVERIFY(QFileInfo(FDir->filePath("a.avi")).size() > 0);
+  QVERIFY(!QFileInfo::exists(FDir->filePath("sub")));
 }
 
 void MainFrmConvertTest::previewShowsAndPlaysTheCurrentTask() {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QHelpEvent>
 #include <QStyle>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
@@ -21,6 +22,7 @@
 #include "GSProj.h"
 #include "MainFormHarness.h"
 #include "MainFrm.h"
+#include "MsgBoxHook.h"
 #include "TaskListView.h"
 #include "TextShade.h"
 #include "UiTestSupport.h"
@@ -45,6 +47,10 @@ private slots:
   void titleReachesOnlyTheFocusedTask();
   void titleShowsWholeOrAsATip_data();
   void titleShowsWholeOrAsATip();
+  void refusedTitleIsToldWhenTheEditEnds_data();
+  void refusedTitleIsToldWhenTheEditEnds();
+  void titlePassingThroughARefusedTextIsKept();
+  void refusedTitleShowsOneBoxThatTakesTheFocus();
   void typingAFolderLeavesUseInputPath();
   void useInputPathShowsTheInputFolder();
   void saveTaskSettingsWritesTheStrip();
@@ -258,6 +264,108 @@ void MainFrmSettingsTest::titleShowsWholeOrAsATip() {
   QApplication::sendEvent(box, &hover);
   QCOMPARE(QToolTip::isVisible() && QToolTip::text() == title, !fits);
   QToolTip::hideText();
+}
+
+void MainFrmSettingsTest::refusedTitleIsToldWhenTheEditEnds_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("byReturn");  // else by leaving the box
+  QTest::addColumn<QString>("says");
+  QTest::newRow("a folder path, Return") << "sub/clip" << true << "contains \"/\"";
+  QTest::newRow("a folder path, leaving the box") << "sub/clip" << false << "contains \"/\"";
+  QTest::newRow("climbing out") << "../clip" << false << "contains \"/\"";
+  QTest::newRow("dot dot") << ".." << true << "names a folder";
+  QTest::newRow("dot") << "." << false << "names a folder";
+  QTest::newRow("emptied") << "" << false << "title is empty";
+  QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << true << "NUL character";
+}
+
+void MainFrmSettingsTest::refusedTitleIsToldWhenTheEditEnds() {
+  QFETCH(QString, typed);
+  QFETCH(bool, byReturn);
+  QFETCH(QString, says);
+  AddFiles({Gif("a.gif"), Gif("b.gif")});
+  // The keyboard focus moves only in the active window.
+  QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+  auto* title = Child<QLineEdit>("edtTitle");
+  const TGSTask& task = *FForm->Proj().Tasks.Items(0);
+  TMsgBoxScript answers;
+  title->setFocus();
+  title->selectAll();
+  if (typed.isEmpty())
+    QTest::keyClick(title, Qt::Key_Backspace);
+  else
+    title->insert(typed);
+  QCOMPARE(title->text(), typed);
+  // Nothing is said while typing, and the task keeps a title that names a file.
+  QVERIFY(answers.Requests().empty());
+  QCOMPARE(task.OutputTitle, std::string("a"));
+  if (byReturn)
+    QTest::keyClick(title, Qt::Key_Return);
+  else
+    FForm->TaskList()->setFocus();
+  QCOMPARE(answers.Requests().size(), size_t(1));
+  const QString told = answers.Texts().first();
+  QVERIFY2(told.contains(says) && told.endsWith(QStringLiteral("The title stays \"a\".")), qPrintable(told));
+  QCOMPARE(title->text(), QStringLiteral("a"));
+  QCOMPARE(task.OutputTitle, std::string("a"));
+  QCOMPARE(FForm->Proj().Tasks.Items(1)->OutputTitle, std::string("b"));
+  // Ending the edit once more says nothing more.
+  title->setFocus();
+  FForm->TaskList()->setFocus();
+  QCOMPARE(answers.Requests().size(), size_t(1));
+}
+
+void MainFrmSettingsTest::titlePassingThroughARefusedTextIsKept() {
+  AddFiles({Gif("a.gif")});
+  QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+  auto* title = Child<QLineEdit>("edtTitle");
+  const TGSTask& task = *FForm->Proj().Tasks.Items(0);
+  TMsgBoxScript answers;
+  title->setFocus();
+  title->selectAll();
+  QTest::keyClicks(title, QStringLiteral("x/"));
+  QCOMPARE(task.OutputTitle, std::string("x"));
+  QTest::keyClick(title, Qt::Key_Backspace);
+  QTest::keyClicks(title, QStringLiteral("-y"));
+  QTest::keyClick(title, Qt::Key_Return);
+  QVERIFY(answers.Requests().empty());
+  QCOMPARE(task.OutputTitle, std::string("x-y"));
+  // The next refused edit goes back to the title the last edit ended with.
+  QTest::keyClicks(title, QStringLiteral("/z"));
+  FForm->TaskList()->setFocus();
+  QCOMPARE(answers.Requests().size(), size_t(1));
+  QVERIFY(answers.Texts().first().endsWith(QStringLiteral("The title stays \"x-y\".")));
+  QCOMPARE(task.OutputTitle, std::string("x-y"));
+}
+
+void MainFrmSettingsTest::refusedTitleShowsOneBoxThatTakesTheFocus() {
+  // The program's own boxes, which take the focus from the title box while they are open.
+  struct THook {
+    explicit THook(QWidget* owner) { InstallMsgBoxHook([owner]() -> QWidget* { return owner; }); }
+    ~THook() { SetMsgBoxHook(nullptr); }
+  } hook(FForm.get());
+  AddFiles({Gif("a.gif")});
+  QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+  auto* title = Child<QLineEdit>("edtTitle");
+  title->setFocus();
+  title->selectAll();
+  title->insert(QStringLiteral("sub/clip"));
+  QStringList told;
+  uitest::WhenModalShown([&](QWidget*) {
+    // Every box open now, also one opened from inside the first.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+      auto* box = qobject_cast<QMessageBox*>(window);
+      if (!box || !box->isVisible()) continue;
+      told << box->text();
+      box->done(QMessageBox::Ok);
+    }
+  });
+  QTest::keyClick(title, Qt::Key_Return);
+  QCOMPARE(told.size(), 1);
+  QVERIFY2(told.first().contains(QStringLiteral("contains \"/\"")), qPrintable(told.first()));
+  QCOMPARE(title->text(), QStringLiteral("a"));
+  QCOMPARE(FForm->Proj().Tasks.Items(0)->OutputTitle, std::string("a"));
 }
 
 void MainFrmSettingsTest::typingAFolderLeavesUseInputPath() {

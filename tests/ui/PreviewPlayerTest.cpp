@@ -268,7 +268,8 @@ private slots:
     });
     player.LoadPreviewFile(shortGif);
     QTRY_VERIFY_WITH_TIMEOUT(moved, 10000);
-    QTest::qWait(150);
+    // The queued stop is handled now, not after a while in which the new pass could end.
+    QCoreApplication::sendPostedEvents();
     QVERIFY(player.Playing());
     QCOMPARE(player.FrameCount(), action == 0 ? 12 : 3);
     QVERIFY(player.FrameIndex() < player.FrameCount() - 1 || action == 1);

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -21,6 +23,8 @@ using dialogtest::ShownText;
 namespace {
 
 constexpr int64_t kSecond = framvex::Unit_Nano;
+// Only keeps a broken test from hanging: the folder is listed as soon as the disk answers.
+constexpr int kListingGuardMs = 120000;
 
 // A GIF task of W x H at its original size, as adding the file would make it.
 std::unique_ptr<TGSTask> MakeTask(int width = 320, int height = 240) {
@@ -465,7 +469,8 @@ private slots:
     TFixture f;
     auto form = f.Open();
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // Leaving the box is a focus change, which happens only in the active window.
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     form->cbSpeed.setFocus();
     form->cbSpeed.lineEdit()->selectAll();
     QTest::keyClicks(form->cbSpeed.lineEdit(), typed);
@@ -525,9 +530,15 @@ private slots:
         dialog->close();
         return;
       }
+      // As the user meets it: the folder listed, the keyboard in the file name box (where
+      // selectFile would leave the text alone), the new name typed there.
+      auto* model = files->findChild<QFileSystemModel*>();
+      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(model && name);
+      QVERIFY(QTest::qWaitFor([&] { return model->rowCount(model->index(folder.path())) == 2; }, kListingGuardMs));
       startFolder = files->directory().absolutePath();
       preselected = files->selectedFiles();
-      files->selectFile(chosen);
+      name->setText(QFileInfo(chosen).fileName());
       static_cast<QDialog*>(files)->accept();
     });
     if (chooser == 0)

@@ -15,6 +15,8 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
+#include <QtTest/QTest>
 
 #include "FormatCombo.h"
 #include "WrapLabel.h"
@@ -28,20 +30,20 @@ std::unique_ptr<QTimer> gModalWatch;
 void WhenModalShown(std::function<void(QWidget* dialog)> act) {
   gModalWatch = std::make_unique<QTimer>();
   QTimer* timer = gModalWatch.get();
-  auto clock = std::make_shared<QElapsedTimer>();
-  clock->start();
+  const QByteArray function = QTest::currentTestFunction();
+  const QByteArray row = QTest::currentDataTag();
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, act = std::move(act)] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog && dialog->isVisible()) {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, function, row, act = std::move(act)] {
+    if (QByteArray(QTest::currentTestFunction()) != function || QByteArray(QTest::currentDataTag()) != row) {
       timer->stop();
-      act(dialog);
       return;
     }
-    if (clock->elapsed() > 5000) {
-      timer->stop();
-      if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
-    }
+    QWidget* dialog = QApplication::activeModalWidget();
+    // Shown is not yet ready: activation and exposure arrive later as events of their own.
+    if (!dialog || !dialog->isVisible() || QApplication::activeWindow() != dialog) return;
+    if (!dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
+    timer->stop();
+    act(dialog);
   });
   timer->start();
 }

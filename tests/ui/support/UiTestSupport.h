@@ -11,8 +11,10 @@ class QWidget;
 
 namespace uitest {
 
-// Runs Act on the next modal dialog as soon as it is shown (polling from a timer). Act gets
-// the dialog; a dialog still open 5 seconds later is closed so that a test never hangs.
+// Runs Act on the next modal dialog once it is shown, exposed and the active window (polling
+// from a timer): the keyboard focus has then settled where the dialog puts it, as a user finds
+// it. Act gets the dialog. The watch ends with the test function (or data row) that set it, so
+// that a dialog that never came cannot be answered by a later test.
 void WhenModalShown(std::function<void(QWidget* dialog)> act);
 
 // What is wrong with the layout of a shown window: a visible control that reaches outside the

@@ -1,0 +1,15 @@
+#include "OutputTitle.h"
+
+namespace framvex {
+
+std::string OutputTitleProblem(const std::string& title) {
+  if (title.empty()) return "The title is empty: the output file needs a name";
+  // Quoting a title with a NUL would cut the message short.
+  if (title.find('\0') != std::string::npos) return "The title contains a NUL character, which no file name can hold";
+  if (title.find('/') != std::string::npos)
+    return "The title \"" + title + "\" contains \"/\": a title is a file name, not a folder path";
+  if (title == "." || title == "..") return "The title \"" + title + "\" names a folder, not a file";
+  return {};
+}
+
+}  // namespace framvex
