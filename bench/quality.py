@@ -222,14 +222,14 @@ OPTION_SETS = [
     ("GOP 250", ["-g", "250"]),
     ("mbd rd", ["-mbd", "rd"]),
     ("trellis", ["-trellis", "1"]),
-    ("mv4", ["-flags", "+mv4"]),
-    ("aic", ["-flags", "+aic"]),
-    ("tolerance 1 frame", ["-bt", "FRAME"]),
+    ("four motion vectors (mv4)", ["-flags", "+mv4"]),
+    ("AC prediction (aic)", ["-flags", "+aic"]),
+    ("rate tolerance 5 frames", ["-bt", "FRAME"]),
     ("GOP 250 + mbd rd + trellis + mv4 + aic", ["-g", "250", "-mbd", "rd", "-trellis", "1", "-flags", "+mv4+aic"]),
-    ("all + tolerance 1 frame", ["-g", "250", "-mbd", "rd", "-trellis", "1", "-flags", "+mv4+aic", "-bt", "FRAME"]),
-    ("all + tolerance 1 frame + cmp rd", ["-g", "250", "-mbd", "rd", "-trellis", "1", "-flags", "+mv4+aic",
+    ("all + rate tolerance 5 frames", ["-g", "250", "-mbd", "rd", "-trellis", "1", "-flags", "+mv4+aic", "-bt", "FRAME"]),
+    ("all + rate tolerance 5 frames + cmp rd", ["-g", "250", "-mbd", "rd", "-trellis", "1", "-flags", "+mv4+aic",
                                           "-bt", "FRAME", "-cmp", "rd", "-subcmp", "rd"]),
-    ("all + tolerance 1 frame + last_pred 2 + dia 2", ["-g", "250", "-mbd", "rd", "-trellis", "1", "-flags", "+mv4+aic",
+    ("all + rate tolerance 5 frames + last_pred 2 + dia 2", ["-g", "250", "-mbd", "rd", "-trellis", "1", "-flags", "+mv4+aic",
                                                         "-bt", "FRAME", "-last_pred", "2", "-dia_size", "2"]),
 ]
 
@@ -257,38 +257,48 @@ def main():
         if not ok:
             print(f"{name}: does not convert, left out", file=sys.stderr)
             continue
-        w, h, frames, nbytes, keys = probe(ours)
-        duration = frames / FPS
-        ref = base + ".rgb"
-        make_reference(gif, ref, w, h, frames)
-        ceiling_avi = base + "-ceiling.avi"
-        convert(a.convert, gif, ceiling_avi, 200000000)
-        ceiling = psnr(ceiling_avi, ref, w, h)
-        asked = asked_rate(w, h, a.bitrate)
-        spent = nbytes * 8 / duration
-        gap = max(b - a_ for a_, b in zip(keys, keys[1:] + [frames])) / FPS
-        row = dict(name=name[:-4], w=w, h=h, frames=frames, bytes=nbytes, asked=asked, spent=spent,
-                   ceiling=ceiling, keygap=gap, cpu=cpu, agreed=ceiling >= CEILING_DB)
-        if a.mode == "compare":
-            row["ours"] = psnr(ours, ref, w, h)
-            points = search_ffmpeg(ref, w, h, base + "-ffmpeg.avi", nbytes, duration)
-            row["ffmpeg"], row["note"] = interpolate(points, nbytes)
-            print(f"{row['name']:48s} {w}x{h} {frames:4d}f bytes {nbytes:8d} asked {asked/1000:7.0f}k "
-                  f"spent {spent/1000:7.0f}k ({100*(spent/asked-1):+6.1f}%) key gap {gap:5.2f}s "
-                  f"ours {row['ours']:6.2f} ffmpeg {row['ffmpeg']:6.2f} ceiling {ceiling:6.2f} {row['note']}",
-                  flush=True)
-        else:
-            row["sets"] = []
-            for label, opts in OPTION_SETS:
-                opts = [str(max(1, asked // FPS)) if o == "FRAME" else o for o in opts]
-                out = base + "-floor.avi"
-                t = encode_floor(ref, w, h, out, asked, opts)
-                _, _, _, got, _ = probe(out)
-                row["sets"].append((label, got, psnr(out, ref, w, h), t))
-            print(f"{row['name']:48s} " + " | ".join(f"{s[1]} {s[2]:.2f}" for s in row["sets"]), flush=True)
-        os.remove(ref)
-        rows.append(row)
+        try:
+            rows.append(measure(a, name, gif, base, ours, cpu))
+        except RuntimeError as error:
+            print(f"{name}: left out: {error}", file=sys.stderr)
+    report(a, rows)
 
+
+def measure(a, name, gif, base, ours, cpu):
+    w, h, frames, nbytes, keys = probe(ours)
+    duration = frames / FPS
+    ref = base + ".rgb"
+    make_reference(gif, ref, w, h, frames)
+    ceiling_avi = base + "-ceiling.avi"
+    convert(a.convert, gif, ceiling_avi, 200000000)
+    ceiling = psnr(ceiling_avi, ref, w, h)
+    asked = asked_rate(w, h, a.bitrate)
+    spent = nbytes * 8 / duration
+    gap = max(b - a_ for a_, b in zip(keys, keys[1:] + [frames])) / FPS
+    row = dict(name=name[:-4], w=w, h=h, frames=frames, bytes=nbytes, asked=asked, spent=spent,
+               ceiling=ceiling, keygap=gap, cpu=cpu, agreed=ceiling >= CEILING_DB)
+    if a.mode == "compare":
+        row["ours"] = psnr(ours, ref, w, h)
+        points = search_ffmpeg(ref, w, h, base + "-ffmpeg.avi", nbytes, duration)
+        row["ffmpeg"], row["note"] = interpolate(points, nbytes)
+        print(f"{row['name']:48s} {w}x{h} {frames:4d}f bytes {nbytes:8d} asked {asked/1000:7.0f}k "
+              f"spent {spent/1000:7.0f}k ({100*(spent/asked-1):+6.1f}%) key gap {gap:5.2f}s "
+              f"ours {row['ours']:6.2f} ffmpeg {row['ffmpeg']:6.2f} ceiling {ceiling:6.2f} {row['note']}",
+              flush=True)
+    else:
+        row["sets"] = []
+        for label, opts in OPTION_SETS:
+            opts = [str(max(1, 5 * asked // FPS)) if o == "FRAME" else o for o in opts]
+            out = base + "-floor.avi"
+            t = encode_floor(ref, w, h, out, asked, opts)
+            _, _, _, got, _ = probe(out)
+            row["sets"].append((label, got, psnr(out, ref, w, h), t))
+        print(f"{row['name']:48s} " + " | ".join(f"{s[1]} {s[2]:.2f}" for s in row["sets"]), flush=True)
+    os.remove(ref)
+    return row
+
+
+def report(a, rows):
     used = [r for r in rows if r["agreed"]]
     print()
     print(f"GIFs converted: {len(rows)}; in the means (reference agrees, ceiling >= {CEILING_DB} dB): {len(used)}")
