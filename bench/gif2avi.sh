@@ -30,9 +30,9 @@ if [[ -n ${FRAMVEX_BASELINE:-} ]]; then
 fi
 
 # Our mpeg4 settings (contracts/video/EncoderTuning.cpp) at 2 Mbit/s and 25 fps: keyframes every
-# 10 s, rate-distortion decisions, trellis, four motion vectors, AC prediction, a rate tolerance
-# of 5 frames.
-FLOOR_OPTIONS=(-g 250 -mbd rd -trellis 1 -flags +mv4+aic -bt 400000)
+# 10 s, macroblock decision by bits, four motion vectors, AC prediction, a rate tolerance of 5
+# frames.
+FLOOR_OPTIONS=(-g 250 -mbd bits -flags +mv4+aic -bt 400000)
 
 OUT=$WORK/gif2avi
 fresh_dir "$OUT"
