@@ -2,8 +2,8 @@
 # GIF to AVI, side by side, on each bench GIF and each CPU set:
 #   ours    framvex-convert --overwrite --encoder mpeg4 --bitrate 2000000 in.gif out.avi
 #   ffmpeg  ffmpeg -i in.gif -r 25 -fps_mode cfr -pix_fmt yuv420p -c:v mpeg4 -b:v 2M out.avi
-#   floor   the same encoder fed the same frames as raw yuv420p, decoded beforehand: what
-#           encoding alone costs, which no converter can beat
+#   floor   the same encoder with our settings (FLOOR_OPTIONS) fed the same frames as raw yuv420p,
+#           decoded beforehand: what encoding alone costs, which no converter can beat
 #   before  (only with FRAMVEX_BASELINE) another build of framvex-convert, e.g. of an earlier
 #           commit, run the same way as ours: the before and after of a change
 # Runs are interleaved (ours, before, ffmpeg, floor, ours, ...) so that drift of a shared machine
@@ -28,6 +28,11 @@ if [[ -n ${FRAMVEX_BASELINE:-} ]]; then
   ((HAVE_OURS)) || die "FRAMVEX_BASELINE needs our own build too"
   HAVE_BEFORE=1
 fi
+
+# Our mpeg4 settings (contracts/video/EncoderTuning.cpp) at 2 Mbit/s and 25 fps: keyframes every
+# 10 s, macroblock decision by bits, four motion vectors, AC prediction, a rate tolerance of 5
+# frames.
+FLOOR_OPTIONS=(-g 250 -mbd bits -flags +mv4+aic -bt 400000)
 
 OUT=$WORK/gif2avi
 fresh_dir "$OUT"
@@ -77,7 +82,7 @@ for gif in a b; do
       bench_round "$tag-ffmpeg" - "$cpus" ffmpeg -nostdin -y -i "$in" -r 25 -fps_mode cfr -pix_fmt yuv420p \
         -c:v mpeg4 -b:v 2M "$OUT/$gif-ffmpeg.avi"
       bench_round "$tag-floor" - "$cpus" ffmpeg -nostdin -y -f rawvideo -pix_fmt yuv420p -s "${W}x$H" -r 25 \
-        -i "$OUT/$gif.yuv" -c:v mpeg4 -b:v 2M "$OUT/$gif-floor.avi"
+        -i "$OUT/$gif.yuv" -c:v mpeg4 -b:v 2M "${FLOOR_OPTIONS[@]}" "$OUT/$gif-floor.avi"
     done
 
     echo

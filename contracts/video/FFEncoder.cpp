@@ -10,6 +10,7 @@ extern "C" {
 #include <cstring>
 #include <string_view>
 
+#include "EncoderTuning.h"
 #include "FFHandles.h"
 #include "util/FileUtils.h"
 
@@ -245,6 +246,7 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   // XVID is the one they all take.
   const bool isAvi = std::string_view(format->name) == "avi";
   if (isAvi && codec->id == AV_CODEC_ID_MPEG4) encoder->codec_tag = MKTAG('X', 'V', 'I', 'D');
+  TuneEncoder(*encoder);
 
   if (!options.VideoPreset.empty() && std::string_view(codec->name).starts_with("libx264")) {
     // FFmpeg's old preset files were named "<encoder>-<preset>"; "default" is x264's own

@@ -91,8 +91,12 @@ TProbedVideo ProbeVideo(const std::string& fileName, bool keepFrames) {
       av_frame_unref(frame.get());
     }
   };
+  int64_t videoPackets = 0;
   while (av_read_frame(fmt.get(), packet.get()) >= 0) {
     if (packet->stream_index == vIndex) {
+      if (packet->flags & AV_PKT_FLAG_KEY) result.KeyPacketIndices.push_back(videoPackets);
+      ++videoPackets;
+      result.VideoBytes += packet->size;
       avcodec_send_packet(vdec.get(), packet.get());
       takeVideo();
     } else if (adec && packet->stream_index == aIndex) {

@@ -30,6 +30,8 @@ struct TProbedVideo {
   // Decoded frames as packed RGB24, Width * Height * 3 bytes each (only when asked for).
   std::vector<std::vector<uint8_t>> Frames;
   int64_t FrameCount = 0;
+  int64_t VideoBytes = 0;                 // sum of the video packets' sizes
+  std::vector<int64_t> KeyPacketIndices;  // video packets marked as keyframes, from 0
 };
 
 // Throws std::runtime_error when the file cannot be read as a video.
