@@ -75,6 +75,9 @@ TMainForm::TMainForm(QWidget* parent) : TBaseForm(parent) {
 }
 
 TMainForm::~TMainForm() {
+  // The controls go after this body, and an edit that loses the focus then still says its edit
+  // ended: none of their signals may reach the window any more.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
   try {
     Config().Save(true);
   } catch (const std::exception& error) {
