@@ -1,15 +1,27 @@
 #include "EngineTestSupport.h"
 
+#include "Gif2Video.h"
 #include "GifCompositor.h"
 #include "GifTimeline.h"
 #include "gif/GifImage.h"
 #include "graphics/Graphics.h"
+#include "util/Errors.h"
 #include "util/Rounding.h"
 #include "video/VideoOutputInfo.h"
 
 using namespace framvex;
 
 namespace enginetest {
+
+std::string ConvertVideo(const TConvertFlagV& task, const TConfigFlagV& config) {
+  try {
+    TGif2Video conv(task, config);
+    conv.ConvertToVideo();
+    return conv.ErrorText();
+  } catch (const EFramvexError& e) {
+    return e.what();
+  }
+}
 
 TConvertFlagV VideoTask(const std::string& input, const std::string& output) {
   const TVideoOutputInfo info(vfAVI);

@@ -9,6 +9,10 @@
 
 namespace enginetest {
 
+// Converts the task to a video on this thread; the error text, whether raised or left in
+// ErrorText ("" on success).
+std::string ConvertVideo(const framvex::TConvertFlagV& task, const framvex::TConfigFlagV& config);
+
 // Default AVI settings, as the program gives a new task.
 framvex::TConvertFlagV VideoTask(const std::string& input, const std::string& output);
 

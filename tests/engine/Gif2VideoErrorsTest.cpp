@@ -25,17 +25,6 @@ TGifLayout SmallAnimation() {
   return design;
 }
 
-// What a failed conversion left: its error text (exception or ErrorText).
-std::string FailureOf(const TConvertFlagV& task, const TConfigFlagV& config) {
-  try {
-    TGif2Video conv(task, config);
-    conv.ConvertToVideo();
-    return conv.ErrorText();
-  } catch (const EFramvexError& e) {
-    return e.what();
-  }
-}
-
 }  // namespace
 
 TEST(Gif2VideoErrors, BadInputEndsWithClearTextAndLeavesNothing) {
@@ -78,7 +67,7 @@ TEST(Gif2VideoErrors, BadInputEndsWithClearTextAndLeavesNothing) {
     task.AudioFile = c.music;
     TConfigFlagV config;
     config.TempDir = temp.Path();
-    const std::string text = FailureOf(task, config);
+    const std::string text = ConvertVideo(task, config);
     EXPECT_NE(text.find(c.words), std::string::npos) << text;
     EXPECT_EQ(dir.List(), before);
     EXPECT_TRUE(temp.List().empty());
@@ -93,7 +82,7 @@ TEST(Gif2VideoErrors, FailedRunKeepsTheFileThatWasThere) {
   task.VideoConfig.VideoCodec = "nosuchcodec";
   TConfigFlagV config;
   config.TempDir = dir.Path();
-  EXPECT_NE(FailureOf(task, config), "");
+  EXPECT_NE(ConvertVideo(task, config), "");
   EXPECT_EQ(ReadFileBytes(dir.File("out.avi")), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"good.gif", "out.avi"}));
 }

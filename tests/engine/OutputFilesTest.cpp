@@ -43,17 +43,6 @@ mode_t ModeOf(const std::string& fileName) {
   return st.st_mode & 07777;
 }
 
-// Converts on this thread; the error text, whether raised or left in ErrorText.
-std::string ConvertVideo(const TConvertFlagV& task, const TConfigFlagV& config) {
-  try {
-    TGif2Video conv(task, config);
-    conv.ConvertToVideo();
-    return conv.ErrorText();
-  } catch (const EFramvexError& e) {
-    return e.what();
-  }
-}
-
 bool HasHiddenName(const std::vector<std::string>& names) {
   for (const std::string& name : names)
     if (!name.empty() && name[0] == '.') return true;
