@@ -13,6 +13,7 @@
 
 #include "TestSupport.h"
 #include "util/FileUtils.h"
+#include "video/EncoderThreads.h"
 #include "video/FFEncoder.h"
 #include "video/FFHandles.h"
 #include "video/VideoOutputInfo.h"
@@ -612,4 +613,35 @@ TEST(FFEncoder, SuccessfulEncodingsLogNoLevelZeroMessage) {
   }
   FF_Logger().ClearOnLog();
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST(EncoderThreads, SlicesTakeOnlyTheCoresTheFrameSourceLeaves) {
+  struct Case {
+    int Height, Cores, Encoders, Slices;
+  } cases[] = {
+      {480, 2, 1, 1},    // two cores: the frame source has the second one
+      {480, 3, 1, 1},   {480, 4, 1, 2},  {480, 13, 1, 4},  // at most four
+      {480, 13, 13, 1},  // a batch side by side: one core each
+      {480, 13, 3, 2},  {240, 13, 1, 3},  // 15 macroblock rows: at least 4 to a slice
+      {32, 13, 1, 1},   {0, 13, 1, 1},   {480, 0, 0, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SliceThreads(c.Height, c.Cores, c.Encoders), c.Slices)
+        << c.Height << " rows, " << c.Cores << " cores, " << c.Encoders << " encoders";
+}
+
+TEST(EncoderThreads, AnEncoderCountsAsOpenOnlyWhileItsOutputIs) {
+  testsupport::TTempDir dir;
+  const int before = TOpenEncoder::Count();
+  {
+    TEncodeRun run;
+    ASSERT_TRUE(run.SetUp(dir.File("out.avi"), AviOptions("mpeg4", 2000000)));
+    EXPECT_EQ(TOpenEncoder::Count(), before + 1);
+    run.Encoder.Start(0);
+    EXPECT_EQ(TOpenEncoder::Count(), before);
+    EXPECT_FALSE(run.SetUp(dir.File("no/such/folder/out.avi"), AviOptions("mpeg4", 2000000)));
+    EXPECT_EQ(TOpenEncoder::Count(), before);
+    ASSERT_TRUE(run.SetUp(dir.File("dropped.avi"), AviOptions("mpeg4", 2000000)));
+  }
+  EXPECT_EQ(TOpenEncoder::Count(), before);  // dropped with its encoder
 }

@@ -1,0 +1,26 @@
+#pragma once
+// How many slice threads an encoder that can only split frames into slices (FFmpeg's mpeg4,
+// msmpeg4v2, mjpeg) gets: cores beyond what the frame source needs, shared between the encoders
+// of this process that are open at once (a batch converts side by side).
+
+namespace framvex {
+
+// Slice threads for a picture Height rows tall, when Cores are usable by the process and
+// Encoders (this one included) are open. Measured in bench/: on two cores the frame source
+// already keeps the second core busy and slices only add hand-offs; past four slices the
+// gain stops while each slice costs a little quality.
+int SliceThreads(int height, int cores, int encoders);
+
+// Holds one place among the encoders open in this process while it lives.
+class TOpenEncoder {
+public:
+  TOpenEncoder();
+  ~TOpenEncoder();
+  TOpenEncoder(const TOpenEncoder&) = delete;
+  TOpenEncoder& operator=(const TOpenEncoder&) = delete;
+
+  // The encoders open now, this one included.
+  static int Count();
+};
+
+}  // namespace framvex
