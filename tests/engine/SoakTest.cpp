@@ -124,7 +124,9 @@ TEST(Soak, FiveHundredMixedRunsLeaveNoFilesOpenAndMemoryFlat) {
   // A leak of one frame per run would add several MiB over 440 runs; the bound leaves room for
   // the allocator's own fluctuation. AddressSanitizer holds freed memory back on purpose, so
   // there its leak check at exit is the measure instead.
-  if (!kAddressSanitizer) EXPECT_LT(memory - memoryAfterWarmUp, 8 * 1024);
+  if (!kAddressSanitizer) {
+    EXPECT_LT(memory - memoryAfterWarmUp, 8 * 1024);
+  }
   // Nothing of the runs stays in the temporary folder.
   std::vector<std::string> left;
   if (DIR* temp = ::opendir(dir.File("temp").c_str())) {

@@ -183,8 +183,7 @@ void MainFrmConvertTest::Watch(std::function<void(const TSnapshot&)> act) {
 }
 
 bool MainFrmConvertTest::WaitForRunEnd() {
-  QTest::qWaitFor([this] { return FRunEnded; }, kRunTimeoutMs);
-  return FRunEnded;
+  return QTest::qWaitFor([this] { return FRunEnded; }, kRunTimeoutMs);
 }
 
 void MainFrmConvertTest::fourTasksMoveBarLabelAndRows() {
@@ -345,7 +344,7 @@ void MainFrmConvertTest::convertRightAfterCancelRunsTheNewRun() {
     });
   });
   Button("btnConvert")->click();
-  QTest::qWaitFor([this] { return FForm->Proj().LastRun().State == TRunState::rsSucceeded; }, kRunTimeoutMs);
+  (void)QTest::qWaitFor([this] { return FForm->Proj().LastRun().State == TRunState::rsSucceeded; }, kRunTimeoutMs);
   QVERIFY(restarted);
   QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsSucceeded);
   QTRY_VERIFY(!FForm->Converting());
