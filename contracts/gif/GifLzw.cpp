@@ -1,6 +1,7 @@
 #include "GifLzw.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace framvex {
 
@@ -11,6 +12,8 @@ constexpr int kMaxCodeBits = 12;
 constexpr int kRunningLimit = 4097;  // the running count stops here: a full table stays as it is
 constexpr int kNoCode = 4098;        // an entry not defined (yet)
 constexpr int kMaxStack = 4095;      // giflib's limit on one string of a damaged table
+constexpr uint32_t kNotWritten = UINT32_MAX;
+constexpr size_t kNowhere = SIZE_MAX;
 
 }  // namespace
 
@@ -24,6 +27,9 @@ struct TGifLzwDecoder::TTables {
   // The string's length; 0 where the entry is not defined or its chain of prefixes was not
   // wholly defined when it was made (only damaged data does that: such codes take the slow way).
   std::array<uint16_t, kMaxCode + 1> Length;
+  // Where the string of a code (one whose Length is known) was last written whole, counted in
+  // indices from the first Decode call; kNotWritten when unknown.
+  std::array<uint32_t, kMaxCode + 1> At;
   // The end of a string that did not fit into the caller's buffer, given on the next call.
   std::array<uint8_t, kMaxCode + 1> Spill;
   size_t SpillPos = 0;
@@ -56,6 +62,7 @@ TGifLzwDecoder::~TGifLzwDecoder() = default;
 void TGifLzwDecoder::Reset() {
   for (auto& e : FTables->Entry) e.Prefix = kNoCode;
   FTables->Length.fill(0);
+  FTables->At.fill(kNotWritten);
   FRunningCode = FEndCode + 1;
   FCodeBits = FMinCodeSize + 1;
   FMaxCode = 1 << FCodeBits;
@@ -142,7 +149,23 @@ void TGifLzwDecoder::AddEntry(int code, int suffix) {
     e.First = t.Entry[last].First;
   } else {
     t.Length[static_cast<size_t>(next)] = 0;
+    return;
   }
+  // The last string followed by the first index of this code's: both lie side by side in the
+  // output when the last one was written there whole.
+  t.At[static_cast<size_t>(next)] = FLastInOut ? Absolute(FLastAt) : kNotWritten;
+}
+
+uint32_t TGifLzwDecoder::Absolute(size_t pos) const {
+  const uint64_t at = FCallStart + pos;
+  return at < kNotWritten ? static_cast<uint32_t>(at) : kNotWritten;
+}
+
+// Where in this call's output the string of a code lies whole, or npos.
+size_t TGifLzwDecoder::WrittenAt(int code) const {
+  const uint32_t at = FTables->At[static_cast<size_t>(code)];
+  if (at == kNotWritten || at < FCallStart) return kNowhere;
+  return static_cast<size_t>(at - FCallStart);
 }
 
 // Writes the string of a code whose chain is wholly defined (length indices, a literal when 1),
@@ -151,6 +174,15 @@ void TGifLzwDecoder::Emit(int code, int length, int extra, size_t& pos, std::spa
   TTables& t = *FTables;
   const size_t n = static_cast<size_t>(length) + (extra >= 0 ? 1 : 0);
   const bool fits = out.size() - pos >= n;
+  const size_t from = fits ? WrittenAt(code) : kNowhere;
+  if (from != kNowhere) {
+    // Written earlier, so it ends at or before pos: the two do not overlap.
+    std::memcpy(out.data() + pos, out.data() + from, static_cast<size_t>(length));
+    if (extra >= 0) out[pos + static_cast<size_t>(length)] = static_cast<uint8_t>(extra);
+    t.At[static_cast<size_t>(code)] = Absolute(pos);
+    pos += n;
+    return;
+  }
   const std::span<uint8_t> dst = fits ? out.subspan(pos, n) : std::span<uint8_t>(t.Spill).first(n);
   size_t i = n;
   if (extra >= 0) dst[--i] = static_cast<uint8_t>(extra);
@@ -162,6 +194,7 @@ void TGifLzwDecoder::Emit(int code, int length, int extra, size_t& pos, std::spa
   }
   dst[0] = static_cast<uint8_t>(c);
   if (fits) {
+    if (code > FClearCode) t.At[static_cast<size_t>(code)] = Absolute(pos);
     pos += n;
     return;
   }
@@ -178,6 +211,8 @@ void TGifLzwDecoder::Emit(int code, int length, int extra, size_t& pos, std::spa
 bool TGifLzwDecoder::DecodeOddCode(int code, size_t& pos, std::span<uint8_t> out) {
   TTables& t = *FTables;
   const int next = FRunningCode - 2;
+  // The entry made here need not be the last string plus what follows it in the output.
+  FLastInOut = false;
   size_t sp = 0;
   int prefix = code;
   if (t.Entry[static_cast<size_t>(code)].Prefix == kNoCode) {
@@ -208,8 +243,13 @@ size_t TGifLzwDecoder::Decode(std::span<uint8_t> out) {
   if (FStatus != TGifLzwStatus::Ok) return 0;
   TTables& t = *FTables;
   size_t pos = 0;
+  // Places written by earlier calls are in the caller's earlier buffers, out of reach.
+  FCallStart = FWritten;
+  FLastInOut = false;
   while (t.SpillPos < t.SpillEnd && pos < out.size()) out[pos++] = t.Spill[t.SpillPos++];
   while (pos < out.size()) {
+    const size_t start = pos;
+    bool whole = true;
     int code = 0;
     if (!FetchCode(code)) break;
     if (code == FEndCode) {
@@ -238,9 +278,14 @@ size_t TGifLzwDecoder::Decode(std::span<uint8_t> out) {
     } else if (!DecodeOddCode(code, pos, out)) {
       FStatus = TGifLzwStatus::Damaged;
       break;
+    } else {
+      whole = false;  // damaged data: its strings are not worth finding again
     }
     FLastCode = code;
+    FLastAt = start;
+    FLastInOut = whole && t.SpillPos >= t.SpillEnd;
   }
+  FWritten += pos;
   return pos;
 }
 

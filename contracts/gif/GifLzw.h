@@ -2,7 +2,8 @@
 // The LZW decoder of GIF image data, table-driven. It gives the very indices giflib's decoder
 // gives, damaged data included (giflib stays the reference the tests and the fuzzer compare it
 // with), but writes each string straight into place instead of through a stack one index at a
-// time. Reads only through the span it is given.
+// time, or copies it from where the same string was written earlier in the same call. Reads only
+// through the span it is given.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,8 @@ private:
   void AddEntry(int code, int suffix);
   bool DecodeOddCode(int code, size_t& pos, std::span<uint8_t> out);
   void Emit(int code, int length, int extra, size_t& pos, std::span<uint8_t> out);
+  size_t WrittenAt(int code) const;
+  uint32_t Absolute(size_t pos) const;
 
   std::span<const uint8_t> FData;
   size_t FPos = 0;         // next byte of FData
@@ -57,6 +60,12 @@ private:
   int FRunningCode = 0;  // one past the entry the next code defines, plus one (as giflib counts)
   int FMaxCode = 0;      // the code width grows when FRunningCode passes this
   int FLastCode = 0;
+  // Where the last code's string starts in this call's output, when it was written there whole:
+  // the entry it defines next is that string plus one index, already in place beside it.
+  size_t FLastAt = 0;
+  bool FLastInOut = false;
+  uint64_t FWritten = 0;    // indices given by all calls before this one
+  uint64_t FCallStart = 0;  // FWritten when this call began
   std::unique_ptr<TTables> FTables;
 };
 
