@@ -12,7 +12,7 @@ std::atomic<int> GOpenEncoders{0};
 // Cores the frame source (decoding ahead, composing, colour conversion) keeps busy beside one
 // encoder.
 constexpr int kFrameSourceCores = 2;
-constexpr int kMaxSlices = 4;
+constexpr int kMaxSlices = 8;
 // A slice of fewer macroblock rows than this costs more in prediction across its edge than
 // its thread saves.
 constexpr int kMinRowsPerSlice = 4;

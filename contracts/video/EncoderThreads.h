@@ -7,8 +7,8 @@ namespace framvex {
 
 // Slice threads for a picture Height rows tall, when Cores are usable by the process and
 // Encoders (this one included) are open. Measured in bench/: on two cores the frame source
-// already keeps the second core busy and slices only add hand-offs; past four slices the
-// gain stops while each slice costs a little quality.
+// already keeps the second core busy and slices only add hand-offs; past eight slices the gain
+// is small while each slice costs a little quality (0.25 dB at eight on a 640x480 clip).
 int SliceThreads(int height, int cores, int encoders);
 
 // Holds one place among the encoders open in this process while it lives.

@@ -620,9 +620,9 @@ TEST(EncoderThreads, SlicesTakeOnlyTheCoresTheFrameSourceLeaves) {
     int Height, Cores, Encoders, Slices;
   } cases[] = {
       {480, 2, 1, 1},    // two cores: the frame source has the second one
-      {480, 3, 1, 1},   {480, 4, 1, 2},  {480, 13, 1, 4},  // at most four
+      {480, 3, 1, 1},    {480, 4, 1, 2},   {1080, 16, 1, 8},  // at most eight
       {480, 13, 13, 1},  // a batch side by side: one core each
-      {480, 13, 3, 2},  {240, 13, 1, 3},  // 15 macroblock rows: at least 4 to a slice
+      {480, 13, 3, 2},   {480, 13, 1, 7},  {240, 13, 1, 3},  // at least 4 macroblock rows a slice
       {32, 13, 1, 1},   {0, 13, 1, 1},   {480, 0, 0, 1},
   };
   for (const Case& c : cases)
