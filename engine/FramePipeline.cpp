@@ -20,10 +20,13 @@ TFramePipeline::TFramePipeline(int width, int height, int64_t frameCount, TProdu
     AllocateFrame(FSlots[i]);
     FFree.push_back(i);
   }
-  FPool = std::make_unique<TThreadPool>("frame pipeline", 1, [this] {
-    std::lock_guard guard(FLock);
-    FChanged.notify_all();
-  });
+  FPool = std::make_unique<TThreadPool>(
+      "frame pipeline", 1,
+      [this] {
+        std::lock_guard guard(FLock);
+        FChanged.notify_all();
+      },
+      TThreadPriority::Background);
   FPool->Submit([this] { Run(); });
 }
 

@@ -13,10 +13,13 @@ TGifFrameCache::TGifFrameCache(const TGIFImage& gif, int threads) : FGif(gif) {
   threads = std::min(threads, std::max(0, gif.Count() - 1));
   FAhead = threads * 2;
   if (threads > 0) {
-    FPool = std::make_unique<TThreadPool>("GIF decoding", threads, [this] {
-      std::lock_guard guard(FLock);
-      FChanged.notify_all();
-    });
+    FPool = std::make_unique<TThreadPool>(
+        "GIF decoding", threads,
+        [this] {
+          std::lock_guard guard(FLock);
+          FChanged.notify_all();
+        },
+        TThreadPriority::Background);
   }
 }
 

@@ -1,6 +1,10 @@
 #include "ThreadPool.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace framvex {
@@ -26,6 +30,18 @@ std::shared_ptr<const THook> CurrentHook() {
 
 thread_local const std::string* tPoolName = nullptr;
 
+// Nice 10 gets a thread about a tenth of a core that another thread wants too.
+constexpr int kBackgroundNice = 10;
+
+// On Linux the nice value is each thread's own; raising it needs no rights. A thread that
+// cannot be lowered still runs, only at the usual priority.
+void LowerThisThread() {
+  const id_t self = static_cast<id_t>(::gettid());
+  errno = 0;
+  const int now = ::getpriority(PRIO_PROCESS, self);
+  if (errno == 0 && now < kBackgroundNice) (void)::setpriority(PRIO_PROCESS, self, kBackgroundNice);
+}
+
 }  // namespace
 
 void TThreadPool::SetFaultHook(std::function<void(const std::string& poolName)> hook) {
@@ -38,10 +54,10 @@ void TThreadPool::FaultPoint() {
   if (const auto hook = CurrentHook()) (*hook)(*tPoolName);
 }
 
-TThreadPool::TThreadPool(std::string name, int threads, std::function<void()> onFailure)
+TThreadPool::TThreadPool(std::string name, int threads, std::function<void()> onFailure, TThreadPriority priority)
     : FName(std::move(name)), FOnFailure(std::move(onFailure)) {
   FThreads.reserve(static_cast<size_t>(std::max(threads, 0)));
-  for (int i = 0; i < threads; ++i) FThreads.emplace_back([this] { Run(); });
+  for (int i = 0; i < threads; ++i) FThreads.emplace_back([this, priority] { Run(priority); });
 }
 
 TThreadPool::~TThreadPool() {
@@ -86,7 +102,8 @@ void TThreadPool::RethrowFailure() const {
   if (failure) std::rethrow_exception(failure);
 }
 
-void TThreadPool::Run() {
+void TThreadPool::Run(TThreadPriority priority) {
+  if (priority == TThreadPriority::Background) LowerThisThread();
   tPoolName = &FName;
   for (;;) {
     TJob job;

@@ -15,12 +15,18 @@ namespace framvex {
 // the jobs still queued are dropped, OnFailure is called on the failing thread (so that the
 // owner's waits wake up and look at Failed), and the owner rethrows the failure on its own
 // thread with RethrowFailure.
+// Background: threads that work ahead of a consumer (decoding and composing frames for the
+// encoder) yield the cores to it when there are too few for both; they still get the cores
+// the consumer leaves while it waits for them.
+enum class TThreadPriority { Normal, Background };
+
 class TThreadPool {
 public:
   using TJob = std::function<void()>;
 
   // Name tells the pools apart in the test hook.
-  TThreadPool(std::string name, int threads, std::function<void()> onFailure = {});
+  TThreadPool(std::string name, int threads, std::function<void()> onFailure = {},
+              TThreadPriority priority = TThreadPriority::Normal);
   // Runs the jobs still queued (none after a failure or DropQueued), then joins the threads.
   ~TThreadPool();
   TThreadPool(const TThreadPool&) = delete;
@@ -41,7 +47,7 @@ public:
   static void FaultPoint();
 
 private:
-  void Run();
+  void Run(TThreadPriority priority);
 
   std::string FName;
   std::function<void()> FOnFailure;

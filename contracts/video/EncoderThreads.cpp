@@ -9,9 +9,6 @@ namespace {
 
 std::atomic<int> GOpenEncoders{0};
 
-// Cores the frame source (decoding ahead, composing, colour conversion) keeps busy beside one
-// encoder.
-constexpr int kFrameSourceCores = 2;
 constexpr int kMaxSlices = 8;
 // A slice of fewer macroblock rows than this costs more in prediction across its edge than
 // its thread saves.
@@ -23,7 +20,7 @@ int SliceThreads(int height, int cores, int encoders) {
   const int share = std::max(cores, 1) / std::max(encoders, 1);
   const int macroblockRows = (std::max(height, 0) + 15) / 16;
   const int byRows = std::max(macroblockRows / kMinRowsPerSlice, 1);
-  return std::clamp(std::min(share - kFrameSourceCores, byRows), 1, kMaxSlices);
+  return std::clamp(std::min(share, byRows), 1, kMaxSlices);
 }
 
 TOpenEncoder::TOpenEncoder() { GOpenEncoders.fetch_add(1, std::memory_order_relaxed); }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -70,4 +74,21 @@ TEST(ThreadPool, TheFaultHookFailsTheJobsOfOnePoolOnly) {
   EXPECT_TRUE(victim.Failed());
   EXPECT_FALSE(other.Failed());
   EXPECT_NO_THROW(other.RethrowFailure());
+}
+
+// Threads that work ahead of the encoder yield to it; the others keep the process's priority.
+TEST(ThreadPool, BackgroundThreadsRunAtALowerPriority) {
+  const int own = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+  auto niceOfAJob = [](TThreadPriority priority) {
+    std::atomic<int> seen{-100};
+    {
+      TThreadPool pool("priority", 1, {}, priority);
+      pool.Submit([&seen] { seen = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); });
+    }
+    return seen.load();
+  };
+  EXPECT_EQ(niceOfAJob(TThreadPriority::Normal), own);
+  EXPECT_EQ(niceOfAJob(TThreadPriority::Background), std::max(own, 10));
+  // The thread that made the pools is untouched.
+  EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), own);
 }

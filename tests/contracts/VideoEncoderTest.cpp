@@ -615,15 +615,14 @@ TEST(FFEncoder, SuccessfulEncodingsLogNoLevelZeroMessage) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST(EncoderThreads, SlicesTakeOnlyTheCoresTheFrameSourceLeaves) {
+TEST(EncoderThreads, SlicesShareTheCoresBetweenTheOpenEncoders) {
   struct Case {
     int Height, Cores, Encoders, Slices;
   } cases[] = {
-      {480, 2, 1, 1},    // two cores: the frame source has the second one
-      {480, 3, 1, 1},    {480, 4, 1, 2},   {1080, 16, 1, 8},  // at most eight
-      {480, 13, 13, 1},  // a batch side by side: one core each
-      {480, 13, 3, 2},   {480, 13, 1, 7},  {240, 13, 1, 3},  // at least 4 macroblock rows a slice
-      {32, 13, 1, 1},   {0, 13, 1, 1},   {480, 0, 0, 1},
+      {480, 1, 1, 1},    {480, 2, 1, 2},   {480, 3, 1, 3},  {1080, 16, 1, 8},  // at most eight
+      {480, 13, 13, 1},  {480, 2, 2, 1},   {480, 13, 3, 4},  // a batch shares the cores
+      {480, 13, 1, 7},   {240, 13, 1, 3},  {32, 13, 1, 1},   // at least 4 macroblock rows a slice
+      {0, 13, 1, 1},     {480, 0, 0, 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SliceThreads(c.Height, c.Cores, c.Encoders), c.Slices)
