@@ -20,10 +20,15 @@ struct TImageFileWriter::TJob {
 TImageFileWriter::TImageFileWriter(int threads) {
   if (threads <= 0) threads = UsableCores();
   FMaxQueued = threads * 2;
-  FPool = std::make_unique<TThreadPool>("image writer", threads, [this] {
-    std::lock_guard guard(FLock);
-    FChanged.notify_all();
-  });
+  // At the priority of the GIF decoding threads: were the writers above it, they would keep every
+  // core and starve the decoding that feeds them.
+  FPool = std::make_unique<TThreadPool>(
+      "image writer", threads,
+      [this] {
+        std::lock_guard guard(FLock);
+        FChanged.notify_all();
+      },
+      TThreadPriority::Background);
 }
 
 // The pool writes what is queued; after a failure it has dropped what had not started.
