@@ -161,7 +161,7 @@ uint32_t TGifLzwDecoder::Absolute(size_t pos) const {
   return at < kNotWritten ? static_cast<uint32_t>(at) : kNotWritten;
 }
 
-// Where in this call's output the string of a code lies whole, or npos.
+// Where in this call's output the string of a code lies whole, or kNowhere.
 size_t TGifLzwDecoder::WrittenAt(int code) const {
   const uint32_t at = FTables->At[static_cast<size_t>(code)];
   if (at == kNotWritten || at < FCallStart) return kNowhere;
