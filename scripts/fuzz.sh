@@ -32,9 +32,12 @@ export TMPDIR=$scratch
 
 status=0
 pids=()
+# All checked before any starts: leaving with one running would take its scratch folder away.
+for h in "${harnesses[@]}"; do
+  [[ -x $build/bin/fuzz_$h ]] || { echo "fuzz: no harness $build/bin/fuzz_$h" >&2; exit 2; }
+done
 for h in "${harnesses[@]}"; do
   bin=$build/bin/fuzz_$h
-  [[ -x $bin ]] || { echo "fuzz: no harness $bin" >&2; exit 2; }
   work=$build/corpus/$h
   findings=$build/findings/$h
   mkdir -p "$work" "$findings"
