@@ -39,6 +39,11 @@ void TRunMessageTarget::Attach() {
 
 void TRunMessageTarget::customEvent(QEvent* event) {
   if (event->type() != kRunMessageEvent) return QObject::customEvent(event);
+  {
+    // Qt's event queue already orders this after Post; taking the lock Post held makes that
+    // order visible to ThreadSanitizer, which cannot see inside Qt.
+    std::lock_guard guard(FLock);
+  }
   const framvex::TMessage& message = static_cast<const TRunMessageEvent*>(event)->Message;
   if (FHandler) FHandler(message);
   emit MessageHandled(message);
