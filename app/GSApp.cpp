@@ -27,7 +27,6 @@ namespace tolbex {
 namespace {
 
 constexpr const char* kInstanceMutexName = "MX_Tolbex_AVI_EXE";
-constexpr const char* kLogMutexName = "MX_Tolbex_AVI_Log";
 constexpr int kInstanceProbeMs = 1000;
 // What a second instance says to the first; the first takes no action on it.
 constexpr const char* kSecondInstanceMessage = "1125\n";
@@ -170,7 +169,7 @@ void TApp::StartLog() {
   } catch (const std::exception&) {
     // The log then writes nothing; the program still runs.
   }
-  framvex::SetLogObj(std::make_unique<framvex::TLog>(LogFileName(), kLogMutexName));
+  framvex::SetLogObj(std::make_unique<framvex::TLog>(LogFileName()));
   WriteLogHeader();
   framvex::MsgOut(AppTitle());
   framvex::MsgOut("Start program");

@@ -63,7 +63,6 @@ public:
   void StartLog();
   void WriteLogHeader();
   void CloseLog();
-  bool LogOpen() const { return FLogOpen; }
 
   const std::string AppDir;   // the program file's folder, with "/"
   const std::string TempDir;  // AppDataDir + "Temp/"

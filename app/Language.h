@@ -25,7 +25,6 @@ public:
   const std::string& LanguageId() const { return FLanguageId; }
   const std::string& LanguageFile() const { return FLanguageFile; }
   const std::string& LanguageName() const { return FLanguageName; }
-  bool LoadFailed() const { return FLoadFailed; }
 
 private:
   void EnsureLoadAttempted();

@@ -57,7 +57,6 @@ protected:
   void PostProgressMessage(int percent);
   bool Cancelled() const;
   void SetErrorText(const std::string& text);
-  bool NeedGifLoop() const { return TaskFlag.LoopDuration > 0 || TaskFlag.LoopTimes > 0; }
   void SetOutputSize(int width, int height);
 
   TConvertFlagV TaskFlag;

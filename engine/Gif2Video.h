@@ -23,7 +23,6 @@ public:
   // Loading and the timeline, public so that a caller can ask before converting.
   void CreateGifObj(TMaskUse maskUse);
   void CalSubFrameNums();
-  const TGifTimeline& Timeline() const { return FTimeline; }
   const TGIFImage* Gif() const { return FGif.get(); }
   TColor BackgroundColor() const;
 

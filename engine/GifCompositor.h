@@ -28,8 +28,6 @@ public:
   // Clears to the background and makes Index the next frame to draw, as if the frames before
   // it had left nothing (see FindPriorFullImage for when that holds).
   void StartAt(int index);
-  // Index of the frame drawn last; -1 when none.
-  int Current() const { return FCurrent; }
 
   const TBitmap& Picture() const { return FPicture; }
   // Empty when the mask is ignored.

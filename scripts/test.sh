@@ -11,8 +11,6 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 only=""
 if [[ "${1:-}" == "--only" ]]; then
   only=${2:?"--only needs normal, address or thread"}
-elif [[ "${1:-}" == "--sanitize" ]]; then
-  only=address  # the former name of stage 2
 fi
 jobs=${JOBS:-$(nproc)}
 export JOBS=$jobs

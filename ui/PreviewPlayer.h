@@ -114,7 +114,6 @@ private:
   void FitPreview();
   void LayoutPane();
   void SetAnimate(bool on);
-  void ShowAnimationPicture();
 
   std::unique_ptr<TPreviewAnimation> FPreviewGif;
   std::function<bool()> FPreviewLoop;

@@ -11,8 +11,7 @@
 
 namespace framvex {
 
-TLog::TLog(std::string fileName, std::string mutexName)
-    : FFileName(std::move(fileName)), FMutexName(std::move(mutexName)) {}
+TLog::TLog(std::string fileName) : FFileName(std::move(fileName)) {}
 
 void TLog::LogMsg(const std::string& text) { AppendLine(text); }
 

@@ -10,7 +10,7 @@ namespace framvex {
 // appended under an in-process mutex and an advisory lock on the file, so lines never mix.
 class FRAMVEX_API TLog {
 public:
-  TLog(std::string fileName, std::string mutexName);
+  explicit TLog(std::string fileName);
   TLog(const TLog&) = delete;
   TLog& operator=(const TLog&) = delete;
 
@@ -18,13 +18,11 @@ public:
   // The line is prefixed with the local time, "yyyy-mm-dd hh:mm:ss.zzz ".
   void LogTimeMsg(const std::string& text);
   const std::string& FileName() const { return FFileName; }
-  const std::string& MutexName() const { return FMutexName; }
 
 private:
   void AppendLine(const std::string& line);
 
   std::string FFileName;
-  std::string FMutexName;
   std::mutex FLock;
 };
 

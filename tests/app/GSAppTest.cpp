@@ -81,7 +81,7 @@ TEST(LogFilesTest, TwoProcessesWritingAtOnceInterleaveWholeLines) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      framvex::TLog log(file, "MX_Tolbex_AVI_Log");
+      framvex::TLog log(file);
       // Long lines, so that a torn write would show.
       const std::string body(300, tag);
       for (int i = 0; i < kLines; ++i) log.LogMsg(std::string(1, tag) + std::to_string(i) + ":" + body);

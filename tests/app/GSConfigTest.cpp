@@ -406,7 +406,7 @@ TEST_F(GSConfigTest, FloatsAreWrittenWithTheLocaleSeparatorAndReadBack) {
 class TLogScope {
 public:
   explicit TLogScope(std::string fileName) : FFileName(std::move(fileName)) {
-    framvex::SetLogObj(std::make_shared<framvex::TLog>(FFileName, "MX_Tolbex_Test_Log"));
+    framvex::SetLogObj(std::make_shared<framvex::TLog>(FFileName));
   }
   ~TLogScope() { framvex::ReleaseLogObj(); }
   TLogScope(const TLogScope&) = delete;

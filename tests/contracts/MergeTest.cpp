@@ -305,7 +305,7 @@ TEST_F(MergeTest, CancelFromProgressPassesThroughAndRemovesTheOutput) {
 TEST_F(MergeTest, LogsThroughTheLogObjectAndNoLevelZeroMessages) {
   const std::string music = Dir.File("short.wav");
   testsupport::MakeWav(music, 1.0, 44100, 2);
-  auto log = std::make_shared<TLog>(Dir.File("log.txt"), "MX_Test");
+  auto log = std::make_shared<TLog>(Dir.File("log.txt"));
   FFLoggerNeeded();
   std::mutex lock;
   std::vector<std::string> errors;

@@ -415,7 +415,7 @@ TEST(RunMessage, DecodesTheWordsByTheRunsMessageNumbers) {
 TEST(ConvertThread, TheRunKeepsItsLogWhenTheProgramClosesIt) {
   TTempDir dir;
   MakeGif(dir.File("a.gif"), Animation());
-  SetLogObj(std::make_shared<TLog>(dir.File("log.txt"), "MX_Test"));
+  SetLogObj(std::make_shared<TLog>(dir.File("log.txt")));
   TRun run;
   TConfigFlagV config;
   config.Handle = &run.Target;
@@ -457,13 +457,13 @@ TEST(ConvertThread, EveryPartOfTheRunWritesToTheRunsLog) {
     TTempDir dir;
     MakeGif(dir.File("a.gif"), Animation());
     MakeWav(dir.File("tone.wav"), 0.5);
-    SetLogObj(std::make_shared<TLog>(dir.File("program.log"), "MX_Test_Program"));
+    SetLogObj(std::make_shared<TLog>(dir.File("program.log")));
     TRun run;
     TBrokenTarget broken;
     TConfigFlagV config;
     config.Handle = c.brokenTarget ? static_cast<IMessageTarget*>(&broken) : &run.Target;
     config.TempDir = dir.Path();
-    config.Log = std::make_shared<TLog>(dir.File("run.log"), "MX_Test_Run");
+    config.Log = std::make_shared<TLog>(dir.File("run.log"));
     TConvertFlagV task = VideoTask(dir.File("a.gif"), dir.File("a.avi"));
     if (c.music) task.AudioFile = dir.File("tone.wav");
     RunWorker({task}, std::move(config), run);
