@@ -10,6 +10,7 @@
 
 #include "FuzzInput.h"
 #include "gif/GifImage.h"
+#include "gif/GifStoredDecode.h"
 #include "util/Errors.h"
 
 namespace {
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < image.Count(); ++i) {
     std::vector<uint8_t> ours, theirs;
     const bool oursWhole = image.DecodeFrame(i, ours);
-    const bool theirsWhole = image.DecodeFrameWithGiflib(i, theirs);
+    const bool theirsWhole = framvex::TGifReferenceDecoder::DecodeFrame(image, i, theirs);
     if (oursWhole != theirsWhole || ours != theirs) {
       std::fprintf(stderr, "frame %d: whole %d / giflib %d, %zu / %zu indices\n", i, oursWhole, theirsWhole,
                    ours.size(), theirs.size());

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "GifLzw.h"
+#include "GifStoredDecode.h"
 #include "graphics/ImageLimits.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
@@ -152,8 +153,19 @@ bool ReadRows(const TGifRect& desc, bool interlaced, const TGifRect& vis, std::v
   return true;
 }
 
-// Decodes one frame from its stored bytes with giflib, as a GIF of its own. False when it is
-// not whole. KnownWhole: the frame's data was checked complete when loading.
+// The same with our own LZW decoder over the stored bytes.
+bool DecodeStoredOwn(const std::vector<uint8_t>& file, const TGIFSubImage& frame, size_t codeBegin, size_t end,
+                     std::vector<uint8_t>& pixels, bool knownWhole) {
+  TGifLzwDecoder lzw(std::span<const uint8_t>(file).subspan(codeBegin, end - codeBegin));
+  return ReadRows(frame.Bounds(), frame.Interlaced(), frame.Visible(), pixels, knownWhole,
+                  [&lzw](std::span<uint8_t> out) {
+                    if (lzw.Decode(out) == out.size()) return TLineResult::Ok;
+                    return lzw.Status() == TGifLzwStatus::DataEnded ? TLineResult::DataEnded : TLineResult::Damaged;
+                  });
+}
+
+}  // namespace
+
 bool DecodeStoredGiflib(const std::vector<uint8_t>& file, const TGIFSubImage& frame, size_t begin, size_t end,
                         std::vector<uint8_t>& pixels, bool knownWhole) {
   const TGifRect& b = frame.Bounds();
@@ -184,19 +196,6 @@ bool DecodeStoredGiflib(const std::vector<uint8_t>& file, const TGIFSubImage& fr
                   });
 }
 
-// The same with our own LZW decoder over the stored bytes.
-bool DecodeStoredOwn(const std::vector<uint8_t>& file, const TGIFSubImage& frame, size_t codeBegin, size_t end,
-                     std::vector<uint8_t>& pixels, bool knownWhole) {
-  TGifLzwDecoder lzw(std::span<const uint8_t>(file).subspan(codeBegin, end - codeBegin));
-  return ReadRows(frame.Bounds(), frame.Interlaced(), frame.Visible(), pixels, knownWhole,
-                  [&lzw](std::span<uint8_t> out) {
-                    if (lzw.Decode(out) == out.size()) return TLineResult::Ok;
-                    return lzw.Status() == TGifLzwStatus::DataEnded ? TLineResult::DataEnded : TLineResult::Damaged;
-                  });
-}
-
-}  // namespace
-
 int TGIFSubImage::GetBounds(int index) const {
   switch (index) {
     case 1: return FBounds.Left;
@@ -216,15 +215,6 @@ bool TGIFImage::DecodeFrame(int index, std::vector<uint8_t>& pixels) const {
   // Frames were checked when loading; damage inside the compressed data leaves the rows it
   // does not reach at index 0, as a browser shows them.
   return DecodeStoredOwn(FData, frame, frame.FCodeBegin, frame.FDataEnd, pixels, !frame.FLastDataUnterminated);
-}
-
-bool TGIFImage::DecodeFrameWithGiflib(int index, std::vector<uint8_t>& pixels) const {
-  const TGIFSubImage& frame = GetImage(index);
-  if (frame.Visible().Empty() || frame.FDataEnd <= frame.FDataBegin) {
-    pixels.assign(static_cast<size_t>(frame.Visible().Width) * frame.Visible().Height, 0);
-    return true;
-  }
-  return DecodeStoredGiflib(FData, frame, frame.FDataBegin, frame.FDataEnd, pixels, !frame.FLastDataUnterminated);
 }
 
 void TGIFImage::LoadFromFile(const std::string& fileName) {

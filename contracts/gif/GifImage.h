@@ -51,6 +51,7 @@ public:
 
 private:
   friend class TGIFImage;
+  friend class TGifReferenceDecoder;
   TGifRect FBounds;
   TGifRect FVisible;
   // The image descriptor through the end of its compressed data, within the file's bytes.
@@ -80,13 +81,12 @@ public:
   // Row-major palette indices of the frame's visible rectangle, de-interlaced; rows the data
   // does not reach are 0. True when the data reached every row. Thread-safe.
   bool DecodeFrame(int index, std::vector<uint8_t>& pixels) const;
-  // The same through giflib's own decoder, which ours must match index for index; slower.
-  bool DecodeFrameWithGiflib(int index, std::vector<uint8_t>& pixels) const;
   // The background colour of the global colour table; black when there is none.
   TColor GetBackgroundColorEx() const { return FBackgroundColor; }
   bool Truncated() const { return FTruncated; }
 
 private:
+  friend class TGifReferenceDecoder;  // the test build's second decoder
   int FWidth = 0;
   int FHeight = 0;
   TColor FBackgroundColor = 0;

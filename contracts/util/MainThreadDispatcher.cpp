@@ -71,7 +71,7 @@ int TQueueDispatcher::Drain() {
   return count;
 }
 
-void TQueueDispatcher::Serve(const std::function<bool()>& done, bool poll) {
+void TQueueDispatcher::ServeUntil(const std::function<bool()>& done) {
   for (;;) {
     uint64_t seen = 0;
     {
@@ -83,17 +83,9 @@ void TQueueDispatcher::Serve(const std::function<bool()>& done, bool poll) {
     std::unique_lock lock(FLock);
     // A Wake between reading FWakes and here changes the count, so it is never lost.
     auto woken = [&] { return !FQueue.empty() || FWakes != seen; };
-    if (poll) {
-      FChanged.wait_for(lock, std::chrono::milliseconds(20), woken);
-    } else {
-      FChanged.wait(lock, woken);
-    }
+    FChanged.wait(lock, woken);
   }
 }
-
-void TQueueDispatcher::ServeUntil(const std::function<bool()>& done) { Serve(done, false); }
-
-void TQueueDispatcher::WaitAndDrain(const std::function<bool()>& done) { Serve(done, true); }
 
 void TQueueDispatcher::Wake() {
   {

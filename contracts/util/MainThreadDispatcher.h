@@ -54,12 +54,9 @@ public:
   void Wake() override;
   // Runs every queued call; returns how many ran.
   int Drain();
-  // Like ServeUntil, but also asks Done every 20 ms, for conditions that change without a Wake.
-  void WaitAndDrain(const std::function<bool()>& done);
 
 private:
   struct TCall;
-  void Serve(const std::function<bool()>& done, bool poll);
 
   std::mutex FLock;
   std::condition_variable FChanged;

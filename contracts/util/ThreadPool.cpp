@@ -1,5 +1,7 @@
 #include "ThreadPool.h"
 
+#include "ThreadPoolFaultHook.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,24 +13,7 @@ namespace framvex {
 
 namespace {
 
-using THook = std::function<void(const std::string&)>;
-
-std::mutex& HookLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::shared_ptr<const THook>& Hook() {
-  static std::shared_ptr<const THook> hook;
-  return hook;
-}
-
-std::shared_ptr<const THook> CurrentHook() {
-  std::lock_guard guard(HookLock());
-  return Hook();
-}
-
-thread_local const std::string* tPoolName = nullptr;
+thread_local const TThreadPool* tPool = nullptr;
 
 // Nice 10 gets a thread about a tenth of a core that another thread wants too.
 constexpr int kBackgroundNice = 10;
@@ -44,18 +29,31 @@ void LowerThisThread() {
 
 }  // namespace
 
-void TThreadPool::SetFaultHook(std::function<void(const std::string& poolName)> hook) {
-  std::lock_guard guard(HookLock());
-  Hook() = hook ? std::make_shared<const THook>(std::move(hook)) : nullptr;
+namespace faulthook {
+
+std::mutex& Lock() {
+  static std::mutex lock;
+  return lock;
 }
 
+std::shared_ptr<const TPoolFaultHook>& Slot() {
+  static std::shared_ptr<const TPoolFaultHook> hook;
+  return hook;
+}
+
+}  // namespace faulthook
+
 void TThreadPool::FaultPoint() {
-  if (!tPoolName) return;
-  if (const auto hook = CurrentHook()) (*hook)(*tPoolName);
+  if (tPool && tPool->FFaultHook) (*tPool->FFaultHook)(tPool->FName);
 }
 
 TThreadPool::TThreadPool(std::string name, int threads, std::function<void()> onFailure, TThreadPriority priority)
     : FName(std::move(name)), FOnFailure(std::move(onFailure)) {
+  {
+    // Read once per pool, not per job.
+    std::lock_guard guard(faulthook::Lock());
+    FFaultHook = faulthook::Slot();
+  }
   FThreads.reserve(static_cast<size_t>(std::max(threads, 0)));
   for (int i = 0; i < threads; ++i) FThreads.emplace_back([this, priority] { Run(priority); });
 }
@@ -104,7 +102,7 @@ void TThreadPool::RethrowFailure() const {
 
 void TThreadPool::Run(TThreadPriority priority) {
   if (priority == TThreadPriority::Background) LowerThisThread();
-  tPoolName = &FName;
+  tPool = this;
   for (;;) {
     TJob job;
     {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,7 +25,7 @@ class TThreadPool {
 public:
   using TJob = std::function<void()>;
 
-  // Name tells the pools apart in the test hook.
+  // Name tells the pools apart in the test build's fault hook (ThreadPoolFaultHook.h).
   TThreadPool(std::string name, int threads, std::function<void()> onFailure = {},
               TThreadPriority priority = TThreadPriority::Normal);
   // Runs the jobs still queued (none after a failure or DropQueued), then joins the threads.
@@ -40,16 +41,16 @@ public:
   // Rethrows the kept failure, if any.
   void RethrowFailure() const;
 
-  // For tests: jobs call FaultPoint where a real failure would strike (before allocating a
-  // frame, say); on a pool's thread it calls the hook with the pool's name, and what the hook
-  // throws is that job's failure. An empty hook removes it.
-  static void SetFaultHook(std::function<void(const std::string& poolName)> hook);
+  // Jobs call this where a real failure would strike (before allocating a frame, say). Only a
+  // test build can give pools a hook (ThreadPoolFaultHook.h); without one, and off the pools'
+  // threads, it does nothing and takes no lock.
   static void FaultPoint();
 
 private:
   void Run(TThreadPriority priority);
 
   std::string FName;
+  std::shared_ptr<const std::function<void(const std::string&)>> FFaultHook;
   std::function<void()> FOnFailure;
   mutable std::mutex FLock;
   std::condition_variable FChanged;

@@ -50,7 +50,7 @@ protected:
     task.ImageFormat = framvex::gitPNG;
     apptest::TRecordingTarget target(&FDispatcher.Dispatcher());
     FProj->StartConversion(&target, true, MakeLogoPainter(*FProj), nullptr);
-    FDispatcher.Dispatcher().WaitAndDrain([&] {
+    FDispatcher.Dispatcher().ServeUntil([&] {
       return target.HasMessage(framvex::WM_GIF_FINISH) || target.HasMessage(framvex::WM_GIF_ERROR);
     });
     FProj->FreeWorker();
@@ -175,7 +175,7 @@ TEST_F(LogoPainterTest, UnreadableLogoLeavesTheFramesPlain) {
 TEST_F(LogoPainterTest, AnUnreadableLogoIsToldToTheRunsLog) {
   FProj->UseLogo = true;
   FProj->LogoFile = FDir.File("missing.png");
-  framvex::SetLogObj(std::make_shared<framvex::TLog>(FDir.File("run.log"), "MX_Tolbex_Test_Log"));
+  framvex::SetLogObj(std::make_shared<framvex::TLog>(FDir.File("run.log")));
   const framvex::TCustomDrawGIFProc painter = MakeLogoPainter(*FProj);
   framvex::ReleaseLogObj();
   TBitmap frame(8, 8, framvex::TPixelFormat::pf24bit);
@@ -210,7 +210,7 @@ TEST_F(LogoPainterTest, EveryVideoFrameCarriesTheLogo) {
   FProj->LogoMarginY = 4;
   apptest::TRecordingTarget target(&FDispatcher.Dispatcher());
   FProj->StartConversion(&target, false, MakeLogoPainter(*FProj), nullptr);
-  FDispatcher.Dispatcher().WaitAndDrain([&] {
+  FDispatcher.Dispatcher().ServeUntil([&] {
     return target.HasMessage(framvex::WM_GIF_FINISH) || target.HasMessage(framvex::WM_GIF_ERROR);
   });
   FProj->FreeWorker();

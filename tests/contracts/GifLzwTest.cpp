@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "gif/GifImage.h"
+#include "gif/GifStoredDecode.h"
 #include "util/Errors.h"
 
 using namespace framvex;
@@ -19,7 +20,7 @@ void ExpectSameAsGiflib(const TGIFImage& gif, const std::string& what) {
   for (int i = 0; i < gif.Count(); ++i) {
     std::vector<uint8_t> ours, theirs;
     const bool oursWhole = gif.DecodeFrame(i, ours);
-    const bool theirsWhole = gif.DecodeFrameWithGiflib(i, theirs);
+    const bool theirsWhole = TGifReferenceDecoder::DecodeFrame(gif, i, theirs);
     EXPECT_EQ(oursWhole, theirsWhole) << what << " frame " << i;
     ASSERT_EQ(ours.size(), theirs.size()) << what << " frame " << i;
     size_t firstDiff = 0;

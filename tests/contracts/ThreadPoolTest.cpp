@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "util/ThreadPool.h"
+#include "util/ThreadPoolFaultHook.h"
 
 using namespace framvex;
 
@@ -54,7 +55,7 @@ TEST(ThreadPool, FirstFailureIsKeptTheRestDroppedAndTheOwnerWoken) {
 }
 
 TEST(ThreadPool, TheFaultHookFailsTheJobsOfOnePoolOnly) {
-  TThreadPool::SetFaultHook([](const std::string& name) {
+  SetPoolFaultHook([](const std::string& name) {
     if (name == "victim") throw std::runtime_error("injected");
   });
   std::atomic<int> ran{0};
@@ -69,7 +70,7 @@ TEST(ThreadPool, TheFaultHookFailsTheJobsOfOnePoolOnly) {
   victim.Wait();
   other.Wait();
   TThreadPool::FaultPoint();  // off the pools' threads: nothing happens
-  TThreadPool::SetFaultHook(nullptr);
+  SetPoolFaultHook(nullptr);
   EXPECT_EQ(ran.load(), 1);
   EXPECT_TRUE(victim.Failed());
   EXPECT_FALSE(other.Failed());

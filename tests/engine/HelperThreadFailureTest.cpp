@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "util/MainThreadDispatcher.h"
 #include "util/ThreadPool.h"
+#include "util/ThreadPoolFaultHook.h"
 
 using namespace framvex;
 using namespace testsupport;
@@ -26,7 +27,7 @@ namespace {
 class TInjectedFault {
 public:
   TInjectedFault(std::string pool, bool allocation) {
-    TThreadPool::SetFaultHook([this, pool, allocation](const std::string& name) {
+    SetPoolFaultHook([this, pool, allocation](const std::string& name) {
       if (name != pool || FCount++ != 0) return;
       {
         std::lock_guard guard(FLock);
@@ -37,7 +38,7 @@ public:
       throw std::runtime_error("disk on fire");
     });
   }
-  ~TInjectedFault() { TThreadPool::SetFaultHook(nullptr); }
+  ~TInjectedFault() { SetPoolFaultHook(nullptr); }
   TInjectedFault(const TInjectedFault&) = delete;
   TInjectedFault& operator=(const TInjectedFault&) = delete;
   // Frames decoded ahead are only a head start: the worker decodes a frame itself when no
