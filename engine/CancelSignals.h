@@ -10,12 +10,12 @@
 
 namespace framvex {
 
-class FRAMVEX_API TCancelSignals {
+class TCancelSignals {
 public:
   // Create before any other thread: the signals are blocked here and so in every thread started
   // later, and one watcher thread takes them. They stay blocked after the object is gone.
-  TCancelSignals();
-  ~TCancelSignals();
+  FRAMVEX_API TCancelSignals();
+  FRAMVEX_API ~TCancelSignals();
   TCancelSignals(const TCancelSignals&) = delete;
   TCancelSignals& operator=(const TCancelSignals&) = delete;
 
@@ -26,7 +26,7 @@ public:
   int WakeFd() const { return FWakeFd; }
   // Called on the watcher thread at each signal; replaces the previous action. Once it has
   // returned, the previous action neither runs nor will run.
-  void OnSignal(std::function<void()> action);
+  FRAMVEX_API void OnSignal(std::function<void()> action);
 
 private:
   void Watch();

@@ -19,26 +19,26 @@ class TBaseImage2Video;
 // Start, may Cancel, and frees it; freeing joins the thread. The worker keeps its own copies of
 // the records. Its overwrite question runs on the main thread, so whoever waits there for the
 // end uses WaitForEnd, which serves the main-thread dispatcher meanwhile.
-class FRAMVEX_API TConvertThreadV : public TSafeThread {
+class TConvertThreadV : public TSafeThread {
 public:
-  TConvertThreadV(std::vector<TConvertFlagV> tasks, TConfigFlagV config);
-  ~TConvertThreadV() override;
+  FRAMVEX_API TConvertThreadV(std::vector<TConvertFlagV> tasks, TConfigFlagV config);
+  FRAMVEX_API ~TConvertThreadV() override;
 
   void Cancel() { Terminate(); }
   int CurrentIndex() const { return FCurrentIndex.load(); }
   int TaskCount() const { return static_cast<int>(FTaskFlags.size()); }
   const TConfigFlagV& RunConfig() const { return FRunConfig; }
   // The run's error text; read it after the end.
-  std::string ErrorText() const;
+  FRAMVEX_API std::string ErrorText() const;
 
   // True once the run has posted its last message and its outcome is set.
-  bool Ended() const;
+  FRAMVEX_API bool Ended() const;
   // How the run ended; meaningful once Ended().
-  TRunOutcome Outcome() const;
+  FRAMVEX_API TRunOutcome Outcome() const;
   // Blocks until the run has ended (the thread is joined too) and returns its outcome. On the
   // main thread it serves the installed dispatcher meanwhile, without polling; with none
   // installed it just waits. Returns at once for a worker never started.
-  TRunOutcome WaitForEnd();
+  FRAMVEX_API TRunOutcome WaitForEnd();
 
 protected:
   void SafeExecute() override;

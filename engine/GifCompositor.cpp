@@ -5,6 +5,8 @@
 
 namespace framvex {
 
+TGifCompositor::~TGifCompositor() = default;
+
 TGifCompositor::TGifCompositor(const TGIFImage& gif, TColor background, int decodeThreads, TMaskUse maskUse)
     : FGif(gif),
       FFrames(std::make_unique<TGifFrameCache>(gif, decodeThreads)),

@@ -14,17 +14,18 @@ namespace framvex {
 // Whether the transparency mask is kept; only pictures written with alpha need it.
 enum class TMaskUse : uint8_t { muKeep, muIgnore };
 
-class FRAMVEX_API TGifCompositor {
+class TGifCompositor {
 public:
   // DecodeThreads: frames decoded ahead on that many threads (-1 one per core, 0 none).
-  TGifCompositor(const TGIFImage& gif, TColor background, int decodeThreads = 0, TMaskUse maskUse = TMaskUse::muKeep);
+  FRAMVEX_API TGifCompositor(const TGIFImage& gif, TColor background, int decodeThreads = 0, TMaskUse maskUse = TMaskUse::muKeep);
+  FRAMVEX_API ~TGifCompositor();
 
   // Whole picture to the background, all transparent; no frame drawn yet.
   void Reset();
   // Disposes the frame drawn last, then draws the next one.
   void DrawNext();
   // Brings the picture to frame Index, starting over when Index lies behind.
-  void ComposeTo(int index);
+  FRAMVEX_API void ComposeTo(int index);
   // Clears to the background and makes Index the next frame to draw, as if the frames before
   // it had left nothing (see FindPriorFullImage for when that holds).
   void StartAt(int index);

@@ -19,7 +19,7 @@ public:
 
   // Threads 0 decodes in the caller only; -1 uses one thread per core.
   explicit TGifFrameCache(const TGIFImage& gif, int threads = -1);
-  FRAMVEX_API ~TGifFrameCache();
+  ~TGifFrameCache();
   TGifFrameCache(const TGifFrameCache&) = delete;
   TGifFrameCache& operator=(const TGifFrameCache&) = delete;
 

@@ -12,7 +12,7 @@ namespace framvex {
 // covers the whole screen and either hides everything before it (opaque, and not restoring the
 // unknown picture before it while later frames follow) or follows a whole-screen frame that
 // was disposed to the background.
-FRAMVEX_API int FindPriorFullImage(const TGIFImage& gif, int index);
+int FindPriorFullImage(const TGIFImage& gif, int index);
 
 // Frame Index composed on BackColor, 24-bit, of the GIF's size; the same picture the video
 // and the image series show for that frame.
@@ -20,8 +20,8 @@ FRAMVEX_API std::unique_ptr<TBitmap> MakeSubImagePreviewBmp(const TGIFImage& gif
 
 // The frame's visible rectangle as a 24-bit picture (transparent pixels show their palette
 // colour).
-FRAMVEX_API std::unique_ptr<TBitmap> MakeCopySubBitmap(const TGIFImage& gif, int index);
+std::unique_ptr<TBitmap> MakeCopySubBitmap(const TGIFImage& gif, int index);
 // The frame's mask (1 = transparent) over its visible rectangle; null without transparency.
-FRAMVEX_API std::unique_ptr<TMask> MakeCopySubMask(const TGIFImage& gif, int index);
+std::unique_ptr<TMask> MakeCopySubMask(const TGIFImage& gif, int index);
 
 }  // namespace framvex

@@ -10,10 +10,10 @@
 namespace framvex {
 
 // ".bmp", ".png", and ".jpg" for everything else.
-FRAMVEX_API std::string ImageSeriesExt(TGPImageType kind);
+std::string ImageSeriesExt(TGPImageType kind);
 // A composed picture and its mask as PNG bytes: alpha 0 where the mask is transparent.
-FRAMVEX_API std::vector<uint8_t> Bitmap2Png3(const TBitmap& picture, const TMask& mask);
+std::vector<uint8_t> Bitmap2Png3(const TBitmap& picture, const TMask& mask);
 // A 32-bit copy whose alpha is 0 where the mask is transparent, 255 elsewhere.
-FRAMVEX_API TBitmap PictureWithAlpha(const TBitmap& picture, const TMask& mask);
+TBitmap PictureWithAlpha(const TBitmap& picture, const TMask& mask);
 
 }  // namespace framvex

@@ -14,10 +14,10 @@ class TGIFImage;
 constexpr int64_t kMaxOutputSeconds = 24 * 3600;
 
 // Seconds the video of Gif lasts with the task's speed, replays or duration.
-FRAMVEX_API double GifOutputSeconds(const TGIFImage& gif, const TConvertFlagV& task);
+double GifOutputSeconds(const TGIFImage& gif, const TConvertFlagV& task);
 // A still picture: its duration when set, else one frame.
-FRAMVEX_API double StillOutputSeconds(const TConvertFlagV& task);
+double StillOutputSeconds(const TConvertFlagV& task);
 // Raises, naming the input, when Seconds is beyond kMaxOutputSeconds or not a number.
-FRAMVEX_API void CheckOutputLength(const TConvertFlagV& task, double seconds);
+void CheckOutputLength(const TConvertFlagV& task, double seconds);
 
 }  // namespace framvex

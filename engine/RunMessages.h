@@ -40,26 +40,26 @@ enum class TRunMessageKind : uint8_t { rmProgress, rmTaskDone, rmFailure, rmFini
 
 // One posted message of a run, decoded by the message numbers of the run's record (the
 // program's default numbers unless told otherwise).
-class FRAMVEX_API TRunMessage {
+class TRunMessage {
 public:
-  explicit TRunMessage(TMessage message);
+  FRAMVEX_API explicit TRunMessage(TMessage message);
   TRunMessage(TMessage message, const TConfigFlagV& run);
 
   TRunMessageKind Kind() const { return FKind; }
   uint64_t RunId() const { return FMessage.RunId; }
   // Progress, task done and failure: the task's 0-based index in the run. End of run: the
   // first converted task, -1 when none.
-  int TaskIndex() const;
+  FRAMVEX_API int TaskIndex() const;
   // Progress and task done: the number of tasks in the run; 0 for the others.
-  int TaskCount() const;
+  FRAMVEX_API int TaskCount() const;
   // Progress: percent of the current task, 0 to 100; 0 for the others.
-  int Percent() const;
+  FRAMVEX_API int Percent() const;
   // Failure: the text for the user; empty for the others.
-  const std::string& FailureText() const;
+  FRAMVEX_API const std::string& FailureText() const;
   // Failure: true when the task stopped because the run was cancelled (no error box then).
   bool IsCancel() const { return FKind == TRunMessageKind::rmFailure && FMessage.Cancel; }
   // End of run: how many tasks were converted; 0 for the others.
-  int CompletedCount() const;
+  FRAMVEX_API int CompletedCount() const;
   // Set on the run's last message (a failure or the end of run), null on every other one.
   const TRunOutcome* Outcome() const { return FMessage.Outcome.get(); }
   bool EndsRun() const { return FMessage.Outcome != nullptr; }

@@ -10,11 +10,11 @@ namespace framvex {
 
 // Frame Index (from 0) of a series of Count frames: the folder, the prefix, the number from 1
 // padded to Count's digits, and the format's extension.
-FRAMVEX_API std::string SeriesFileName(const TConvertFlagV& task, int index, int count);
+std::string SeriesFileName(const TConvertFlagV& task, int index, int count);
 // Every file the task writes, in order. A GIF is decoded (frames of zero size write no file);
 // a still picture writes one. Raises for an input that is no picture.
-FRAMVEX_API std::vector<std::string> SeriesFiles(const TConvertFlagV& task);
+std::vector<std::string> SeriesFiles(const TConvertFlagV& task);
 // The files of SeriesFiles that exist already, in order: what a run would replace.
-FRAMVEX_API std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task);
+std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task);
 
 }  // namespace framvex

@@ -13,6 +13,6 @@ namespace framvex {
 // frames are encoded (each side stretched up to a multiple of 4), its frame rate in the
 // encoder and in the format's muxer, and its bit rate. Else the plain message for the user.
 // The linked FFmpeg is asked once per setting; later questions are answered from memory.
-FRAMVEX_API std::string VideoTaskProblem(const TVideoOutputConfig& video);
+std::string VideoTaskProblem(const TVideoOutputConfig& video);
 
 }  // namespace framvex

@@ -30,12 +30,12 @@ struct TGifRect {
   int Bottom() const { return Top + Height; }
 };
 
-class FRAMVEX_API TGIFSubImage {
+class TGIFSubImage {
 public:
   // As stored in the file (may reach outside the logical screen).
   const TGifRect& Bounds() const { return FBounds; }
   // Index 1 left, 2 top, 3 width, 4 height.
-  int GetBounds(int index) const;
+  FRAMVEX_API int GetBounds(int index) const;
   // Bounds clipped to the logical screen; DecodeFrame yields only this rectangle.
   const TGifRect& Visible() const { return FVisible; }
   const TGifPalette& Palette() const { return *FPalette; }
@@ -67,12 +67,12 @@ private:
   bool FLocalPalette = false;
 };
 
-class FRAMVEX_API TGIFImage {
+class TGIFImage {
 public:
   TGIFImage() = default;
   // Raises EFramvexError naming the file when it is not a GIF or holds no whole frame. A file
   // cut short keeps the frames that arrived whole.
-  void LoadFromFile(const std::string& fileName);
+  FRAMVEX_API void LoadFromFile(const std::string& fileName);
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
@@ -80,7 +80,7 @@ public:
   const TGIFSubImage& GetImage(int index) const { return FFrames.at(static_cast<size_t>(index)); }
   // Row-major palette indices of the frame's visible rectangle, de-interlaced; rows the data
   // does not reach are 0. True when the data reached every row. Thread-safe.
-  bool DecodeFrame(int index, std::vector<uint8_t>& pixels) const;
+  FRAMVEX_API bool DecodeFrame(int index, std::vector<uint8_t>& pixels) const;
   // The background colour of the global colour table; black when there is none.
   TColor GetBackgroundColorEx() const { return FBackgroundColor; }
   bool Truncated() const { return FTruncated; }

@@ -23,12 +23,12 @@ enum class TPixelFormat : uint8_t {
 
 // A picture in memory, top row first, rows packed without padding. A few spare bytes follow
 // the last row: vector code (libswscale) reads and writes whole registers past a row's end.
-class FRAMVEX_API TBitmap {
+class TBitmap {
 public:
   TBitmap() = default;
   TBitmap(int width, int height, TPixelFormat format) { SetSize(width, height, format); }
 
-  void SetSize(int width, int height, TPixelFormat format);
+  FRAMVEX_API void SetSize(int width, int height, TPixelFormat format);
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   TPixelFormat Format() const { return FFormat; }
@@ -42,9 +42,9 @@ public:
   const uint8_t* Data() const { return FData.data(); }
 
   // Fills the whole picture (alpha 255 for 32-bit).
-  void Fill(TColor color);
+  FRAMVEX_API void Fill(TColor color);
   // Fills a rectangle clipped to the picture.
-  void FillRect(int left, int top, int width, int height, TColor color);
+  FRAMVEX_API void FillRect(int left, int top, int width, int height, TColor color);
 
   static constexpr size_t kTrailingBytes = 64;
 
@@ -56,7 +56,7 @@ private:
 };
 
 // A transparency mask, one byte per pixel: 1 = transparent, 0 = opaque.
-class FRAMVEX_API TMask {
+class TMask {
 public:
   TMask() = default;
   TMask(int width, int height, uint8_t value = 1) { SetSize(width, height, value); }

@@ -5,7 +5,7 @@
 namespace framvex {
 
 // A drawing surface over a picture; what the frame painter receives.
-class FRAMVEX_API TGPGraphics {
+class TGPGraphics {
 public:
   explicit TGPGraphics(TBitmap& target) : FTarget(target) {}
   TBitmap& Target() { return FTarget; }
@@ -14,9 +14,9 @@ public:
 
   // Draws Image with its alpha over the surface at (X, Y), stretched to W x H (bilinear).
   // Anything outside the surface is clipped.
-  void DrawImage(const TBitmap& image, int x, int y, int w, int h);
+  FRAMVEX_API void DrawImage(const TBitmap& image, int x, int y, int w, int h);
   void DrawImage(const TBitmap& image, int x, int y) { DrawImage(image, x, y, image.Width(), image.Height()); }
-  void FillRect(int x, int y, int w, int h, TColor color);
+  FRAMVEX_API void FillRect(int x, int y, int w, int h, TColor color);
 
 private:
   TBitmap& FTarget;

@@ -25,10 +25,10 @@ FRAMVEX_API void GPImageSize(const std::string& fileName, int& width, int& heigh
 // no partial file.
 FRAMVEX_API void SaveGPImage(const TBitmap& image, const std::string& fileName, TGPImageType kind,
                  int quality);
-FRAMVEX_API std::vector<uint8_t> EncodeBmp(const TBitmap& image);
-FRAMVEX_API std::vector<uint8_t> EncodeJpeg(const TBitmap& image, int quality);
+std::vector<uint8_t> EncodeBmp(const TBitmap& image);
+std::vector<uint8_t> EncodeJpeg(const TBitmap& image, int quality);
 // RGB from Picture, alpha 0 where Mask (if given) is 1 else from a 32-bit picture's alpha.
-FRAMVEX_API std::vector<uint8_t> EncodePng(const TBitmap& image, const TMask* mask = nullptr);
+std::vector<uint8_t> EncodePng(const TBitmap& image, const TMask* mask = nullptr);
 
 // Writes a picture file, all or nothing; a file that was there is only ever fully replaced.
 inline void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& data) {

@@ -12,9 +12,9 @@ namespace framvex {
 // unreadable file.
 FRAMVEX_API int ImageType(const std::string& fileName);
 
-FRAMVEX_API std::string CreateNewGUID();
+std::string CreateNewGUID();
 // A task's percent over its steps: step Step of Steps at Percent of that step.
-FRAMVEX_API int TotalProgress(int percent, int step, int steps);
+int TotalProgress(int percent, int step, int steps);
 
 FRAMVEX_API std::string AddDirChar(const std::string& path);
 FRAMVEX_API std::string ExtractFilePath(const std::string& fileName);  // with trailing "/"; "" when none

@@ -8,15 +8,15 @@ namespace framvex {
 
 // One log file shared by the threads of this process and by other processes: each line is
 // appended under an in-process mutex and an advisory lock on the file, so lines never mix.
-class FRAMVEX_API TLog {
+class TLog {
 public:
-  explicit TLog(std::string fileName);
+  FRAMVEX_API explicit TLog(std::string fileName);
   TLog(const TLog&) = delete;
   TLog& operator=(const TLog&) = delete;
 
-  void LogMsg(const std::string& text);
+  FRAMVEX_API void LogMsg(const std::string& text);
   // The line is prefixed with the local time, "yyyy-mm-dd hh:mm:ss.zzz ".
-  void LogTimeMsg(const std::string& text);
+  FRAMVEX_API void LogTimeMsg(const std::string& text);
   const std::string& FileName() const { return FFileName; }
 
 private:

@@ -34,10 +34,10 @@ FRAMVEX_API void WakeMainThread();
 
 // Installs a dispatcher for the life of the scope and puts the previous one back after it, also
 // when the scope is left by an exception.
-class FRAMVEX_API TMainThreadDispatcherScope {
+class TMainThreadDispatcherScope {
 public:
-  explicit TMainThreadDispatcherScope(IMainThreadDispatcher* dispatcher);
-  ~TMainThreadDispatcherScope();
+  FRAMVEX_API explicit TMainThreadDispatcherScope(IMainThreadDispatcher* dispatcher);
+  FRAMVEX_API ~TMainThreadDispatcherScope();
   TMainThreadDispatcherScope(const TMainThreadDispatcherScope&) = delete;
   TMainThreadDispatcherScope& operator=(const TMainThreadDispatcherScope&) = delete;
 

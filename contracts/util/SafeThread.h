@@ -36,7 +36,7 @@ protected:
   virtual void DoThreadError(const std::string& message);
 
 private:
-  void Run();
+  FRAMVEX_HIDDEN void Run();
 
   std::optional<std::shared_ptr<TLog>> FErrorLog;
   std::thread FThread;
