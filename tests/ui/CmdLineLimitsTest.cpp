@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TolbexLauncher.h"
 #include "GSConfig.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
@@ -50,27 +51,8 @@ private:
 };
 
 TRun CmdLineLimitsTest::Tolbex(const QStringList& args) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), Home());
-  const QString runtime = FDir->filePath(QStringLiteral("run"));
-  QDir().mkpath(runtime);
-  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(FDir->path());
-  process.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), args);
-  TRun run;
-  if (!process.waitForFinished(120000)) {
-    process.kill();
-    process.waitForFinished();
-    run.Err = QStringLiteral("did not end");
-    return run;
-  }
-  run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-  run.Err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+  const uitest::TTolbexRun run = uitest::RunTolbex(FDir->path(), args);
+  return {run.Status, run.Err};
 }
 
 QString CmdLineLimitsTest::ScreenGif(const QString& name, int width, int height) {

@@ -15,6 +15,7 @@
 
 #include <random>
 
+#include "TolbexLauncher.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
 
@@ -88,34 +89,12 @@ QString CmdLineModeTest::SlowGif(const QString& name) {
 }
 
 void CmdLineModeTest::Start(QProcess& process, const QStringList& args, const QStringList& environment) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  // No display of any kind, and a home of the test's own for settings and logs.
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), FDir->filePath(QStringLiteral("home")));
-  const QString runtime = FDir->filePath(QStringLiteral("run"));
-  QDir().mkpath(runtime);
-  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-  for (const QString& entry : environment) env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(FDir->path());
-  process.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), args);
+  uitest::StartTolbex(process, FDir->path(), args, uitest::TTolbexDisplay::None, environment);
 }
 
 TRun CmdLineModeTest::Tolbex(const QStringList& args, const QStringList& environment) {
-  QProcess process;
-  Start(process, args, environment);
-  TRun run;
-  if (!process.waitForFinished(60000)) {
-    process.kill();
-    process.waitForFinished();
-    run.Err = QStringLiteral("timed out");
-    return run;
-  }
-  run.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-  run.Out = QString::fromUtf8(process.readAllStandardOutput());
-  run.Err = QString::fromUtf8(process.readAllStandardError());
-  return run;
+  const uitest::TTolbexRun run = uitest::RunTolbex(FDir->path(), args, environment);
+  return {run.Status, run.Out, run.Err};
 }
 
 void CmdLineModeTest::helpPrintsTheForms() {
@@ -363,16 +342,9 @@ void CmdLineModeTest::settingsFileAndLog() {
 void CmdLineModeTest::runsBesideAnOpenWindow() {
   const QString input = Gif(QStringLiteral("anim.gif"));
   // The window's instance, on the offscreen platform, with the same home.
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), FDir->filePath(QStringLiteral("home")));
-  const QString runtime = FDir->filePath(QStringLiteral("run"));
-  QDir().mkpath(runtime);
-  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
   QProcess window;
-  window.setProcessEnvironment(env);
-  window.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), {});
+  uitest::StartTolbex(window, FDir->path(), {}, uitest::TTolbexDisplay::Offscreen);
+  const QString runtime = FDir->filePath(QStringLiteral("run"));
   QVERIFY(window.waitForStarted(5000));
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime + QStringLiteral("/MX_Tolbex_AVI_EXE")), 15000);
   const TRun run = Tolbex({input, FDir->filePath(QStringLiteral("a.avi"))});

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TolbexLauncher.h"
 #include "TestSupport.h"
 
 class SettingsFileProgramTest : public QObject {
@@ -36,21 +37,9 @@ void SettingsFileProgramTest::init() { FDir = std::make_unique<QTemporaryDir>();
 void SettingsFileProgramTest::cleanup() { FDir.reset(); }
 
 int SettingsFileProgramTest::Tolbex(const QStringList& args, QString* err) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), FDir->filePath(QStringLiteral("home")));
-  const QString runtime = FDir->filePath(QStringLiteral("run"));
-  QDir().mkpath(runtime);
-  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(FDir->path());
-  process.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), args);
-  // Waits for the end, however long a loaded machine takes.
-  process.waitForFinished(-1);
-  if (err) *err = QString::fromUtf8(process.readAllStandardError());
-  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  const uitest::TTolbexRun run = uitest::RunTolbex(FDir->path(), args);
+  if (err) *err = run.Err;
+  return run.Status;
 }
 
 void SettingsFileProgramTest::WriteSettings(const QByteArray& bytes) {

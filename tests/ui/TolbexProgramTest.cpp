@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "TolbexLauncher.h"
 #include "TestSupport.h"
 
 class TolbexProgramTest : public QObject {
@@ -29,36 +30,27 @@ QString LogText(const QString& home) {
 }  // namespace
 
 void TolbexProgramTest::secondInteractiveStartEndsAtOnce() {
-  const QString program = QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex");
-  if (!QFile::exists(program)) QSKIP("the program is not built");
-  QTemporaryDir home;
-  QVERIFY(home.isValid());
-  const QString runtime = home.path() + QStringLiteral("/run");
-  QVERIFY(QDir().mkpath(runtime));
-  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  if (!QFile::exists(uitest::TolbexProgram())) QSKIP("the program is not built");
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  const QString runtime = folder.path() + QStringLiteral("/run");
 
   QProcess first;
-  first.setProcessEnvironment(env);
-  first.start(program, {});
+  uitest::StartTolbex(first, folder.path(), {}, uitest::TTolbexDisplay::Offscreen);
   QVERIFY(first.waitForStarted(5000));
   // Running once its instance server listens.
   const QString server = runtime + QStringLiteral("/MX_Tolbex_AVI_EXE");
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(server), kHangGuardMs);
 
   QProcess second;
-  second.setProcessEnvironment(env);
-  second.start(program, {});
+  uitest::StartTolbex(second, folder.path(), {}, uitest::TTolbexDisplay::Offscreen);
   // Ends by itself while the first keeps running: it did not wait for the first to end.
   QVERIFY(second.waitForFinished(kHangGuardMs));
   QCOMPARE(second.exitStatus(), QProcess::NormalExit);
   QCOMPARE(second.exitCode(), 0);
   QCOMPARE(first.state(), QProcess::Running);
 
-  const QString log = LogText(home.path());
+  const QString log = LogText(folder.path() + QStringLiteral("/home"));
   QCOMPARE(log.count(QStringLiteral("Start program")), 2);
   QCOMPARE(log.count(QStringLiteral("over")), 1);
 
