@@ -5,10 +5,12 @@
 // temporary folder or hidden in the output folder, and the file that was there kept unless the
 // run succeeded.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -108,18 +110,29 @@ TRunReport RunOnce(const TFolders& f, TConvertFlagV task, TConvertMode mode, con
   return {outcome.Result, outcome.ErrorText};
 }
 
-// The same run in a child process under a file size limit (the full disk: root writes any
-// folder, and a limit needs no mount).
-TRunReport RunLimited(const TFolders& f, const TConvertFlagV& task, TConvertMode mode, const TFault& fault,
-                      rlim_t fileBytes) {
+// How a run in a child process differs from one in this process.
+struct TChildRun {
+  rlim_t FileBytes = 0;  // a file size limit (the full disk: root writes any folder, and a limit needs no mount)
+  uid_t User = 0;        // 0: as this process; else the child runs as this user (and its group)
+  bool Needed() const { return FileBytes > 0 || User != 0; }
+};
+
+// The same run in a child process.
+TRunReport RunInChild(const TFolders& f, const TConvertFlagV& task, TConvertMode mode, const TFault& fault,
+                      const TChildRun& child) {
   int out[2] = {-1, -1};
   if (::pipe(out) != 0) return {TRunResult::rrFailed, "no pipe"};
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(out[0]);
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{fileBytes, fileBytes};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (child.User != 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(child.User) != 0 || ::setuid(child.User) != 0))
+      ::_exit(1);
+    if (child.FileBytes > 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{child.FileBytes, child.FileBytes};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     const TRunReport report = RunOnce(f, task, mode, fault);
     const std::string line = std::to_string(static_cast<int>(report.Result)) + "\n" + report.Error;
     (void)!::write(out[1], line.data(), line.size());
@@ -148,110 +161,150 @@ bool Hidden(const std::vector<std::string>& names) {
   return std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty() && n[0] == '.'; });
 }
 
+enum class TOut { Video, VideoWithMusic, Series };
+
+// What the output place looks like before the run.
+enum class TSetup {
+  OldOutput,       // an output of that name exists
+  OutputIsFolder,  // a folder has the output's name
+  ReadOnlyFolder,  // an output exists in a folder the run may not write (run as another user under root)
+};
+
+struct TFaultCase {
+  const char* Name;
+  TOut Kind;
+  TSetup Setup;
+  TFault Fault;
+  rlim_t FileBytes;  // 0: no limit
+  TRunResult Result;
+  const char* Says;  // a part of the run's message
+};
+
+void PrintTo(const TFaultCase& c, std::ostream* out) { *out << c.Name; }
+
+const TFaultCase kFaultCases[] = {
+    {"output folder read-only", TOut::Video, TSetup::ReadOnlyFolder, {}, 0, TRunResult::rrFailed, "Permission denied"},
+    {"output path is a folder", TOut::Video, TSetup::OutputIsFolder, {}, 0, TRunResult::rrFailed, "Is a directory"},
+    {"disk full while encoding", TOut::Video, TSetup::OldOutput, {}, 48 * 1024, TRunResult::rrFailed, "File too large"},
+    {"disk full while merging the music", TOut::VideoWithMusic, TSetup::OldOutput, {}, 1, TRunResult::rrFailed,
+     "File too large"},
+    {"disk full while writing pictures", TOut::Series, TSetup::OldOutput, {}, 4 * 1024, TRunResult::rrFailed,
+     "File too large"},
+    {"music vanishes before the merge", TOut::VideoWithMusic, TSetup::OldOutput,
+     {TStage::Frame, 10, [](const TFolders& f) { std::filesystem::remove(f.Music()); }, false}, 0,
+     TRunResult::rrFailed, "tone.wav"},
+    // The input is read whole before its first frame: the run goes on with what it read.
+    {"input vanishes during the run", TOut::Video, TSetup::OldOutput,
+     {TStage::Frame, 3, [](const TFolders& f) { std::filesystem::remove(f.In()); }, false}, 0,
+     TRunResult::rrSucceeded, ""},
+    {"input changes during the run", TOut::Video, TSetup::OldOutput,
+     {TStage::Frame, 3, [](const TFolders& f) { testsupport::WriteFileBytes(f.In(), {'G', 'I', 'F'}); }, false}, 0,
+     TRunResult::rrSucceeded, ""},
+    {"cancel at the first frame", TOut::Video, TSetup::OldOutput, {TStage::Frame, 1, {}, true}, 0,
+     TRunResult::rrCancelled, "User Cancel"},
+    {"cancel mid-encode", TOut::Video, TSetup::OldOutput, {TStage::Frame, 10, {}, true}, 0, TRunResult::rrCancelled,
+     "User Cancel"},
+    {"cancel during the merge", TOut::VideoWithMusic, TSetup::OldOutput, {TStage::Merge, 0, {}, true}, 0,
+     TRunResult::rrCancelled, "User Cancel"},
+    {"cancel during a picture series", TOut::Series, TSetup::OldOutput, {TStage::Frame, 4, {}, true}, 0,
+     TRunResult::rrCancelled, "User Cancel"},
+};
+
+// The uid and gid of "nobody": folder permissions bind it, as they do not bind root.
+constexpr uid_t kUnprivilegedUser = 65534;
+
+// Hands the test's folder to the unprivileged user; false when that user cannot reach it
+// (a folder above it closed to others).
+bool GiveToUnprivilegedUser(const TFolders& f) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(f.Dir.Path()))
+    if (::lchown(entry.path().c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0) return false;
+  if (::chown(f.Dir.Path().c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0) return false;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedUser) == 0 && ::setuid(kUnprivilegedUser) == 0;
+    ::_exit(dropped && ::access(f.In().c_str(), R_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class FaultTableCase : public ::testing::TestWithParam<TFaultCase> {};
+
 }  // namespace
 
-TEST(FaultTable, EveryFaultEndsClearlyAndLeavesNothingHalfDone) {
-  enum class TOut { Video, VideoWithMusic, Series };
-  struct Case {
-    const char* Name;
-    TOut Kind;
-    TFault Fault;
-    rlim_t FileBytes;    // 0: no limit
-    TRunResult Result;
-    const char* Says;    // a part of the run's message
-  } cases[] = {
-      {"output folder read-only", TOut::Video, {}, 0, TRunResult::rrFailed, "Permission denied"},
-      {"output path is a folder", TOut::Video, {}, 0, TRunResult::rrFailed, "Is a directory"},
-      {"disk full while encoding", TOut::Video, {}, 48 * 1024, TRunResult::rrFailed, "File too large"},
-      {"disk full while merging the music", TOut::VideoWithMusic, {}, 1, TRunResult::rrFailed, "File too large"},
-      {"disk full while writing pictures", TOut::Series, {}, 4 * 1024, TRunResult::rrFailed, "File too large"},
-      {"music vanishes before the merge", TOut::VideoWithMusic,
-       {TStage::Frame, 10, [](const TFolders& f) { std::filesystem::remove(f.Music()); }, false}, 0,
-       TRunResult::rrFailed, "tone.wav"},
-      // The input is read whole before its first frame: the run goes on with what it read.
-      {"input vanishes during the run", TOut::Video,
-       {TStage::Frame, 3, [](const TFolders& f) { std::filesystem::remove(f.In()); }, false}, 0,
-       TRunResult::rrSucceeded, ""},
-      {"input changes during the run", TOut::Video,
-       {TStage::Frame, 3, [](const TFolders& f) { testsupport::WriteFileBytes(f.In(), {'G', 'I', 'F'}); }, false}, 0,
-       TRunResult::rrSucceeded, ""},
-      {"cancel at the first frame", TOut::Video, {TStage::Frame, 1, {}, true}, 0, TRunResult::rrCancelled, "User Cancel"},
-      {"cancel mid-encode", TOut::Video, {TStage::Frame, 10, {}, true}, 0, TRunResult::rrCancelled, "User Cancel"},
-      {"cancel during the merge", TOut::VideoWithMusic, {TStage::Merge, 0, {}, true}, 0, TRunResult::rrCancelled,
-       "User Cancel"},
-      {"cancel during a picture series", TOut::Series, {TStage::Frame, 4, {}, true}, 0, TRunResult::rrCancelled,
-       "User Cancel"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TFolders f;
-    MakeNoisyGif(f.In(), 20);
-    MakeWav(f.Music(), 8.0, 44100, 2);
-    std::filesystem::create_directories(f.Out());
-    TConvertFlagV task;
-    TConvertMode mode = cmVideo;
-    std::string output;
-    if (c.Kind == TOut::Series) {
-      task = imagetest::SeriesTask(f.In(), f.Out(), gitPNG, "in_");
-      mode = cmImageSerial;
-      output = f.Out() + "in_01.png";
-    } else {
-      output = f.Out() + "in.avi";
-      task = VideoTask(f.In(), output);
-      if (c.Kind == TOut::VideoWithMusic) task.AudioFile = f.Music();
-    }
-    const bool outputIsFolder = std::string(c.Name) == "output path is a folder";
-    if (outputIsFolder) {
-      std::filesystem::create_directory(output);
-    } else {
+INSTANTIATE_TEST_SUITE_P(Cases, FaultTableCase, ::testing::ValuesIn(kFaultCases), [](const auto& info) {
+  std::string name;
+  for (const char* c = info.param.Name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+});
+
+TEST_P(FaultTableCase, EndsClearlyAndLeavesNothingHalfDone) {
+  const TFaultCase& c = GetParam();
+  TFolders f;
+  MakeNoisyGif(f.In(), 20);
+  MakeWav(f.Music(), 8.0, 44100, 2);
+  std::filesystem::create_directories(f.Out());
+  TConvertFlagV task;
+  TConvertMode mode = cmVideo;
+  std::string output;
+  if (c.Kind == TOut::Series) {
+    task = imagetest::SeriesTask(f.In(), f.Out(), gitPNG, "in_");
+    mode = cmImageSerial;
+    output = f.Out() + "in_01.png";
+  } else {
+    output = f.Out() + "in.avi";
+    task = VideoTask(f.In(), output);
+    if (c.Kind == TOut::VideoWithMusic) task.AudioFile = f.Music();
+  }
+  TChildRun child;
+  switch (c.Setup) {
+    case TSetup::OutputIsFolder: std::filesystem::create_directory(output); break;
+    case TSetup::OldOutput: testsupport::WriteFileBytes(output, kOld); break;
+    case TSetup::ReadOnlyFolder:
       testsupport::WriteFileBytes(output, kOld);
-    }
-    const bool readOnly = std::string(c.Name) == "output folder read-only";
-    if (readOnly) {
+      std::filesystem::create_directories(f.Temp());
       if (::geteuid() == 0) {
-        std::printf("[ SKIPPED  ] %s: folder permissions do not bind root\n", c.Name);
-        continue;
+        if (!GiveToUnprivilegedUser(f)) GTEST_SKIP() << "the unprivileged user cannot reach " << f.Dir.Path();
+        child.User = kUnprivilegedUser;
       }
       std::filesystem::permissions(f.Out(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+      break;
+  }
+  if (c.FileBytes > 0) {
+    child.FileBytes = c.FileBytes;
+    if (c.Kind == TOut::VideoWithMusic) {
+      // Room for the silent video, not for the video with its music.
+      TFolders probe;
+      MakeNoisyGif(probe.In(), 20);
+      std::filesystem::create_directories(probe.Out());
+      ASSERT_EQ(RunOnce(probe, VideoTask(probe.In(), probe.Out() + "v.avi"), cmVideo, {}).Result, TRunResult::rrSucceeded);
+      child.FileBytes = std::filesystem::file_size(probe.Out() + "v.avi") + 16 * 1024;
     }
-    TRunReport report;
-    if (c.FileBytes > 0) {
-      rlim_t limit = c.FileBytes;
-      if (c.Kind == TOut::VideoWithMusic) {
-        // Room for the silent video, not for the video with its music.
-        TFolders probe;
-        MakeNoisyGif(probe.In(), 20);
-        std::filesystem::create_directories(probe.Out());
-        ASSERT_EQ(RunOnce(probe, VideoTask(probe.In(), probe.Out() + "v.avi"), cmVideo, {}).Result, TRunResult::rrSucceeded);
-        limit = std::filesystem::file_size(probe.Out() + "v.avi") + 16 * 1024;
-      }
-      report = RunLimited(f, task, mode, c.Fault, limit);
-    } else {
-      report = RunOnce(f, task, mode, c.Fault);
+  }
+  const TRunReport report = child.Needed() ? RunInChild(f, task, mode, c.Fault, child) : RunOnce(f, task, mode, c.Fault);
+  EXPECT_EQ(report.Result, c.Result) << report.Error;
+  EXPECT_NE(report.Error.find(c.Says), std::string::npos) << report.Error;
+  if (c.Result == TRunResult::rrSucceeded) {
+    EXPECT_EQ(report.Error, "");
+    EXPECT_EQ(ProbeVideo(output, false).FrameCount, 20) << "every frame of the input as it was read";
+  } else if (c.Setup == TSetup::OutputIsFolder) {
+    EXPECT_TRUE(std::filesystem::is_directory(output));
+  } else if (c.Kind != TOut::Series) {
+    EXPECT_EQ(ReadFileBytes(output), kOld) << "the video that was there";
+  }
+  if (c.Setup == TSetup::ReadOnlyFolder) std::filesystem::permissions(f.Out(), std::filesystem::perms::owner_all);
+  const std::vector<std::string> left = Entries(f.Out());
+  EXPECT_FALSE(Hidden(left)) << ::testing::PrintToString(left);
+  EXPECT_EQ(Entries(f.Temp()), std::vector<std::string>{}) << "the temporary folder";
+  if (c.Kind == TOut::Series) {
+    // Pictures that stay are whole, and from the first one on.
+    int expected = 1;
+    for (const std::string& name : left) {
+      const std::string number = std::to_string(expected);
+      if (name == "in_" + std::string(2 - std::min<size_t>(2, number.size()), '0') + number + ".png") ++expected;
     }
-    EXPECT_EQ(report.Result, c.Result) << report.Error;
-    EXPECT_NE(report.Error.find(c.Says), std::string::npos) << report.Error;
-    if (c.Result == TRunResult::rrSucceeded) {
-      EXPECT_EQ(report.Error, "");
-      EXPECT_EQ(ProbeVideo(output, false).FrameCount, 20) << "every frame of the input as it was read";
-    } else if (outputIsFolder) {
-      EXPECT_TRUE(std::filesystem::is_directory(output));
-    } else if (c.Kind != TOut::Series) {
-      EXPECT_EQ(ReadFileBytes(output), kOld) << "the video that was there";
-    }
-    if (readOnly) std::filesystem::permissions(f.Out(), std::filesystem::perms::owner_all);
-    const std::vector<std::string> left = Entries(f.Out());
-    EXPECT_FALSE(Hidden(left)) << ::testing::PrintToString(left);
-    EXPECT_EQ(Entries(f.Temp()), std::vector<std::string>{}) << "the temporary folder";
-    if (c.Kind == TOut::Series) {
-      // Pictures that stay are whole, and from the first one on.
-      int expected = 1;
-      for (const std::string& name : left) {
-        const std::string number = std::to_string(expected);
-        if (name == "in_" + std::string(2 - std::min<size_t>(2, number.size()), '0') + number + ".png") ++expected;
-      }
-      EXPECT_EQ(static_cast<size_t>(expected - 1), left.size()) << ::testing::PrintToString(left);
-    }
+    EXPECT_EQ(static_cast<size_t>(expected - 1), left.size()) << ::testing::PrintToString(left);
   }
 }
 
