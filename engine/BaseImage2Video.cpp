@@ -242,7 +242,15 @@ void TBaseImage2Video::FFVCLProgress(int64_t frameNumber) {
 
 void TBaseImage2Video::FFLoggerLog(int threadId, int level, const std::string& message) {
   if (level != 0) return;
-  LogOut("#" + std::to_string(threadId) + "." + std::to_string(level) + ": " + message);
+  // Appended piece by piece: GCC 12 takes "literal" + std::string&& for an overlapping copy
+  // (-Wrestrict, a known false positive at -O3).
+  std::string line = "#";
+  line += std::to_string(threadId);
+  line += '.';
+  line += std::to_string(level);
+  line += ": ";
+  line += message;
+  LogOut(line);
   SetErrorText(message);
 }
 

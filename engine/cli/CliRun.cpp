@@ -97,7 +97,7 @@ private:
 std::string OneLine(std::string text) {
   for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos;) {
     const size_t end = text.find_first_not_of("\r\n", at);
-    text.replace(at, (end == std::string::npos ? text.size() : end) - at, " ");
+    text.replace(at, (end == std::string::npos ? text.size() : end) - at, 1, ' ');
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -181,7 +181,14 @@ private:
   // Overwrite, skip or cancel for outputs that exist; asks on a terminal.
   TOverwriteFlag Decide(size_t index, const std::string& first, size_t others);
   std::string Counter(size_t index) const {
-    return "[" + std::to_string(index + 1) + "/" + std::to_string(FOptions.Tasks.size()) + "] ";
+    // Appended piece by piece: GCC 12 takes "literal" + std::string&& for an overlapping copy
+    // (-Wrestrict, a known false positive at -O3).
+    std::string counter = "[";
+    counter += std::to_string(index + 1);
+    counter += '/';
+    counter += std::to_string(FOptions.Tasks.size());
+    counter += "] ";
+    return counter;
   }
 
   const TCliOptions& FOptions;
