@@ -217,128 +217,142 @@ bool TGIFImage::DecodeFrame(int index, std::vector<uint8_t>& pixels) const {
   return DecodeStoredOwn(FData, frame, frame.FCodeBegin, frame.FDataEnd, pixels, !frame.FLastDataUnterminated);
 }
 
-void TGIFImage::LoadFromFile(const std::string& fileName) {
-  FFrames.clear();
-  FTruncated = false;
-  try {
-    FData = ReadWholeFile(fileName, kMaxFileBytes);
-  } catch (const EFramvexError& e) {
-    RaiseError("Cannot open GIF: " + std::string(e.what()));
-  }
+// Reads a GIF's records one after another into a TGIFImage.
+class TGifLoader {
+public:
+  TGifLoader(TGIFImage& image, const std::string& fileName) : FImage(image), FFileName(fileName) {}
 
-  TMemoryReader reader;
-  reader.Data = FData.data();
-  reader.DataSize = FData.size();
-  int error = 0;
-  TGifHandle gif(DGifOpen(&reader, ReadMemory, &error));
-  if (!gif) RaiseError("Cannot open GIF \"" + fileName + "\": " + GifErrorText(error));
-
-  FWidth = gif->SWidth;
-  FHeight = gif->SHeight;
-  if (FWidth <= 0 || FHeight <= 0) {
-    RaiseError("\"" + fileName + "\" is not a usable GIF: its picture size " + std::to_string(FWidth) + " x " +
-               std::to_string(FHeight) + " is out of range");
-  }
-  // Refused before any picture of that size exists.
-  if (!ImageSizeFits(FWidth, FHeight)) RaiseError(TooLargeText("\"" + fileName + "\"", FWidth, FHeight));
-  const std::shared_ptr<const TGifPalette> globalPalette = MakePalette(gif->SColorMap);
-  FBackgroundColor = 0;
-  if (gif->SColorMap != nullptr && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
-    const GifColorType c = gif->SColorMap->Colors[gif->SBackGroundColor];
-    FBackgroundColor = RGBColor(c.Red, c.Green, c.Blue);
-  }
-
-  GraphicsControlBlock pendingGcb{};
-  bool havePendingGcb = false;
-  std::string failure;
-  std::vector<uint8_t> scratch;
-
-  for (bool done = false; !done && failure.empty();) {
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) {
-      failure = GifErrorText(gif->Error);
-      break;
+  void Load() {
+    Open();
+    for (bool done = false; !done && FFailure.empty();) {
+      GifRecordType record = UNDEFINED_RECORD_TYPE;
+      if (DGifGetRecordType(FGif.get(), &record) == GIF_ERROR) {
+        FFailure = GifErrorText(FGif->Error);
+        break;
+      }
+      if (record == EXTENSION_RECORD_TYPE) ReadExtension();
+      if (record == IMAGE_DESC_RECORD_TYPE) ReadFrame();
+      done = record == TERMINATE_RECORD_TYPE;
     }
-    switch (record) {
-      case EXTENSION_RECORD_TYPE: {
-        int code = 0;
-        GifByteType* block = nullptr;
-        if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) {
-          failure = GifErrorText(gif->Error);
-          break;
-        }
-        if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
-          if (DGifExtensionToGCB(block[0], block + 1, &pendingGcb) == GIF_OK) havePendingGcb = true;
-        }
-        while (block != nullptr) {
-          if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) {
-            failure = GifErrorText(gif->Error);
-            break;
-          }
-        }
-        break;
-      }
-      case IMAGE_DESC_RECORD_TYPE: {
-        const size_t begin = reader.DataPos() - 1;  // the descriptor's separator byte
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
-          failure = GifErrorText(gif->Error);
-          break;
-        }
-        // giflib keeps a growing array of every descriptor read, copied on each frame: with a
-        // million frames that is quadratic. Nothing here reads it.
-        // It has read the minimum code size byte that starts the compressed data.
-        const size_t codeBegin = reader.DataPos() - 1;
-        GifFreeSavedImages(gif.get());
-        gif->ImageCount = 0;  // the call leaves it, and the next descriptor would be stored past the end
-        TGIFSubImage frame;
-        const GifImageDesc& desc = gif->Image;
-        frame.FBounds = TGifRect{desc.Left, desc.Top, desc.Width, desc.Height};
-        frame.FVisible = Intersect(frame.FBounds, FWidth, FHeight);
-        frame.FInterlaced = desc.Interlace;
-        frame.FLocalPalette = desc.ColorMap != nullptr;
-        frame.FPalette = desc.ColorMap != nullptr ? MakePalette(desc.ColorMap) : globalPalette;
-        if (havePendingGcb) {
-          frame.FDelayCs = pendingGcb.DelayTime;
-          frame.FDisposal = pendingGcb.DisposalMode;
-          frame.FTransparentIndex = pendingGcb.TransparentColor;
-        }
-        havePendingGcb = false;
-        pendingGcb = GraphicsControlBlock{};
-        const bool chainWhole = SkipImageData(gif.get());
-        frame.FDataBegin = begin;
-        frame.FCodeBegin = codeBegin;
-        frame.FDataEnd = reader.DataPos();
-        if (!chainWhole) {
-          // The data ran out: keep the frame only if its rows are all there.
-          failure = GifErrorText(gif->Error);
-          if (!frame.FBounds.Empty() && DecodeStoredGiflib(FData, frame, frame.FDataBegin, frame.FDataEnd, scratch, false)) {
-            frame.FLastDataUnterminated = true;
-            FFrames.push_back(std::move(frame));
-          }
-          break;
-        }
-        if (frame.FBounds.Empty()) frame.FDataEnd = frame.FDataBegin;  // nothing to decode
-        if (static_cast<int64_t>(FFrames.size()) >= kMaxGifFrames) {
-          RaiseError("\"" + fileName + "\" has more than " + std::to_string(kMaxGifFrames) +
-                     " frames, more than can be converted");
-        }
-        FFrames.push_back(std::move(frame));
-        break;
-      }
-      case TERMINATE_RECORD_TYPE:
-        done = true;
-        break;
-      default:
-        break;
+    if (!FFailure.empty()) {
+      if (FImage.FFrames.empty()) RaiseError("\"" + FFileName + "\" is not a whole GIF: " + FFailure);
+      FImage.FTruncated = true;  // keep the frames that arrived whole, as browsers show them
+    }
+    if (FImage.FFrames.empty()) RaiseError("\"" + FFileName + "\" contains no picture");
+  }
+
+private:
+  // The whole file, giflib over it, and the logical screen.
+  void Open() {
+    FImage.FFrames.clear();
+    FImage.FTruncated = false;
+    try {
+      FImage.FData = ReadWholeFile(FFileName, kMaxFileBytes);
+    } catch (const EFramvexError& e) {
+      RaiseError("Cannot open GIF: " + std::string(e.what()));
+    }
+    FReader.Data = FImage.FData.data();
+    FReader.DataSize = FImage.FData.size();
+    int error = 0;
+    FGif.reset(DGifOpen(&FReader, ReadMemory, &error));
+    if (!FGif) RaiseError("Cannot open GIF \"" + FFileName + "\": " + GifErrorText(error));
+
+    const int width = FImage.FWidth = FGif->SWidth;
+    const int height = FImage.FHeight = FGif->SHeight;
+    if (width <= 0 || height <= 0) {
+      RaiseError("\"" + FFileName + "\" is not a usable GIF: its picture size " + std::to_string(width) + " x " +
+                 std::to_string(height) + " is out of range");
+    }
+    // Refused before any picture of that size exists.
+    if (!ImageSizeFits(width, height)) RaiseError(TooLargeText("\"" + FFileName + "\"", width, height));
+    FGlobalPalette = MakePalette(FGif->SColorMap);
+    FImage.FBackgroundColor = 0;
+    if (FGif->SColorMap != nullptr && FGif->SBackGroundColor < FGif->SColorMap->ColorCount) {
+      const GifColorType c = FGif->SColorMap->Colors[FGif->SBackGroundColor];
+      FImage.FBackgroundColor = RGBColor(c.Red, c.Green, c.Blue);
     }
   }
 
-  if (!failure.empty()) {
-    if (FFrames.empty()) RaiseError("\"" + fileName + "\" is not a whole GIF: " + failure);
-    FTruncated = true;  // keep the frames that arrived whole, as browsers show them
+  // Keeps a graphic control block for the next frame; skips every other extension.
+  void ReadExtension() {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(FGif.get(), &code, &block) == GIF_ERROR) {
+      FFailure = GifErrorText(FGif->Error);
+      return;
+    }
+    if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
+      if (DGifExtensionToGCB(block[0], block + 1, &FPendingGcb) == GIF_OK) FHavePendingGcb = true;
+    }
+    while (block != nullptr) {
+      if (DGifGetExtensionNext(FGif.get(), &block) == GIF_ERROR) {
+        FFailure = GifErrorText(FGif->Error);
+        return;
+      }
+    }
   }
-  if (FFrames.empty()) RaiseError("\"" + fileName + "\" contains no picture");
-}
+
+  // One frame: its descriptor, the control block before it, and where its data lies.
+  void ReadFrame() {
+    const size_t begin = FReader.DataPos() - 1;  // the descriptor's separator byte
+    if (DGifGetImageDesc(FGif.get()) == GIF_ERROR) {
+      FFailure = GifErrorText(FGif->Error);
+      return;
+    }
+    // giflib keeps a growing array of every descriptor read, copied on each frame: with a
+    // million frames that is quadratic. Nothing here reads it.
+    // It has read the minimum code size byte that starts the compressed data.
+    const size_t codeBegin = FReader.DataPos() - 1;
+    GifFreeSavedImages(FGif.get());
+    FGif->ImageCount = 0;  // the call leaves it, and the next descriptor would be stored past the end
+    TGIFSubImage frame;
+    const GifImageDesc& desc = FGif->Image;
+    frame.FBounds = TGifRect{desc.Left, desc.Top, desc.Width, desc.Height};
+    frame.FVisible = Intersect(frame.FBounds, FImage.FWidth, FImage.FHeight);
+    frame.FInterlaced = desc.Interlace;
+    frame.FLocalPalette = desc.ColorMap != nullptr;
+    frame.FPalette = desc.ColorMap != nullptr ? MakePalette(desc.ColorMap) : FGlobalPalette;
+    if (FHavePendingGcb) {
+      frame.FDelayCs = FPendingGcb.DelayTime;
+      frame.FDisposal = FPendingGcb.DisposalMode;
+      frame.FTransparentIndex = FPendingGcb.TransparentColor;
+    }
+    FHavePendingGcb = false;
+    FPendingGcb = GraphicsControlBlock{};
+    const bool chainWhole = SkipImageData(FGif.get());
+    frame.FDataBegin = begin;
+    frame.FCodeBegin = codeBegin;
+    frame.FDataEnd = FReader.DataPos();
+    if (!chainWhole) {
+      // The data ran out: keep the frame only if its rows are all there.
+      FFailure = GifErrorText(FGif->Error);
+      if (!frame.FBounds.Empty() &&
+          DecodeStoredGiflib(FImage.FData, frame, frame.FDataBegin, frame.FDataEnd, FScratch, false)) {
+        frame.FLastDataUnterminated = true;
+        FImage.FFrames.push_back(std::move(frame));
+      }
+      return;
+    }
+    if (frame.FBounds.Empty()) frame.FDataEnd = frame.FDataBegin;  // nothing to decode
+    if (static_cast<int64_t>(FImage.FFrames.size()) >= kMaxGifFrames) {
+      RaiseError("\"" + FFileName + "\" has more than " + std::to_string(kMaxGifFrames) +
+                 " frames, more than can be converted");
+    }
+    FImage.FFrames.push_back(std::move(frame));
+  }
+
+  TGIFImage& FImage;
+  const std::string& FFileName;
+  TMemoryReader FReader;
+  TGifHandle FGif;
+  std::shared_ptr<const TGifPalette> FGlobalPalette;
+  GraphicsControlBlock FPendingGcb{};
+  bool FHavePendingGcb = false;
+  std::string FFailure;  // why reading stopped early; empty while it goes on
+  std::vector<uint8_t> FScratch;
+};
+
+void TGIFImage::LoadFromFile(const std::string& fileName) { TGifLoader(*this, fileName).Load(); }
 
 bool GifScreenSize(const std::string& fileName, int& width, int& height) {
   int error = 0;

@@ -51,6 +51,7 @@ public:
 
 private:
   friend class TGIFImage;
+  friend class TGifLoader;
   friend class TGifReferenceDecoder;
   TGifRect FBounds;
   TGifRect FVisible;
@@ -86,6 +87,7 @@ public:
   bool Truncated() const { return FTruncated; }
 
 private:
+  friend class TGifLoader;
   friend class TGifReferenceDecoder;  // the test build's second decoder
   int FWidth = 0;
   int FHeight = 0;

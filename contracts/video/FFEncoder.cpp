@@ -115,7 +115,13 @@ struct TFFEncoder::TImpl {
     task.LogContexts.push_back(context);
   }
 
+  // The muxer with its one stream, and the file opened; false with LastError set.
+  bool CreateMuxer(TTask& task, const AVOutputFormat& format, const AVCodecContext& encoder,
+                   const std::string& fileName, TOutputContextPtr& muxer, AVStream*& stream);
   bool Encode(TTask& task, const AVFrame* frame, AVPacket& packet, int64_t frameNumber);
+  // Header, every frame the adapter gives, the encoder's last packets and the trailer; false
+  // (reported) when one of them failed.
+  bool EncodeAll(TTask& task, TFrameInputAdapter& adapter, TFFEncoder& owner);
   bool Run(TTask& task, TFFEncoder& owner);
 };
 
@@ -161,6 +167,118 @@ void TFFEncoder::RemoveTask(int task) {
   }
 }
 
+namespace {
+
+// The format the options name, or the one the file name suggests; null with Error set.
+const AVOutputFormat* FindOutputFormat(const TOutputOptions& options, const std::string& fileName, std::string& error) {
+  if (!options.FileFormat.empty()) {
+    const AVOutputFormat* format = av_guess_format(options.FileFormat.c_str(), nullptr, nullptr);
+    if (!format) error = "Output format '" + options.FileFormat + "' is not available";
+    return format;
+  }
+  const AVOutputFormat* format = av_guess_format(nullptr, fileName.c_str(), nullptr);
+  if (!format) error = "No output format is known for the file name \"" + fileName + "\"";
+  return format;
+}
+
+// The encoder the options name (or the format's own) that the format can store and that takes
+// yuv420p pictures; null with Error set.
+const AVCodec* FindVideoEncoder(const AVOutputFormat& format, const std::string& wanted, std::string& error) {
+  const AVCodec* codec = nullptr;
+  if (wanted.empty()) {
+    codec = avcodec_find_encoder(format.video_codec);
+  } else {
+    codec = avcodec_find_encoder_by_name(wanted.c_str());
+    // A codec name ("h264", as VideoEncoderCode answers) takes FFmpeg's preferred encoder of it.
+    if (!codec)
+      if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(wanted.c_str()))
+        codec = avcodec_find_encoder(descriptor->id);
+  }
+  if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
+    error = wanted.empty() ? std::string("Output format '") + format.name + "' has no video encoder"
+                           : "Video encoder '" + wanted + "' is not available";
+    return nullptr;
+  }
+  if (avformat_query_codec(&format, codec->id, FF_COMPLIANCE_NORMAL) == 0) {
+    error = std::string("Output format '") + format.name + "' cannot store " + avcodec_get_name(codec->id) +
+            " video (encoder '" + codec->name + "')";
+    return nullptr;
+  }
+  bool takesYuv420 = !codec->pix_fmts;
+  for (const AVPixelFormat* f = codec->pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
+    takesYuv420 = takesYuv420 || *f == AV_PIX_FMT_YUV420P;
+  if (!takesYuv420) {
+    error = std::string("Video encoder '") + codec->name + "' does not take yuv420p pictures";
+    return nullptr;
+  }
+  return codec;
+}
+
+// Frames come in the input's size; the kit does not scale. "" when the options agree.
+std::string FrameSizeProblem(const std::string& frameSize, int width, int height) {
+  if (frameSize.empty()) return std::string();
+  int w = 0, h = 0;
+  if (!ParsePair(frameSize, 'x', w, h)) return "Frame size '" + frameSize + "' is not <width>x<height>";
+  if (w != width || h != height)
+    return "Frame size " + frameSize + " differs from the input's " + std::to_string(width) + "x" + std::to_string(height);
+  return std::string();
+}
+
+// Size, rate, colours, threads and the format's wishes, before the encoder opens.
+void ConfigureEncoder(AVCodecContext& encoder, const AVCodec& codec, const AVOutputFormat& format, const TTask& task,
+                      int64_t bitrate) {
+  encoder.width = task.Width;
+  encoder.height = task.Height;
+  encoder.pix_fmt = AV_PIX_FMT_YUV420P;
+  encoder.framerate = task.Rate;
+  encoder.time_base = av_inv_q(task.Rate);
+  encoder.sample_aspect_ratio = AVRational{1, 1};
+  // The frame source converts BT.601 limited range (Bmp2YUV).
+  encoder.color_range = AVCOL_RANGE_MPEG;
+  encoder.colorspace = AVCOL_SPC_SMPTE170M;
+  if (bitrate > 0) encoder.bit_rate = bitrate;
+  // Encoders that can only split a frame into slices (mpeg4, msmpeg4v2, mjpeg) get the cores the
+  // frame source leaves idle; the rest choose their threads themselves.
+  const bool slicesOnly = (codec.capabilities & AV_CODEC_CAP_SLICE_THREADS) &&
+                          !(codec.capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_OTHER_THREADS));
+  if (slicesOnly) {
+    encoder.thread_type = FF_THREAD_SLICE;
+    encoder.thread_count = SliceThreads(task.Height, UsableCores(), TOpenEncoder::Count());
+  } else {
+    encoder.thread_count = 0;
+  }
+  if (format.flags & AVFMT_GLOBALHEADER) encoder.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  // Limited-range JPEG is outside the JPEG standard; FFmpeg marks it "CS=ITU601" and its
+  // decoder reads it back as limited range.
+  if (codec.id == AV_CODEC_ID_MJPEG) encoder.strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+  // ffmpeg's default FourCC for MPEG-4 part 2 in AVI is FMP4, which many players do not know;
+  // XVID is the one they all take.
+  const bool isAvi = std::string_view(format.name) == "avi";
+  if (isAvi && codec.id == AV_CODEC_ID_MPEG4) encoder.codec_tag = MKTAG('X', 'V', 'I', 'D');
+  TuneEncoder(encoder);
+}
+
+// Sets the preset and opens the encoder; "" when it opened.
+std::string OpenVideoEncoder(AVCodecContext& encoder, const AVCodec& codec, const std::string& wantedPreset) {
+  const bool x264 = std::string_view(codec.name).starts_with("libx264");
+  if (!wantedPreset.empty() && x264) {
+    // FFmpeg's old preset files were named "<encoder>-<preset>"; "default" is x264's own
+    // default, preset medium.
+    std::string preset = wantedPreset;
+    if (preset.starts_with("libx264-")) preset.erase(0, 8);
+    if (preset == "default") preset = "medium";
+    if (av_opt_set(encoder.priv_data, "preset", preset.c_str(), 0) < 0)
+      return "Video preset '" + wantedPreset + "' is not available for '" + codec.name + "'";
+  }
+  const int result = avcodec_open2(&encoder, &codec, nullptr);
+  if (result >= 0) return std::string();
+  // x264 checks its preset name only here.
+  const std::string preset = wantedPreset.empty() || !x264 ? std::string() : " with preset '" + wantedPreset + "'";
+  return std::string("Cannot open video encoder '") + codec.name + "'" + preset + ": " + AvErrorText(result);
+}
+
+}  // namespace
+
 bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const TOutputOptions& options) {
   TTask* task = FImpl->Find(taskIndex);
   if (!task) return FImpl->Fail("There is no encoding task " + std::to_string(taskIndex));
@@ -176,49 +294,13 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
     }
   } detach{*task};
 
-  const AVOutputFormat* format = nullptr;
-  if (!options.FileFormat.empty()) {
-    format = av_guess_format(options.FileFormat.c_str(), nullptr, nullptr);
-    if (!format) return FImpl->Fail("Output format '" + options.FileFormat + "' is not available");
-  } else {
-    format = av_guess_format(nullptr, fileName.c_str(), nullptr);
-    if (!format) return FImpl->Fail("No output format is known for the file name \"" + fileName + "\"");
-  }
-
-  const AVCodec* codec = nullptr;
-  std::string encoderName = options.VideoCodec;
-  if (encoderName.empty()) {
-    codec = avcodec_find_encoder(format->video_codec);
-  } else {
-    codec = avcodec_find_encoder_by_name(encoderName.c_str());
-    // A codec name ("h264", as VideoEncoderCode answers) takes FFmpeg's preferred encoder of it.
-    if (!codec)
-      if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(encoderName.c_str()))
-        codec = avcodec_find_encoder(descriptor->id);
-  }
-  if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
-    if (encoderName.empty()) return FImpl->Fail(std::string("Output format '") + format->name + "' has no video encoder");
-    return FImpl->Fail("Video encoder '" + encoderName + "' is not available");
-  }
-  encoderName = codec->name;
-  if (avformat_query_codec(format, codec->id, FF_COMPLIANCE_NORMAL) == 0)
-    return FImpl->Fail(std::string("Output format '") + format->name + "' cannot store " + avcodec_get_name(codec->id) +
-                       " video (encoder '" + encoderName + "')");
-
-  if (!options.FrameSize.empty()) {
-    int width = 0, height = 0;
-    if (!ParsePair(options.FrameSize, 'x', width, height))
-      return FImpl->Fail("Frame size '" + options.FrameSize + "' is not <width>x<height>");
-    // Frames come in the input's size; the kit does not scale.
-    if (width != task->Width || height != task->Height)
-      return FImpl->Fail("Frame size " + options.FrameSize + " differs from the input's " + std::to_string(task->Width) +
-                         "x" + std::to_string(task->Height));
-  }
-
-  bool takesYuv420 = !codec->pix_fmts;
-  for (const AVPixelFormat* f = codec->pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
-    takesYuv420 = takesYuv420 || *f == AV_PIX_FMT_YUV420P;
-  if (!takesYuv420) return FImpl->Fail("Video encoder '" + encoderName + "' does not take yuv420p pictures");
+  std::string error;
+  const AVOutputFormat* format = FindOutputFormat(options, fileName, error);
+  if (!format) return FImpl->Fail(error);
+  const AVCodec* codec = FindVideoEncoder(*format, options.VideoCodec, error);
+  if (!codec) return FImpl->Fail(error);
+  error = FrameSizeProblem(options.FrameSize, task->Width, task->Height);
+  if (!error.empty()) return FImpl->Fail(error);
 
   TCodecContextPtr encoder(CheckAlloc(avcodec_alloc_context3(codec)));
   // What the codec and the muxer log reaches this conversion's route; the encoder's frame
@@ -226,87 +308,50 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   encoder->opaque = encoder.get();
   FImpl->Attach(*task, encoder.get());
   FImpl->Attach(*task, encoder->priv_data);
-  encoder->width = task->Width;
-  encoder->height = task->Height;
-  encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-  encoder->framerate = task->Rate;
-  encoder->time_base = av_inv_q(task->Rate);
-  encoder->sample_aspect_ratio = AVRational{1, 1};
-  // The frame source converts BT.601 limited range (Bmp2YUV).
-  encoder->color_range = AVCOL_RANGE_MPEG;
-  encoder->colorspace = AVCOL_SPC_SMPTE170M;
-  if (options.VideoBitrate > 0) encoder->bit_rate = options.VideoBitrate;
-  // Encoders that can only split a frame into slices (mpeg4, msmpeg4v2, mjpeg) get the cores the
-  // frame source leaves idle; the rest choose their threads themselves.
-  const bool slicesOnly = (codec->capabilities & AV_CODEC_CAP_SLICE_THREADS) &&
-                          !(codec->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_OTHER_THREADS));
   auto open = std::make_unique<TOpenEncoder>();
-  if (slicesOnly) {
-    encoder->thread_type = FF_THREAD_SLICE;
-    encoder->thread_count = SliceThreads(task->Height, UsableCores(), TOpenEncoder::Count());
-  } else {
-    encoder->thread_count = 0;
-  }
-  if (format->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  // Limited-range JPEG is outside the JPEG standard; FFmpeg marks it "CS=ITU601" and its
-  // decoder reads it back as limited range.
-  if (codec->id == AV_CODEC_ID_MJPEG) encoder->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
-  // ffmpeg's default FourCC for MPEG-4 part 2 in AVI is FMP4, which many players do not know;
-  // XVID is the one they all take.
-  const bool isAvi = std::string_view(format->name) == "avi";
-  if (isAvi && codec->id == AV_CODEC_ID_MPEG4) encoder->codec_tag = MKTAG('X', 'V', 'I', 'D');
-  TuneEncoder(*encoder);
+  ConfigureEncoder(*encoder, *codec, *format, *task, options.VideoBitrate);
+  error = OpenVideoEncoder(*encoder, *codec, options.VideoPreset);
+  if (!error.empty()) return FImpl->Fail(error);
 
-  if (!options.VideoPreset.empty() && std::string_view(codec->name).starts_with("libx264")) {
-    // FFmpeg's old preset files were named "<encoder>-<preset>"; "default" is x264's own
-    // default, preset medium.
-    std::string preset = options.VideoPreset;
-    if (preset.starts_with("libx264-")) preset.erase(0, 8);
-    if (preset == "default") preset = "medium";
-    if (av_opt_set(encoder->priv_data, "preset", preset.c_str(), 0) < 0)
-      return FImpl->Fail("Video preset '" + options.VideoPreset + "' is not available for '" + encoderName + "'");
-  }
-
-  int result = avcodec_open2(encoder.get(), codec, nullptr);
-  if (result < 0) {
-    // x264 checks its preset name only here.
-    const std::string preset = options.VideoPreset.empty() || !std::string_view(codec->name).starts_with("libx264")
-                                   ? std::string()
-                                   : " with preset '" + options.VideoPreset + "'";
-    return FImpl->Fail("Cannot open video encoder '" + encoderName + "'" + preset + ": " + AvErrorText(result));
-  }
-
-  AVFormatContext* rawMuxer = nullptr;
-  result = avformat_alloc_output_context2(&rawMuxer, format, nullptr, fileName.c_str());
-  TOutputContextPtr muxer(rawMuxer);
-  if (result < 0 || !muxer) return FImpl->Fail("Cannot create the output format: " + AvErrorText(result));
-  FImpl->Attach(*task, muxer.get());
-  FImpl->Attach(*task, muxer->priv_data);
-  AVStream* stream = CheckAlloc(avformat_new_stream(muxer.get(), nullptr));
-  stream->time_base = encoder->time_base;
-  stream->avg_frame_rate = task->Rate;
-  stream->r_frame_rate = task->Rate;
-  stream->sample_aspect_ratio = encoder->sample_aspect_ratio;
-  result = avcodec_parameters_from_context(stream->codecpar, encoder.get());
-  if (result < 0) return FImpl->Fail("Cannot set up the video stream: " + AvErrorText(result));
-
-  task->FileName = fileName;
-  if (!(format->flags & AVFMT_NOFILE)) {
-    result = avio_open(&muxer->pb, fileName.c_str(), AVIO_FLAG_WRITE);
-    if (result < 0) return FImpl->Fail("Cannot write the output file \"" + fileName + "\": " + AvErrorText(result));
-    task->FileCreated = IsRegularFile(fileName);
-    FImpl->Attach(*task, muxer->pb);
-  }
+  TOutputContextPtr muxer;
+  AVStream* stream = nullptr;
+  if (!FImpl->CreateMuxer(*task, *format, *encoder, fileName, muxer, stream)) return false;
   task->Encoder = std::move(encoder);
   task->Muxer = std::move(muxer);
   task->Open = std::move(open);
   task->Stream = stream;
   detach.Keep = true;  // CloseOutput detaches them from now on
   // Checks what the muxer thinks of the stream now rather than after the first frame.
-  result = avformat_init_output(task->Muxer.get(), nullptr);
+  const int result = avformat_init_output(task->Muxer.get(), nullptr);
   if (result < 0) {
     TImpl::CloseOutput(*task, true);
     return FImpl->Fail("Cannot prepare the output file \"" + fileName + "\": " + AvErrorText(result));
+  }
+  return true;
+}
+
+bool TFFEncoder::TImpl::CreateMuxer(TTask& task, const AVOutputFormat& format, const AVCodecContext& encoder,
+                                    const std::string& fileName, TOutputContextPtr& muxer, AVStream*& stream) {
+  AVFormatContext* rawMuxer = nullptr;
+  int result = avformat_alloc_output_context2(&rawMuxer, &format, nullptr, fileName.c_str());
+  muxer.reset(rawMuxer);
+  if (result < 0 || !muxer) return Fail("Cannot create the output format: " + AvErrorText(result));
+  Attach(task, muxer.get());
+  Attach(task, muxer->priv_data);
+  stream = CheckAlloc(avformat_new_stream(muxer.get(), nullptr));
+  stream->time_base = encoder.time_base;
+  stream->avg_frame_rate = task.Rate;
+  stream->r_frame_rate = task.Rate;
+  stream->sample_aspect_ratio = encoder.sample_aspect_ratio;
+  result = avcodec_parameters_from_context(stream->codecpar, &encoder);
+  if (result < 0) return Fail("Cannot set up the video stream: " + AvErrorText(result));
+
+  task.FileName = fileName;
+  if (!(format.flags & AVFMT_NOFILE)) {
+    result = avio_open(&muxer->pb, fileName.c_str(), AVIO_FLAG_WRITE);
+    if (result < 0) return Fail("Cannot write the output file \"" + fileName + "\": " + AvErrorText(result));
+    task.FileCreated = IsRegularFile(fileName);
+    Attach(task, muxer->pb);
   }
   return true;
 }
@@ -337,6 +382,67 @@ bool TFFEncoder::TImpl::Encode(TTask& task, const AVFrame* frame, AVPacket& pack
   }
 }
 
+namespace {
+
+// One picture of the task's size, limited-range black to start from.
+TFramePtr NewSourceFrame(const TTask& task) {
+  TFramePtr frame(CheckAlloc(av_frame_alloc()));
+  frame->format = AV_PIX_FMT_YUV420P;
+  frame->width = task.Width;
+  frame->height = task.Height;
+  frame->sample_aspect_ratio = AVRational{1, 1};
+  frame->color_range = AVCOL_RANGE_MPEG;
+  frame->colorspace = AVCOL_SPC_SMPTE170M;
+  if (av_frame_get_buffer(frame.get(), 0) < 0) throw std::bad_alloc();
+  FillBlack(*frame);
+  return frame;
+}
+
+TYUVPlanes PlanesOf(const AVFrame& frame) {
+  TYUVPlanes planes;
+  for (int plane = 0; plane < 3; ++plane) {
+    planes.Data[plane] = frame.data[plane];
+    planes.Linesize[plane] = frame.linesize[plane];
+  }
+  planes.Width = frame.width;
+  planes.Height = frame.height;
+  return planes;
+}
+
+}  // namespace
+
+bool TFFEncoder::TImpl::EncodeAll(TTask& task, TFrameInputAdapter& adapter, TFFEncoder& owner) {
+  TFramePtr frame = NewSourceFrame(task);
+  TPacketPtr packet(CheckAlloc(av_packet_alloc()));
+  int result = avformat_write_header(task.Muxer.get(), nullptr);
+  if (result < 0) {
+    Report("Cannot write the header of \"" + task.FileName + "\": " + AvErrorText(result));
+    return false;
+  }
+  for (int64_t number = 1; !StopRequested.load(); ++number) {
+    // The encoder may still hold the previous frame; this copies it into a fresh buffer
+    // rather than clearing it, because the source updates only what changed.
+    result = av_frame_make_writable(frame.get());
+    if (result < 0) {
+      Report("Cannot prepare frame " + std::to_string(number) + ": " + AvErrorText(result));
+      return false;
+    }
+    const int delivered = adapter.OnReadFrameYUV ? adapter.OnReadFrameYUV(PlanesOf(*frame), TInputFrameInfo{number}) : -1;
+    if (delivered != 0) break;
+    frame->pts = number - 1;
+    if (!Encode(task, frame.get(), *packet, number)) return false;
+    if (owner.OnProgress) owner.OnProgress(TProgressInfo{number});
+  }
+  if (!Encode(task, nullptr, *packet, 0)) return false;
+  result = av_write_trailer(task.Muxer.get());
+  if (result >= 0 && task.Muxer->pb) result = avio_closep(&task.Muxer->pb);
+  if (result < 0) {
+    Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
+    return false;
+  }
+  return true;
+}
+
 bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
   task.Started = true;
   TFrameInputAdapter* adapter = FindFrameInputAdapter(task.AdapterId);
@@ -354,64 +460,7 @@ bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
   bool ok = true;
   try {
     if (adapter->OnReadHeader) adapter->OnReadHeader();
-
-    TFramePtr frame(CheckAlloc(av_frame_alloc()));
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = task.Width;
-    frame->height = task.Height;
-    frame->sample_aspect_ratio = AVRational{1, 1};
-    frame->color_range = AVCOL_RANGE_MPEG;
-    frame->colorspace = AVCOL_SPC_SMPTE170M;
-    int result = av_frame_get_buffer(frame.get(), 0);
-    if (result < 0) throw std::bad_alloc();
-    FillBlack(*frame);
-    TPacketPtr packet(CheckAlloc(av_packet_alloc()));
-
-    result = avformat_write_header(task.Muxer.get(), nullptr);
-    if (result < 0) {
-      Report("Cannot write the header of \"" + task.FileName + "\": " + AvErrorText(result));
-      ok = false;
-    }
-    for (int64_t number = 1; ok && !StopRequested.load(); ++number) {
-      // The encoder may still hold the previous frame; this copies it into a fresh buffer
-      // rather than clearing it, because the source updates only what changed.
-      result = av_frame_make_writable(frame.get());
-      if (result < 0) {
-        Report("Cannot prepare frame " + std::to_string(number) + ": " + AvErrorText(result));
-        ok = false;
-        break;
-      }
-      TYUVPlanes planes;
-      for (int plane = 0; plane < 3; ++plane) {
-        planes.Data[plane] = frame->data[plane];
-        planes.Linesize[plane] = frame->linesize[plane];
-      }
-      planes.Width = task.Width;
-      planes.Height = task.Height;
-      const int delivered = adapter->OnReadFrameYUV ? adapter->OnReadFrameYUV(planes, TInputFrameInfo{number}) : -1;
-      if (delivered != 0) break;
-      frame->pts = number - 1;
-      if (!Encode(task, frame.get(), *packet, number)) {
-        ok = false;
-        break;
-      }
-      if (owner.OnProgress) owner.OnProgress(TProgressInfo{number});
-    }
-    if (ok) ok = Encode(task, nullptr, *packet, 0);
-    if (ok) {
-      result = av_write_trailer(task.Muxer.get());
-      if (result < 0) {
-        Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
-        ok = false;
-      }
-    }
-    if (ok && task.Muxer->pb) {
-      result = avio_closep(&task.Muxer->pb);
-      if (result < 0) {
-        Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
-        ok = false;
-      }
-    }
+    ok = EncodeAll(task, *adapter, owner);
     // An unfinished file has no index: no player could use it.
     CloseOutput(task, !ok);
   } catch (...) {
