@@ -141,9 +141,8 @@ bool TBaseImage2Video::SetInputOutput(const std::string& target) {
   return false;
 }
 
-void TBaseImage2Video::EncodeVideo() {
+std::string TBaseImage2Video::PrepareWorkFiles() {
   const std::string& outputPath = TaskFlag.OutputPath;
-  const std::string ext = ExtractFileExt(outputPath);
   // Refused before any minute is spent encoding: a folder or a read-only file at the output,
   // and an output that another conversion is writing. A link is written through: the video
   // is built beside its target.
@@ -156,22 +155,21 @@ void TBaseImage2Video::EncodeVideo() {
   RemoveAbandonedParts(ExtractFilePath(target));
   FPartFile = std::make_unique<TPartFile>(target);
   if (!FPartFile->Locked()) RaiseError("Cannot write \"" + outputPath + "\": " + SystemErrorText(FPartFile->Error()));
-  const std::string workFile = FPartFile->Name();
-  TempFiles.push_back(workFile);
-  std::string encoderTarget = workFile;
-  if (!TaskFlag.AudioFile.empty()) {
-    ForceDirectories(RunConfig.TempDir);
-    // The silent video waits for its music in the temporary folder, locked the same way.
-    RemoveAbandonedParts(RunConfig.TempDir);
-    FSilentPartFile = std::make_unique<TPartFile>(RunConfig.TempDir + "video" + ext);
-    TempVideoFile = FSilentPartFile->Name();
-    TempFiles.push_back(TempVideoFile);
-    encoderTarget = TempVideoFile;
-  }
+  TempFiles.push_back(FPartFile->Name());
+  if (TaskFlag.AudioFile.empty()) return FPartFile->Name();
+  ForceDirectories(RunConfig.TempDir);
+  // The silent video waits for its music in the temporary folder, locked the same way.
+  RemoveAbandonedParts(RunConfig.TempDir);
+  FSilentPartFile = std::make_unique<TPartFile>(RunConfig.TempDir + "video" + ExtractFileExt(outputPath));
+  TempVideoFile = FSilentPartFile->Name();
+  TempFiles.push_back(TempVideoFile);
+  return TempVideoFile;
+}
 
+bool TBaseImage2Video::SetUpEncoder(const std::string& encoderTarget) {
   if (!InitFFVCL()) {
     SetErrorText("Error in InitFFVCL");
-    return;
+    return false;
   }
   bool ready = false;
   {
@@ -194,17 +192,22 @@ void TBaseImage2Video::EncodeVideo() {
     // Keep the kit's reason: "cannot create the file: permission denied" is what helps.
     const std::string reason = Encoder->LastErrorMessage();
     SetErrorText(reason.empty() ? "Error in SetInputOutput" : "Error in SetInputOutput: " + reason);
-    return;
   }
+  return ready;
+}
 
+void TBaseImage2Video::EncodeVideo() {
+  const std::string encoderTarget = PrepareWorkFiles();
+  if (!SetUpEncoder(encoderTarget)) return;
   Encoder->Start(0);
   LogOut("FFVCL.Start over");
+  const std::string workFile = FPartFile->Name();
   if (ErrorText().empty() && !TaskFlag.AudioFile.empty()) {
     StepIndex = 1;
     MergeAV(workFile);
   }
   if (!ErrorText().empty()) return;
-  MoveFileIntoPlace(workFile, outputPath);
+  MoveFileIntoPlace(workFile, TaskFlag.OutputPath);
 }
 
 void TBaseImage2Video::MergeAV(const std::string& target) {

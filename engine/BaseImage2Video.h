@@ -74,6 +74,11 @@ protected:
   TBmp2YUV YUVConverter;
 
 private:
+  // Locks the output and makes the hidden part files; returns the file the encoder writes
+  // (the part file, or with music the silent video in the temporary folder).
+  std::string PrepareWorkFiles();
+  // The kit's set-up under its lock; false with the run's error text set.
+  bool SetUpEncoder(const std::string& encoderTarget);
   void FFVCLProgress(int64_t frameNumber);
   void FFLoggerLog(int threadId, int level, const std::string& message);
 

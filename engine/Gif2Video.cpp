@@ -125,6 +125,22 @@ void TGif2Video::ConvertToVideo() {
   EncodeVideo();
 }
 
+void TGif2Video::WriteComposedFrame(TImageFileWriter& writer, int index, int count, bool withAlpha,
+                                    const std::string& fileName) {
+  FCompositor->ComposeTo(index);
+  const TBitmap& picture = FCompositor->Picture();
+  if (RunConfig.CustomDraw) {
+    TBitmap canvas = withAlpha ? PictureWithAlpha(picture, FCompositor->Mask())
+                               : ChangeBitmapPixelFormat(picture, TPixelFormat::pf32bit);
+    TGPGraphics surface(canvas);
+    RunConfig.CustomDraw(surface, canvas.Width(), canvas.Height(), index, count);
+    writer.Write(std::move(canvas), nullptr, fileName, TaskFlag.ImageFormat, TaskFlag.ImageQuality);
+  } else {
+    std::unique_ptr<TMask> mask = withAlpha ? std::make_unique<TMask>(FCompositor->Mask()) : nullptr;
+    writer.Write(picture, std::move(mask), fileName, TaskFlag.ImageFormat, TaskFlag.ImageQuality);
+  }
+}
+
 void TGif2Video::ConvertToImageSerial() {
   LogOut("");
   LogOut("Start extract image serial: " + TaskFlag.InputFile);
@@ -154,18 +170,7 @@ void TGif2Video::ConvertToImageSerial() {
     for (int i = 0; i < count; ++i) {
       if (FGif->GetImage(i).Bounds().Empty()) continue;  // no file; the numbering keeps its gap
       const std::string fileName = SeriesFileName(TaskFlag, i, count);
-      FCompositor->ComposeTo(i);
-      const TBitmap& picture = FCompositor->Picture();
-      if (RunConfig.CustomDraw) {
-        TBitmap canvas = withAlpha ? PictureWithAlpha(picture, FCompositor->Mask())
-                                   : ChangeBitmapPixelFormat(picture, TPixelFormat::pf32bit);
-        TGPGraphics surface(canvas);
-        RunConfig.CustomDraw(surface, canvas.Width(), canvas.Height(), i, count);
-        writer.Write(std::move(canvas), nullptr, fileName, TaskFlag.ImageFormat, TaskFlag.ImageQuality);
-      } else {
-        std::unique_ptr<TMask> mask = withAlpha ? std::make_unique<TMask>(FCompositor->Mask()) : nullptr;
-        writer.Write(picture, std::move(mask), fileName, TaskFlag.ImageFormat, TaskFlag.ImageQuality);
-      }
+      WriteComposedFrame(writer, i, count, withAlpha, fileName);
       indexOfPosition.push_back(i);
       nameOfPosition.push_back(fileName);
       report(writer.Written());

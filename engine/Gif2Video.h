@@ -9,6 +9,8 @@
 
 namespace framvex {
 
+class TImageFileWriter;
+
 // Converts an animated GIF: a video of its composed frames, or its frames as image files.
 class TGif2Video : public TBaseImage2Video {
 public:
@@ -30,6 +32,8 @@ protected:
   int DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) override;
 
 private:
+  // Composes frame Index and queues it for writing, with the caller's drawing over it.
+  void WriteComposedFrame(TImageFileWriter& writer, int index, int count, bool withAlpha, const std::string& fileName);
   // Brings the composed picture to the GIF frame of output frame FrameNo.
   void ComposeFor(int64_t frameNo);
   // Draws output frame FrameNo into the pipeline's YUV frame (on the pipeline's thread).

@@ -115,6 +115,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // Parts of ConvertFromCommandLine; false when the run cannot start.
+  bool PrepareCmdLineVideo(TGSTask& task, const std::string& output);
+  bool PrepareCmdLineSeries(TGSTask& task, const std::string& output);
   // Building, in MainFrmLayout.cpp.
   void CreateFrame();
   void CreateToolbar();

@@ -21,89 +21,92 @@ const QColor kWindow(16, 49, 104);
 const QColor kStripTop(238, 242, 249);
 const QColor kStripBottom(212, 222, 237);
 
+// A sheet with a folded corner, and a round badge at its foot whose sign is drawn after it.
+void DrawDocument(QPainter& p) {
+  p.setPen(QPen(QColor(150, 175, 210), 1));
+  p.setBrush(QColor(250, 252, 255));
+  p.drawPath(ClosedPath({{4, 2}, {14, 2}, {19, 7}, {19, 22}, {4, 22}}));
+  p.setBrush(QColor(215, 226, 242));
+  p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(14, 7), QPointF(19, 7)}));
+}
+
+void DrawBadge(QPainter& p, const QColor& colour) {
+  p.setPen(QPen(colour.darker(130), 1));
+  p.setBrush(colour);
+  p.drawEllipse(QPointF(17, 17), 6, 6);
+  p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+}
+
+void DrawArrowUp(QPainter& p) {
+  const QPainterPath arrow =
+      ClosedPath({{12, 2.5}, {21, 12}, {15.5, 12}, {15.5, 21.5}, {8.5, 21.5}, {8.5, 12}, {3, 12}});
+  QLinearGradient fill(0, 2, 0, 22);
+  fill.setColorAt(0, QColor(120, 200, 255));
+  fill.setColorAt(1, QColor(30, 120, 220));
+  p.setPen(QPen(QColor(230, 242, 255), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(fill);
+  p.drawPath(arrow);
+}
+
+void DrawGear(QPainter& p) {
+  QPainterPath gear;
+  const QPointF c(12, 12);
+  const int teeth = 8;
+  for (int i = 0; i < teeth * 2; ++i) {
+    const double angle = i * 3.14159265358979 / teeth;
+    const double radius = (i % 2 == 0) ? 10.0 : 7.6;
+    const double spread = 3.14159265358979 / teeth / 2.2;
+    for (double a : {angle - spread, angle + spread}) {
+      const QPointF point(c.x() + radius * std::cos(a), c.y() + radius * std::sin(a));
+      if (gear.elementCount() == 0)
+        gear.moveTo(point);
+      else
+        gear.lineTo(point);
+    }
+  }
+  gear.closeSubpath();
+  QPainterPath hole;
+  hole.addEllipse(c, 3.3, 3.3);
+  QLinearGradient fill(0, 2, 0, 22);
+  fill.setColorAt(0, QColor(236, 241, 248));
+  fill.setColorAt(1, QColor(170, 186, 210));
+  p.setPen(QPen(QColor(110, 130, 160), 1));
+  p.setBrush(fill);
+  p.drawPath(gear.subtracted(hole));
+}
+
 // Toolbar glyphs in a 24 x 24 box.
 void DrawToolGlyph(QPainter& p, const QRectF& box, int glyph) {
   p.save();
   p.translate(box.center() - QPointF(12, 12));
-  const QColor sheet(250, 252, 255);
-  const QColor edge(150, 175, 210);
-  auto document = [&] {
-    p.setPen(QPen(edge, 1));
-    p.setBrush(sheet);
-    p.drawPath(ClosedPath({{4, 2}, {14, 2}, {19, 7}, {19, 22}, {4, 22}}));
-    p.setBrush(QColor(215, 226, 242));
-    p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(14, 7), QPointF(19, 7)}));
-  };
-  auto badge = [&](const QColor& colour) {
-    p.setPen(QPen(colour.darker(130), 1));
-    p.setBrush(colour);
-    p.drawEllipse(QPointF(17, 17), 6, 6);
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-  };
   switch (glyph) {
     case tgAdd:
-      document();
-      badge(QColor(60, 170, 75));
+      DrawDocument(p);
+      DrawBadge(p, QColor(60, 170, 75));
       p.drawLine(QPointF(14, 17), QPointF(20, 17));
       p.drawLine(QPointF(17, 14), QPointF(17, 20));
       break;
     case tgRemove:
-      document();
-      badge(QColor(214, 62, 52));
+      DrawDocument(p);
+      DrawBadge(p, QColor(214, 62, 52));
       p.drawLine(QPointF(14, 17), QPointF(20, 17));
       break;
     case tgRemoveAll:
       p.translate(-2, -1);
-      document();
+      DrawDocument(p);
       p.translate(3, 2);
-      document();
-      badge(QColor(214, 62, 52));
+      DrawDocument(p);
+      DrawBadge(p, QColor(214, 62, 52));
       p.drawLine(QPointF(14.8, 14.8), QPointF(19.2, 19.2));
       p.drawLine(QPointF(19.2, 14.8), QPointF(14.8, 19.2));
       break;
-    case tgUp:
-    case tgDown: {
-      if (glyph == tgDown) {
-        p.translate(0, 24);
-        p.scale(1, -1);
-      }
-      const QPainterPath arrow =
-          ClosedPath({{12, 2.5}, {21, 12}, {15.5, 12}, {15.5, 21.5}, {8.5, 21.5}, {8.5, 12}, {3, 12}});
-      QLinearGradient fill(0, 2, 0, 22);
-      fill.setColorAt(0, QColor(120, 200, 255));
-      fill.setColorAt(1, QColor(30, 120, 220));
-      p.setPen(QPen(QColor(230, 242, 255), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      p.setBrush(fill);
-      p.drawPath(arrow);
+    case tgUp: DrawArrowUp(p); break;
+    case tgDown:
+      p.translate(0, 24);
+      p.scale(1, -1);
+      DrawArrowUp(p);
       break;
-    }
-    case tgOptions: {
-      QPainterPath gear;
-      const QPointF c(12, 12);
-      const int teeth = 8;
-      for (int i = 0; i < teeth * 2; ++i) {
-        const double angle = i * 3.14159265358979 / teeth;
-        const double radius = (i % 2 == 0) ? 10.0 : 7.6;
-        const double spread = 3.14159265358979 / teeth / 2.2;
-        for (double a : {angle - spread, angle + spread}) {
-          const QPointF point(c.x() + radius * std::cos(a), c.y() + radius * std::sin(a));
-          if (gear.elementCount() == 0)
-            gear.moveTo(point);
-          else
-            gear.lineTo(point);
-        }
-      }
-      gear.closeSubpath();
-      QPainterPath hole;
-      hole.addEllipse(c, 3.3, 3.3);
-      QLinearGradient fill(0, 2, 0, 22);
-      fill.setColorAt(0, QColor(236, 241, 248));
-      fill.setColorAt(1, QColor(170, 186, 210));
-      p.setPen(QPen(QColor(110, 130, 160), 1));
-      p.setBrush(fill);
-      p.drawPath(gear.subtracted(hole));
-      break;
-    }
+    case tgOptions: DrawGear(p); break;
     default: break;
   }
   p.restore();
@@ -135,72 +138,72 @@ void TArtButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  if (FKind == akTool) {
+    PaintTool(p, box);
+  } else {
+    PaintRun(p, box);
+  }
+}
+
+void TArtButton::PaintTool(QPainter& p, const QRectF& box) {
   const bool down = isDown();
   const bool enabled = isEnabled();
-  const bool hot = IsHot() && enabled;
-  switch (FKind) {
-    case akTool: {
-      if (hot || down) {
-        p.setPen(QPen(down ? QColor(0x24, 0x5a, 0xa0) : skin::kAccent, 1));
-        p.setBrush(down ? QColor(0xbd, 0xd1, 0xea) : QColor(0xe3, 0xee, 0xfb));
-        p.drawPath(RoundedBox(box, 4));
-      }
-      if (!enabled) p.setOpacity(0.4);
-      DrawToolGlyph(p, QRectF(rect()).translated(down ? 1 : 0, down ? 1 : 0), FGlyph);
-      if (ShowsFocusMark()) PaintFocusMark(p, rect(), 4, skin::kFocusMark);
-      break;
-    }
-    case akRun: {
-      const bool cancel = FGlyph == rbCancel;
-      QColor top = cancel ? QColor(235, 96, 80) : QColor(120, 205, 90);
-      QColor bottom = cancel ? QColor(180, 40, 32) : QColor(40, 140, 45);
-      if (hot) {
-        top = top.lighter(110);
-        bottom = bottom.lighter(110);
-      }
-      if (down) std::swap(top, bottom);
-      if (!enabled) {
-        top = QColor(190, 195, 200);
-        bottom = QColor(150, 155, 160);
-      }
-      QLinearGradient fill(0, 0, 0, height());
-      fill.setColorAt(0, top);
-      fill.setColorAt(1, bottom);
-      p.setPen(QPen(bottom.darker(130), 1));
-      p.setBrush(fill);
-      p.drawPath(RoundedBox(box, 8));
-      // A soft highlight over the upper half.
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(255, 255, 255, 45));
-      p.drawPath(RoundedBox(QRectF(box.left() + 2, box.top() + 2, box.width() - 4, box.height() / 2 - 2), 6));
-      // Glyph: an arrow into a film frame for Convert, a square for Cancel.
-      const QRectF glyph(14, height() / 2.0 - 11, 22, 22);
-      p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      p.setBrush(Qt::NoBrush);
-      if (cancel) {
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(glyph.adjusted(4, 4, -4, -4), 2, 2);
-      } else {
-        p.setBrush(Qt::white);
-        p.setPen(Qt::NoPen);
-        p.drawPath(ClosedPath({{glyph.left() + 4, glyph.top() + 2},
-                               {glyph.right() - 1, glyph.center().y()},
-                               {glyph.left() + 4, glyph.bottom() - 2}}));
-      }
-      QFont big = font();
-      big.setPointSize(13);
-      big.setBold(true);
-      p.setFont(big);
-      p.setPen(QColor(0, 0, 0, 60));
-      const QRect label = rect().adjusted(40, 0, -6, 0);
-      const QString caption = cancel ? QStringLiteral("Cancel") : QStringLiteral("Convert");
-      p.drawText(label.translated(1, 1), Qt::AlignCenter, caption);
-      p.setPen(Qt::white);
-      p.drawText(label, Qt::AlignCenter, caption);
-      if (ShowsFocusMark()) PaintFocusMark(p, rect().adjusted(3, 3, -3, -3), 5, skin::kFocusMarkOnDark);
-      break;
-    }
+  if ((IsHot() && enabled) || down) {
+    p.setPen(QPen(down ? QColor(0x24, 0x5a, 0xa0) : skin::kAccent, 1));
+    p.setBrush(down ? QColor(0xbd, 0xd1, 0xea) : QColor(0xe3, 0xee, 0xfb));
+    p.drawPath(RoundedBox(box, 4));
   }
+  if (!enabled) p.setOpacity(0.4);
+  DrawToolGlyph(p, QRectF(rect()).translated(down ? 1 : 0, down ? 1 : 0), FGlyph);
+  if (ShowsFocusMark()) PaintFocusMark(p, rect(), 4, skin::kFocusMark);
+}
+
+void TArtButton::PaintRun(QPainter& p, const QRectF& box) {
+  const bool cancel = FGlyph == rbCancel;
+  QColor top = cancel ? QColor(235, 96, 80) : QColor(120, 205, 90);
+  QColor bottom = cancel ? QColor(180, 40, 32) : QColor(40, 140, 45);
+  if (IsHot() && isEnabled()) {
+    top = top.lighter(110);
+    bottom = bottom.lighter(110);
+  }
+  if (isDown()) std::swap(top, bottom);
+  if (!isEnabled()) {
+    top = QColor(190, 195, 200);
+    bottom = QColor(150, 155, 160);
+  }
+  QLinearGradient fill(0, 0, 0, height());
+  fill.setColorAt(0, top);
+  fill.setColorAt(1, bottom);
+  p.setPen(QPen(bottom.darker(130), 1));
+  p.setBrush(fill);
+  p.drawPath(RoundedBox(box, 8));
+  // A soft highlight over the upper half.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 45));
+  p.drawPath(RoundedBox(QRectF(box.left() + 2, box.top() + 2, box.width() - 4, box.height() / 2 - 2), 6));
+  // Glyph: an arrow into a film frame for Convert, a square for Cancel.
+  const QRectF glyph(14, height() / 2.0 - 11, 22, 22);
+  p.setBrush(Qt::white);
+  if (cancel) {
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawRoundedRect(glyph.adjusted(4, 4, -4, -4), 2, 2);
+  } else {
+    p.setPen(Qt::NoPen);
+    p.drawPath(ClosedPath({{glyph.left() + 4, glyph.top() + 2},
+                           {glyph.right() - 1, glyph.center().y()},
+                           {glyph.left() + 4, glyph.bottom() - 2}}));
+  }
+  QFont big = font();
+  big.setPointSize(13);
+  big.setBold(true);
+  p.setFont(big);
+  p.setPen(QColor(0, 0, 0, 60));
+  const QRect label = rect().adjusted(40, 0, -6, 0);
+  const QString caption = cancel ? QStringLiteral("Cancel") : QStringLiteral("Convert");
+  p.drawText(label.translated(1, 1), Qt::AlignCenter, caption);
+  p.setPen(Qt::white);
+  p.drawText(label, Qt::AlignCenter, caption);
+  if (ShowsFocusMark()) PaintFocusMark(p, rect().adjusted(3, 3, -3, -3), 5, skin::kFocusMarkOnDark);
 }
 
 QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph) {

@@ -28,6 +28,9 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  void PaintTool(QPainter& p, const QRectF& box);
+  void PaintRun(QPainter& p, const QRectF& box);
+
   TKind FKind;
   int FGlyph;
 };

@@ -257,6 +257,44 @@ void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
   if (first) OpenDirOrTell(FProj->OutputFolderOf(*first));
 }
 
+// The video's format from the named output, and the file the run writes.
+bool TMainForm::PrepareCmdLineVideo(TGSTask& task, const std::string& output) {
+  if (!output.empty()) {
+    const framvex::TVideoFormat format = VideoFormatFromExt(framvex::ExtractFileExt(output));
+    if (!IsFormatAllowed(format)) {
+      TellCmdLine("Not converted: the output file must be an AVI file (.avi): " + output);
+      return false;
+    }
+    SetTaskVideoFormat(task, format, task.VideoQuality, true);
+    RecalcTask(task);
+  }
+  FCmdLineOutput = FProj->OutputFileName(task);
+  return true;
+}
+
+// The pictures' kind and quality, and the pictures the run writes.
+bool TMainForm::PrepareCmdLineSeries(TGSTask& task, const std::string& output) {
+  const TApp& app = App();
+  task.ImageFormat = SameText(app.CmdImageFormat, "PNG")    ? framvex::gitPNG
+                     : SameText(app.CmdImageFormat, "JPEG") ? framvex::gitJPEG
+                                                            : framvex::gitBMP;
+  task.ImageQuality = static_cast<uint8_t>(app.CmdImageQuality);
+  // As for a video, existing pictures are replaced only when the user named their folder.
+  const framvex::TConvertFlagV series = FProj->RunRecord(task, true);
+  const std::vector<std::string> pictures = framvex::PlannedOutputs(series, framvex::cmImageSerial);
+  const std::vector<std::string> existing =
+      output.empty() ? framvex::ExistingOutputs(series, framvex::cmImageSerial) : std::vector<std::string>{};
+  if (!existing.empty()) {
+    const std::string what = existing.size() == 1 ? " exists"
+                                                  : " and " + std::to_string(existing.size() - 1) + " more of its pictures exist";
+    TellCmdLine("Not converted: \"" + existing.front() + "\"" + what +
+                ". Name the folder as the output to replace the pictures.");
+    return false;
+  }
+  FCmdLineOutput = DescribeSeries(pictures, FProj->OutputFolderOf(task));
+  return true;
+}
+
 bool TMainForm::ConvertFromCommandLine() {
   const TApp& app = App();
   FCmdLineRun = true;
@@ -280,38 +318,7 @@ bool TMainForm::ConvertFromCommandLine() {
     }
     FProj->UseInputFolder = false;
   }
-  if (video && !output.empty()) {
-    const framvex::TVideoFormat format = VideoFormatFromExt(framvex::ExtractFileExt(output));
-    if (!IsFormatAllowed(format)) {
-      TellCmdLine("Not converted: the output file must be an AVI file (.avi): " + output);
-      return false;
-    }
-    SetTaskVideoFormat(task, format, task.VideoQuality, true);
-    RecalcTask(task);
-  }
-  if (!video) {
-    task.ImageFormat = SameText(app.CmdImageFormat, "PNG")    ? framvex::gitPNG
-                       : SameText(app.CmdImageFormat, "JPEG") ? framvex::gitJPEG
-                                                              : framvex::gitBMP;
-    task.ImageQuality = static_cast<uint8_t>(app.CmdImageQuality);
-  }
-  if (video) {
-    FCmdLineOutput = FProj->OutputFileName(task);
-  } else {
-    // As for a video, existing pictures are replaced only when the user named their folder.
-    const framvex::TConvertFlagV series = FProj->RunRecord(task, true);
-    const std::vector<std::string> pictures = framvex::PlannedOutputs(series, framvex::cmImageSerial);
-    const std::vector<std::string> existing =
-        output.empty() ? framvex::ExistingOutputs(series, framvex::cmImageSerial) : std::vector<std::string>{};
-    if (!existing.empty()) {
-      const std::string what = existing.size() == 1 ? " exists"
-                                                    : " and " + std::to_string(existing.size() - 1) + " more of its pictures exist";
-      TellCmdLine("Not converted: \"" + existing.front() + "\"" + what +
-                  ". Name the folder as the output to replace the pictures.");
-      return false;
-    }
-    FCmdLineOutput = DescribeSeries(pictures, FProj->OutputFolderOf(task));
-  }
+  if (!(video ? PrepareCmdLineVideo(task, output) : PrepareCmdLineSeries(task, output))) return false;
   // A file the user named is replaced without a question; one the program named itself (next
   // to the input, after its title, or with the format's own extension where the named one was
   // spelt in other letter case) is left alone.

@@ -78,7 +78,8 @@ TVOutputInfoForm::TVOutputInfoForm(QWidget* parent) : TBaseUIForm(parent) {
 }
 
 void TVOutputInfoForm::NameComponents() {
-  // Skin files and tests find components by these names.
+  // Skin files and tests find components by these names. A table of one line per component,
+  // longer than a function should be, but read at a glance.
   const std::pair<QWidget*, const char*> components[] = {
       {&cbxApplyAll, "cbxApplyAll"},
       {&PageControl1, "PageControl1"},

@@ -90,19 +90,9 @@ bool ValidBitCount(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-TBmpHeader ParseHeader(const uint8_t* data, size_t size, const std::string& label) {
-  if (size < kFileHeaderBytes + 4 || data[0] != 'B' || data[1] != 'M')
-    RaiseBroken(label, "the file header is missing");
-  TBmpHeader h;
-  h.PixelOffset = Get32(data + 10);
-  h.HeaderBytes = Get32(data + 14);
+// Size, bit count and compression from the info header at Info (HeaderBytes long).
+void ReadInfoHeader(const uint8_t* info, TBmpHeader& h, const std::string& label) {
   const uint32_t hs = h.HeaderBytes;
-  const bool known = hs == kCoreHeaderBytes || hs == 16 || hs == 40 || hs == 52 || hs == 56 ||
-                     hs == kOs2HeaderBytes || hs == 108 || hs == 124;
-  if (!known) RaiseError(label + " has a BMP header of an unknown kind (" + std::to_string(hs) + " bytes)");
-  if (size < kFileHeaderBytes + hs) RaiseBroken(label, "the header ends early");
-  const uint8_t* info = data + kFileHeaderBytes;
-
   int64_t width = 0;
   int64_t height = 0;
   if (hs == kCoreHeaderBytes) {
@@ -128,20 +118,15 @@ TBmpHeader ParseHeader(const uint8_t* data, size_t size, const std::string& labe
   h.Height = static_cast<int>(height);
   if (!ValidBitCount(h.BitCount))
     RaiseError(label + " uses " + std::to_string(h.BitCount) + " bits per pixel, which BMP does not know");
+}
 
+// The colour masks of a bit-field picture (the 16-bit default otherwise), and where the palette
+// starts after them.
+void ReadMasks(const uint8_t* info, size_t size, TBmpHeader& h, const std::string& label) {
   const uint32_t c = h.Compression;
-  const bool bitFields = c == bcBitFields || c == bcAlphaBitFields;
-  // OS/2 reuses 3 and 4 for Huffman and RLE24, which no one writes any more.
-  const bool supported = (c == bcRGB) || (c == bcRLE8 && h.BitCount == 8) ||
-                         (c == bcRLE4 && h.BitCount == 4) ||
-                         (bitFields && hs != kOs2HeaderBytes && (h.BitCount == 16 || h.BitCount == 32));
-  if (!supported)
-    RaiseError(label + " uses a BMP compression that is not supported (" + std::to_string(c) +
-               " at " + std::to_string(h.BitCount) + " bits)");
-  if (h.TopDown && (c == bcRLE8 || c == bcRLE4)) RaiseBroken(label, "a compressed picture cannot be stored top-down");
-
+  const uint32_t hs = h.HeaderBytes;
   h.PaletteOffset = kFileHeaderBytes + hs;
-  if (bitFields) {
+  if (c == bcBitFields || c == bcAlphaBitFields) {
     const size_t maskCount = c == bcAlphaBitFields ? 4 : 3;
     size_t masksInFile = hs >= 56 ? 4 : 3;
     if (hs == kInfoHeaderBytes) {
@@ -155,6 +140,33 @@ TBmpHeader ParseHeader(const uint8_t* data, size_t size, const std::string& labe
   } else if (h.BitCount == 16) {
     h.Masks = {0x7C00, 0x03E0, 0x001F, 0};
   }
+}
+
+TBmpHeader ParseHeader(const uint8_t* data, size_t size, const std::string& label) {
+  if (size < kFileHeaderBytes + 4 || data[0] != 'B' || data[1] != 'M')
+    RaiseBroken(label, "the file header is missing");
+  TBmpHeader h;
+  h.PixelOffset = Get32(data + 10);
+  h.HeaderBytes = Get32(data + 14);
+  const uint32_t hs = h.HeaderBytes;
+  const bool known = hs == kCoreHeaderBytes || hs == 16 || hs == 40 || hs == 52 || hs == 56 ||
+                     hs == kOs2HeaderBytes || hs == 108 || hs == 124;
+  if (!known) RaiseError(label + " has a BMP header of an unknown kind (" + std::to_string(hs) + " bytes)");
+  if (size < kFileHeaderBytes + hs) RaiseBroken(label, "the header ends early");
+  const uint8_t* info = data + kFileHeaderBytes;
+  ReadInfoHeader(info, h, label);
+
+  const uint32_t c = h.Compression;
+  const bool bitFields = c == bcBitFields || c == bcAlphaBitFields;
+  // OS/2 reuses 3 and 4 for Huffman and RLE24, which no one writes any more.
+  const bool supported = (c == bcRGB) || (c == bcRLE8 && h.BitCount == 8) ||
+                         (c == bcRLE4 && h.BitCount == 4) ||
+                         (bitFields && hs != kOs2HeaderBytes && (h.BitCount == 16 || h.BitCount == 32));
+  if (!supported)
+    RaiseError(label + " uses a BMP compression that is not supported (" + std::to_string(c) +
+               " at " + std::to_string(h.BitCount) + " bits)");
+  if (h.TopDown && (c == bcRLE8 || c == bcRLE4)) RaiseBroken(label, "a compressed picture cannot be stored top-down");
+  ReadMasks(info, size, h, label);
   return h;
 }
 

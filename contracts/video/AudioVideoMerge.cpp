@@ -42,6 +42,31 @@ struct TResampleInput {
   AVChannelLayout Layout{};
 };
 
+// The rate asked for (44100 when none), or the nearest one the encoder takes (AC-3 has no
+// 22050, for example).
+int EncoderSampleRate(const AVCodec& codec, int wanted) {
+  const int sampleRate = wanted > 0 ? wanted : 44100;
+  if (!codec.supported_samplerates) return sampleRate;
+  int best = codec.supported_samplerates[0];
+  for (const int* rate = codec.supported_samplerates; *rate; ++rate)
+    if (std::abs(*rate - sampleRate) < std::abs(best - sampleRate)) best = *rate;
+  return best;
+}
+
+// The default layout of that many channels, or the encoder's own layout of as many channels
+// (its first one when it has none such).
+void SetEncoderChannels(AVCodecContext& encoder, const AVCodec& codec, int channels) {
+  av_channel_layout_default(&encoder.ch_layout, channels);
+  if (!codec.ch_layouts) return;
+  const AVChannelLayout* sameCount = nullptr;
+  for (const AVChannelLayout* layout = codec.ch_layouts; layout->nb_channels; ++layout) {
+    if (!av_channel_layout_compare(layout, &encoder.ch_layout)) return;
+    if (!sameCount && layout->nb_channels == encoder.ch_layout.nb_channels) sameCount = layout;
+  }
+  av_channel_layout_uninit(&encoder.ch_layout);
+  av_channel_layout_copy(&encoder.ch_layout, sameCount ? sameCount : codec.ch_layouts);
+}
+
 class TMergeRun {
 public:
   explicit TMergeRun(const TAVMergeOption& option) : O(option) {}
@@ -65,6 +90,10 @@ private:
   void OpenVideo();
   TAudioSource OpenAudio() const;
   void OpenEncoder();
+  // The music's stream, the file and its header.
+  void StartOutput();
+  // Every video packet, with the music encoded up to each; the music cut where the video ends.
+  void WriteInterleaved();
   void OpenOutput();
   void Progress(int percent);
 
@@ -179,32 +208,10 @@ void TMergeRun::OpenEncoder() {
   Encoder.reset(CheckAlloc(avcodec_alloc_context3(codec)));
   const AVCodecContext& decoder = *Audio.Decoder;
 
-  int sampleRate = config.AudioSampleRate > 0 ? config.AudioSampleRate : decoder.sample_rate;
-  if (sampleRate <= 0) sampleRate = 44100;
-  if (codec->supported_samplerates) {
-    // The nearest rate the encoder takes (AC-3 has no 22050, for example).
-    int best = codec->supported_samplerates[0];
-    for (const int* rate = codec->supported_samplerates; *rate; ++rate)
-      if (std::abs(*rate - sampleRate) < std::abs(best - sampleRate)) best = *rate;
-    sampleRate = best;
-  }
+  const int sampleRate = EncoderSampleRate(*codec, config.AudioSampleRate > 0 ? config.AudioSampleRate : decoder.sample_rate);
   Encoder->sample_rate = sampleRate;
-
   const int channels = config.AudioChannels > 0 ? config.AudioChannels : decoder.ch_layout.nb_channels;
-  av_channel_layout_default(&Encoder->ch_layout, channels > 0 ? channels : 2);
-  if (codec->ch_layouts) {
-    bool supported = false;
-    const AVChannelLayout* sameCount = nullptr;
-    for (const AVChannelLayout* layout = codec->ch_layouts; layout->nb_channels; ++layout) {
-      if (!av_channel_layout_compare(layout, &Encoder->ch_layout)) supported = true;
-      if (!sameCount && layout->nb_channels == Encoder->ch_layout.nb_channels) sameCount = layout;
-    }
-    if (!supported) {
-      const AVChannelLayout* chosen = sameCount ? sameCount : codec->ch_layouts;
-      av_channel_layout_uninit(&Encoder->ch_layout);
-      av_channel_layout_copy(&Encoder->ch_layout, chosen);
-    }
-  }
+  SetEncoderChannels(*Encoder, *codec, channels > 0 ? channels : 2);
 
   Encoder->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : decoder.sample_fmt;
   for (const AVSampleFormat* format = codec->sample_fmts; format && *format != AV_SAMPLE_FMT_NONE; ++format)
@@ -422,20 +429,7 @@ bool TMergeRun::ProduceAudioFrame(int64_t limit) {
   return true;
 }
 
-void TMergeRun::Run() {
-  if (O.AudioFiles.empty() || O.AudioFiles[0].empty()) Failure("No music file is given");
-  MusicFile = O.AudioFiles[0];
-  Log("Merge " + Quoted(O.VideoFile) + " with " + Quoted(MusicFile) + " into " + Quoted(O.OutputFile) +
-      (O.LoopAudio ? ", music repeated" : ""));
-  VideoPacket.reset(CheckAlloc(av_packet_alloc()));
-  AudioPacket.reset(CheckAlloc(av_packet_alloc()));
-  EncodedPacket.reset(CheckAlloc(av_packet_alloc()));
-  DecodedFrame.reset(CheckAlloc(av_frame_alloc()));
-
-  OpenVideo();
-  Audio = OpenAudio();
-  OpenOutput();
-  OpenEncoder();
+void TMergeRun::StartOutput() {
   AudioOut = CheckAlloc(avformat_new_stream(Out.get(), nullptr));
   int result = avcodec_parameters_from_context(AudioOut->codecpar, Encoder.get());
   if (result < 0) Failure("Cannot set up the audio stream: " + AvErrorText(result));
@@ -449,7 +443,9 @@ void TMergeRun::Run() {
   result = avformat_write_header(Out.get(), nullptr);
   if (result < 0) Failure("Cannot write the header of " + Quoted(O.OutputFile) + ": " + AvErrorText(result));
   Progress(0);
+}
 
+void TMergeRun::WriteInterleaved() {
   // Interleave by time: the music is encoded up to each video frame before it is written, so
   // the muxer never has to hold more than a frame of either.
   const AVRational audioBase = Encoder->time_base;
@@ -472,8 +468,26 @@ void TMergeRun::Run() {
                                                  static_cast<AVRounding>(AV_ROUND_NEAR_INF)) - AudioShift;
   while (!audioFinished && SamplesSent < targetSamples) audioFinished = !ProduceAudioFrame(targetSamples - SamplesSent);
   EncodeAudio(nullptr);
+}
 
-  result = av_write_trailer(Out.get());
+void TMergeRun::Run() {
+  if (O.AudioFiles.empty() || O.AudioFiles[0].empty()) Failure("No music file is given");
+  MusicFile = O.AudioFiles[0];
+  Log("Merge " + Quoted(O.VideoFile) + " with " + Quoted(MusicFile) + " into " + Quoted(O.OutputFile) +
+      (O.LoopAudio ? ", music repeated" : ""));
+  VideoPacket.reset(CheckAlloc(av_packet_alloc()));
+  AudioPacket.reset(CheckAlloc(av_packet_alloc()));
+  EncodedPacket.reset(CheckAlloc(av_packet_alloc()));
+  DecodedFrame.reset(CheckAlloc(av_frame_alloc()));
+
+  OpenVideo();
+  Audio = OpenAudio();
+  OpenOutput();
+  OpenEncoder();
+  StartOutput();
+  WriteInterleaved();
+
+  int result = av_write_trailer(Out.get());
   if (result < 0) Failure("Cannot finish the output file " + Quoted(O.OutputFile) + ": " + AvErrorText(result));
   if (Out->pb && !(Out->oformat->flags & AVFMT_NOFILE)) {
     result = avio_closep(&Out->pb);
