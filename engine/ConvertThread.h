@@ -19,43 +19,45 @@ class TBaseImage2Video;
 // Start, may Cancel, and frees it; freeing joins the thread. The worker keeps its own copies of
 // the records. Its overwrite question runs on the main thread, so whoever waits there for the
 // end uses WaitForEnd, which serves the main-thread dispatcher meanwhile.
-class TConvertThreadV : public TSafeThread {
+// Exported whole for its type information (sanitizers check it at every call); what only the
+// worker itself calls stays hidden.
+class FRAMVEX_API TConvertThreadV : public TSafeThread {
 public:
-  FRAMVEX_API TConvertThreadV(std::vector<TConvertFlagV> tasks, TConfigFlagV config);
-  FRAMVEX_API ~TConvertThreadV() override;
+  TConvertThreadV(std::vector<TConvertFlagV> tasks, TConfigFlagV config);
+  ~TConvertThreadV() override;
 
   void Cancel() { Terminate(); }
   int CurrentIndex() const { return FCurrentIndex.load(); }
   int TaskCount() const { return static_cast<int>(FTaskFlags.size()); }
   const TConfigFlagV& RunConfig() const { return FRunConfig; }
   // The run's error text; read it after the end.
-  FRAMVEX_API std::string ErrorText() const;
+  std::string ErrorText() const;
 
   // True once the run has posted its last message and its outcome is set.
-  FRAMVEX_API bool Ended() const;
+  bool Ended() const;
   // How the run ended; meaningful once Ended().
-  FRAMVEX_API TRunOutcome Outcome() const;
+  TRunOutcome Outcome() const;
   // Blocks until the run has ended (the thread is joined too) and returns its outcome. On the
   // main thread it serves the installed dispatcher meanwhile, without polling; with none
   // installed it just waits. Returns at once for a worker never started.
-  FRAMVEX_API TRunOutcome WaitForEnd();
+  TRunOutcome WaitForEnd();
 
 protected:
-  void SafeExecute() override;
-  void DoThreadError(const std::string& message) override;
+  FRAMVEX_HIDDEN void SafeExecute() override;
+  FRAMVEX_HIDDEN void DoThreadError(const std::string& message) override;
 
 private:
-  void RunTasks(TRunOutcome& outcome);
+  FRAMVEX_HIDDEN void RunTasks(TRunOutcome& outcome);
   // The current task failed with Text: sets the run's error text and the outcome's failure.
-  void RecordFailure(TRunOutcome& outcome, const std::string& text, TRunResult result);
-  void SynAskOverWrite(const std::string& fileName, int existingCount);
+  FRAMVEX_HIDDEN void RecordFailure(TRunOutcome& outcome, const std::string& text, TRunResult result);
+  FRAMVEX_HIDDEN void SynAskOverWrite(const std::string& fileName, int existingCount);
   // Asks about the task's existing output, if any, and leaves the answer in FOverwriteFlag;
   // false when nothing was asked (nothing exists, or everything is to be overwritten).
-  bool AskAboutExistingOutput(const TConvertFlagV& task);
-  void PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome);
-  void SetErrorText(const std::string& text);
+  FRAMVEX_HIDDEN bool AskAboutExistingOutput(const TConvertFlagV& task);
+  FRAMVEX_HIDDEN void PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome);
+  FRAMVEX_HIDDEN void SetErrorText(const std::string& text);
   // Posts the last messages Outcome.Ending names, the last one carrying the outcome.
-  void EndRun(TRunOutcome outcome);
+  FRAMVEX_HIDDEN void EndRun(TRunOutcome outcome);
 
   std::vector<TConvertFlagV> FTaskFlags;
   TConfigFlagV FRunConfig;

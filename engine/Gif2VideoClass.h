@@ -1,6 +1,7 @@
 #pragma once
 // Public interface of the conversion engine Framvex: the run records and callback types, the
-// worker, the converters and the helpers the program uses for previews.
+// worker and its messages, the rules about tasks and outputs, and the compositor the program
+// uses for previews. Every header a client may include is beside this one.
 //
 // A client runs a conversion like this:
 //   TConfigFlagV run;  run.Handle = &target;  run.RunId = id;  ...
@@ -12,19 +13,17 @@
 // last message (EndsRun()) carries its TRunOutcome: succeeded, failed or cancelled, and how
 // many tasks were converted, failed and skipped. A client that waits on its main thread calls
 // worker.WaitForEnd(), which serves the installed main-thread dispatcher meanwhile.
-#include "BaseImage2Video.h"
+#include "CancelSignals.h"
 #include "ConvertThread.h"
-#include "ConverterFactory.h"
-#include "Gif2Video.h"
+#include "ExitStatus.h"
 #include "GifCompositor.h"
 #include "GifPreview.h"
-#include "GifTimeline.h"
-#include "Image2Video.h"
-#include "ImageSeries.h"
+#include "MessageTarget.h"
 #include "OutputLength.h"
+#include "OutputTitle.h"
+#include "PlannedOutputs.h"
 #include "RunMessages.h"
 #include "RunRecords.h"
-#include "SeriesFiles.h"
 #include "StaleParts.h"
 #include "TaskDefaults.h"
 #include "FramvexExport.h"

@@ -1,5 +1,7 @@
 #include "GifCompositor.h"
 
+#include "GifFrameCache.h"
+
 #include <algorithm>
 #include <cstring>
 

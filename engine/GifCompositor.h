@@ -4,12 +4,13 @@
 // compose through this class, so they show the same picture for the same frame.
 #include <memory>
 
-#include "GifFrameCache.h"
 #include "gif/GifImage.h"
 #include "graphics/Bitmap.h"
 #include "FramvexExport.h"
 
 namespace framvex {
+
+class TGifFrameCache;
 
 // Whether the transparency mask is kept; only pictures written with alpha need it.
 enum class TMaskUse : uint8_t { muKeep, muIgnore };
