@@ -8,11 +8,17 @@ build_dir=${BUILD_DIR:-$here/build}
 out=${1:-$build_dir/screenshots}
 mkdir -p "$out"
 
-display=${SCREENSHOT_DISPLAY:-:91}
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A display number of its own (the server picks a free one and writes it), so that runs beside
+# other X servers never meet.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-sleep 1
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+while [[ ! -s $display_file ]]; do
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "ui-screenshots: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+display=:$(head -n1 "$display_file")
 
 for scale in 1 2; do
   for program in "$build_dir"/bin/ui_*LooksTest; do
