@@ -4,8 +4,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "framvex/util/FileUtils.h"
 #include "ProgramFile.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

@@ -4,13 +4,13 @@
 #include <mutex>
 #include <sstream>
 
+#include "framvex/StaleParts.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileReplace.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/Log.h"
 #include "ProgramFile.h"
-#include "StaleParts.h"
 #include "StrUtils.h"
-#include "util/Errors.h"
-#include "util/FileReplace.h"
-#include "util/FileUtils.h"
-#include "util/Log.h"
 #include "XmlValueText.h"
 
 namespace tolbex {

@@ -1,7 +1,7 @@
 #include "CmdLine.h"
 
+#include "framvex/util/FileUtils.h"
 #include "StrUtils.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

@@ -8,10 +8,10 @@
 #include <exception>
 
 #include "CmdLine.h"
+#include "framvex/PlannedOutputs.h"
+#include "framvex/TaskDefaults.h"
+#include "framvex/util/FileUtils.h"
 #include "GSConfig.h"
-#include "TaskDefaults.h"
-#include "PlannedOutputs.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

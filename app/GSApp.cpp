@@ -14,13 +14,13 @@
 #include <QtNetwork/QLocalSocket>
 
 #include "AppFolders.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/Log.h"
 #include "GSConfig.h"
 #include "Language.h"
 #include "LogFiles.h"
 #include "ProgramFile.h"
-#include "util/Errors.h"
-#include "util/FileUtils.h"
-#include "util/Log.h"
 
 namespace tolbex {
 

@@ -1,7 +1,7 @@
 #include "GSConfig.h"
 
 #include "AppFolders.h"
-#include "util/FileUtils.h"
+#include "framvex/util/FileUtils.h"
 
 namespace tolbex {
 

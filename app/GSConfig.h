@@ -6,9 +6,9 @@
 #include <string>
 
 #include "BaseProj.h"
-#include "TaskDefaults.h"
-#include "graphics/ImageIO.h"
-#include "video/VideoTypes.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/TaskDefaults.h"
+#include "framvex/video/VideoTypes.h"
 
 namespace tolbex {
 

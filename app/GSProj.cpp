@@ -5,12 +5,12 @@
 #include <atomic>
 #include <vector>
 
+#include "framvex/OutputTitle.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/Log.h"
 #include "GSApp.h"
 #include "GSConfig.h"
-#include "OutputTitle.h"
-#include "util/Errors.h"
-#include "util/FileUtils.h"
-#include "util/Log.h"
 
 namespace tolbex {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ConvertThread.h"
+#include "framvex/ConvertThread.h"
+#include "framvex/RunMessages.h"
+#include "framvex/RunRecords.h"
 #include "GSTaskList.h"
-#include "RunMessages.h"
-#include "RunRecords.h"
 
 namespace tolbex {
 

@@ -1,10 +1,10 @@
 #include "GSTask.h"
 
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/Rounding.h"
+#include "framvex/video/VideoOutputInfo.h"
 #include "StrUtils.h"
-#include "graphics/ImageIO.h"
-#include "util/FileUtils.h"
-#include "util/Rounding.h"
-#include "video/VideoOutputInfo.h"
 
 namespace tolbex {
 

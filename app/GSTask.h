@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "TaskDefaults.h"
-#include "graphics/Bitmap.h"
-#include "graphics/ImageIO.h"
-#include "util/FileUtils.h"
-#include "video/VideoTypes.h"
+#include "framvex/graphics/Bitmap.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/TaskDefaults.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/video/VideoTypes.h"
 
 namespace tolbex {
 

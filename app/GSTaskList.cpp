@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "util/Errors.h"
+#include "framvex/util/Errors.h"
 
 namespace tolbex {
 

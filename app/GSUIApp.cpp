@@ -1,8 +1,8 @@
 #include "GSUIApp.h"
 
+#include "framvex/util/FileUtils.h"
 #include "GSApp.h"
 #include "QtMainThreadDispatcher.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <mutex>
 
+#include "framvex/util/Log.h"
 #include "GSConfig.h"
 #include "StrUtils.h"
-#include "util/Log.h"
 
 namespace tolbex {
 

@@ -3,7 +3,7 @@
 // is unknown, and notes in the settings that tracking has run.
 #include <string>
 
-#include "util/SafeThread.h"
+#include "framvex/util/SafeThread.h"
 
 namespace tolbex {
 

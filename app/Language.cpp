@@ -1,8 +1,8 @@
 #include "Language.h"
 
 #include "AppFolders.h"
+#include "framvex/util/FileUtils.h"
 #include "MsgBox.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

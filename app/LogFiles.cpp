@@ -7,8 +7,8 @@
 #include <sys/utsname.h>
 #include <vector>
 
+#include "framvex/util/FileUtils.h"
 #include "StrUtils.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

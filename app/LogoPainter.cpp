@@ -2,10 +2,10 @@
 
 #include <exception>
 
+#include "framvex/graphics/Graphics.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Log.h"
 #include "GSProj.h"
-#include "graphics/Graphics.h"
-#include "graphics/ImageIO.h"
-#include "util/Log.h"
 
 namespace tolbex {
 

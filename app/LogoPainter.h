@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "RunRecords.h"
-#include "graphics/Bitmap.h"
+#include "framvex/graphics/Bitmap.h"
+#include "framvex/RunRecords.h"
 
 namespace tolbex {
 

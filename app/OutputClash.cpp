@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "framvex/PlannedOutputs.h"
+#include "framvex/util/FileUtils.h"
 #include "GSProj.h"
-#include "PlannedOutputs.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

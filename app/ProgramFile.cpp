@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "util/FileUtils.h"
+#include "framvex/util/FileUtils.h"
 
 namespace tolbex {
 

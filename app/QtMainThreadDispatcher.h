@@ -4,7 +4,7 @@
 // Qt's events (the worker's calls among them) flowing.
 #include <functional>
 
-#include "util/MainThreadDispatcher.h"
+#include "framvex/util/MainThreadDispatcher.h"
 
 namespace tolbex {
 

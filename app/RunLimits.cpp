@@ -1,8 +1,8 @@
 #include "RunLimits.h"
 
+#include "framvex/PlannedOutputs.h"
+#include "framvex/util/FileUtils.h"
 #include "GSProj.h"
-#include "PlannedOutputs.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "ConvertThread.h"
-#include "RunMessages.h"
-#include "StaleParts.h"
-#include "util/Errors.h"
-#include "util/FileReplace.h"
-#include "util/FileUtils.h"
-#include "util/Rounding.h"
+#include "framvex/ConvertThread.h"
+#include "framvex/RunMessages.h"
+#include "framvex/StaleParts.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileReplace.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/Rounding.h"
 #include "util/SystemErrorText.h"
 #include "video/AudioVideoMerge.h"
 #include "video/FFEncoder.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "RunRecords.h"
-#include "graphics/Bitmap.h"
+#include "framvex/graphics/Bitmap.h"
+#include "framvex/RunRecords.h"
 #include "graphics/Bmp2YUV.h"
 
 namespace framvex {

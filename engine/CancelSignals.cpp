@@ -1,4 +1,4 @@
-#include "CancelSignals.h"
+#include "framvex/CancelSignals.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "util/Errors.h"
+#include "framvex/util/Errors.h"
 
 namespace framvex {
 

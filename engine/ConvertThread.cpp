@@ -1,13 +1,13 @@
-#include "ConvertThread.h"
+#include "framvex/ConvertThread.h"
 
 #include <new>
 
 #include "BaseImage2Video.h"
 #include "ConverterFactory.h"
-#include "PlannedOutputs.h"
-#include "util/Errors.h"
-#include "util/FileUtils.h"
-#include "util/MainThreadDispatcher.h"
+#include "framvex/PlannedOutputs.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/MainThreadDispatcher.h"
 
 namespace framvex {
 

@@ -1,8 +1,8 @@
 #include "ConverterFactory.h"
 
+#include "framvex/util/FileUtils.h"
 #include "Gif2Video.h"
 #include "Image2Video.h"
-#include "util/FileUtils.h"
 
 namespace framvex {
 

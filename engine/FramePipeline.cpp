@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "util/Errors.h"
+#include "framvex/util/Errors.h"
 
 namespace framvex {
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "framvex/video/VideoTypes.h"
 #include "util/ThreadPool.h"
-#include "video/VideoTypes.h"
 
 namespace framvex {
 

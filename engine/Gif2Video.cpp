@@ -4,15 +4,15 @@
 #include <cstring>
 #include <new>
 
+#include "framvex/OutputLength.h"
+#include "framvex/StaleParts.h"
+#include "framvex/util/Rounding.h"
 #include "ImageFileWriter.h"
 #include "ImageSeries.h"
-#include "OutputLength.h"
 #include "SeriesFiles.h"
-#include "StaleParts.h"
-#include "util/Rounding.h"
 
-#include "util/Errors.h"
-#include "util/FileUtils.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
 
 namespace framvex {
 

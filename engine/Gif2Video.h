@@ -3,9 +3,9 @@
 
 #include "BaseImage2Video.h"
 #include "FramePipeline.h"
-#include "GifCompositor.h"
+#include "framvex/gif/GifImage.h"
+#include "framvex/GifCompositor.h"
 #include "GifTimeline.h"
-#include "gif/GifImage.h"
 
 namespace framvex {
 

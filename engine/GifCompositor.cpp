@@ -1,4 +1,4 @@
-#include "GifCompositor.h"
+#include "framvex/GifCompositor.h"
 
 #include "GifFrameCache.h"
 

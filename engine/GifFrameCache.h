@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
-#include "gif/GifImage.h"
+#include "framvex/FramvexExport.h"
+#include "framvex/gif/GifImage.h"
 #include "util/ThreadPool.h"
-#include "FramvexExport.h"
 
 namespace framvex {
 

@@ -1,6 +1,6 @@
-#include "GifPreview.h"
+#include "framvex/GifPreview.h"
 
-#include "GifCompositor.h"
+#include "framvex/GifCompositor.h"
 
 namespace framvex {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gif/GifImage.h"
-#include "util/Rounding.h"
-#include "video/VideoTypes.h"
+#include "framvex/gif/GifImage.h"
+#include "framvex/util/Rounding.h"
+#include "framvex/video/VideoTypes.h"
 
 namespace framvex {
 

@@ -1,12 +1,12 @@
 #include "Image2Video.h"
 
+#include "framvex/OutputLength.h"
+#include "framvex/StaleParts.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
 #include "GifTimeline.h"
 #include "ImageSeries.h"
-#include "OutputLength.h"
 #include "SeriesFiles.h"
-#include "StaleParts.h"
-#include "util/Errors.h"
-#include "util/FileUtils.h"
 
 namespace framvex {
 

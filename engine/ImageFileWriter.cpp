@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "framvex/util/FileReplace.h"
 #include "ImageSeries.h"
 #include "util/Cores.h"
-#include "util/FileReplace.h"
 
 namespace framvex {
 

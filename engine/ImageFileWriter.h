@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Bitmap.h"
-#include "graphics/ImageIO.h"
-#include "util/FileReplace.h"
+#include "framvex/graphics/Bitmap.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/FileReplace.h"
 #include "util/ThreadPool.h"
 
 namespace framvex {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Bitmap.h"
-#include "graphics/ImageIO.h"
-#include "FramvexExport.h"
+#include "framvex/FramvexExport.h"
+#include "framvex/graphics/Bitmap.h"
+#include "framvex/graphics/ImageIO.h"
 
 namespace framvex {
 

@@ -1,12 +1,12 @@
-#include "OutputLength.h"
+#include "framvex/OutputLength.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "gif/GifImage.h"
-#include "util/Errors.h"
-#include "video/VideoTypes.h"
+#include "framvex/gif/GifImage.h"
+#include "framvex/util/Errors.h"
+#include "framvex/video/VideoTypes.h"
 
 namespace framvex {
 

@@ -1,4 +1,4 @@
-#include "OutputTitle.h"
+#include "framvex/OutputTitle.h"
 
 namespace framvex {
 

@@ -1,12 +1,12 @@
-#include "PlannedOutputs.h"
+#include "framvex/PlannedOutputs.h"
 
 #include <filesystem>
 #include <map>
 
+#include "framvex/util/FileUtils.h"
 #include "ImageSeries.h"
 #include "SeriesFiles.h"
 #include "TaskLimits.h"
-#include "util/FileUtils.h"
 
 namespace framvex {
 

@@ -1,4 +1,4 @@
-#include "RunMessages.h"
+#include "framvex/RunMessages.h"
 
 #include <utility>
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "framvex/gif/GifImage.h"
+#include "framvex/util/FileUtils.h"
 #include "ImageSeries.h"
-#include "gif/GifImage.h"
-#include "util/FileUtils.h"
 
 namespace framvex {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "RunRecords.h"
-#include "FramvexExport.h"
+#include "framvex/FramvexExport.h"
+#include "framvex/RunRecords.h"
 
 namespace framvex {
 

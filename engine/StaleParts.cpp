@@ -1,4 +1,4 @@
-#include "StaleParts.h"
+#include "framvex/StaleParts.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,9 +14,9 @@
 #include <memory>
 #include <string_view>
 
-#include "util/Errors.h"
-#include "util/FileUtils.h"
-#include "util/LockedFile.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/LockedFile.h"
 #include "util/SystemErrorText.h"
 
 namespace framvex {

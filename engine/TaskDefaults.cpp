@@ -1,10 +1,10 @@
-#include "TaskDefaults.h"
+#include "framvex/TaskDefaults.h"
 
-#include "gif/GifImage.h"
-#include "graphics/ImageIO.h"
-#include "util/Errors.h"
-#include "util/Rounding.h"
-#include "video/VideoOutputInfo.h"
+#include "framvex/gif/GifImage.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/Rounding.h"
+#include "framvex/video/VideoOutputInfo.h"
 
 namespace framvex {
 

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <tuple>
 
-#include "video/EncoderLimits.h"
-#include "video/VideoOutputInfo.h"
+#include "framvex/video/EncoderLimits.h"
+#include "framvex/video/VideoOutputInfo.h"
 
 namespace framvex {
 

@@ -4,8 +4,8 @@
 // any file.
 #include <string>
 
-#include "video/VideoTypes.h"
-#include "FramvexExport.h"
+#include "framvex/FramvexExport.h"
+#include "framvex/video/VideoTypes.h"
 
 namespace framvex {
 

@@ -1,4 +1,4 @@
-#include "Gif2VideoClass.h"
+#include "framvex/Gif2VideoClass.h"
 
 namespace framvex {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "CliOptions.h"
+#include "framvex/util/Errors.h"
 #include "FuzzInput.h"
-#include "util/Errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

@@ -2,11 +2,11 @@
 // the video and the PNG series do), and preview frames the way the player jumps to them.
 #include <cstdint>
 
+#include "framvex/gif/GifImage.h"
+#include "framvex/GifCompositor.h"
+#include "framvex/GifPreview.h"
+#include "framvex/util/Errors.h"
 #include "FuzzInput.h"
-#include "GifCompositor.h"
-#include "GifPreview.h"
-#include "gif/GifImage.h"
-#include "util/Errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& file = fuzzing::InputAsFile(data, size, ".gif");

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "framvex/gif/GifImage.h"
+#include "framvex/util/Errors.h"
 #include "FuzzInput.h"
-#include "gif/GifImage.h"
 #include "gif/GifStoredDecode.h"
-#include "util/Errors.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Errors.h"
 #include "FuzzInput.h"
-#include "graphics/ImageIO.h"
-#include "util/Errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

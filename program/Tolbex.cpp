@@ -10,10 +10,10 @@
 #include <QtGui/QScreen>
 
 #include "AboutFrm.h"
-#include "CancelSignals.h"
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
-#include "ExitStatus.h"
+#include "framvex/CancelSignals.h"
+#include "framvex/ExitStatus.h"
 #include "GSApp.h"
 #include "GSConfig.h"
 #include "GSUIApp.h"

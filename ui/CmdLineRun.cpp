@@ -9,8 +9,8 @@
 #include <QtCore/QMetaObject>
 #include <QtWidgets/QApplication>
 
-#include "CancelSignals.h"
-#include "ExitStatus.h"
+#include "framvex/CancelSignals.h"
+#include "framvex/ExitStatus.h"
 #include "GSApp.h"
 #include "GSProj.h"
 #include "MainFrm.h"

@@ -7,8 +7,8 @@
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QFileDialog>
 
+#include "framvex/util/FileUtils.h"
 #include "MsgBox.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

@@ -7,8 +7,8 @@
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 
-#include "util/Rounding.h"
-#include "video/VideoTypes.h"
+#include "framvex/util/Rounding.h"
+#include "framvex/video/VideoTypes.h"
 
 namespace tolbex {
 

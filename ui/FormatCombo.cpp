@@ -7,8 +7,8 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QStylePainter>
 
+#include "framvex/video/VideoTypes.h"
 #include "GSApp.h"
-#include "video/VideoTypes.h"
 
 namespace tolbex {
 

@@ -16,11 +16,12 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolTip>
 
+#include "DesktopShell.h"
+#include "framvex/util/Log.h"
 #include "GSApp.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "GSUIApp.h"
-#include "DesktopShell.h"
 #include "InstallTrack.h"
 #include "MainFrmArt.h"
 #include "MsgBoxHook.h"
@@ -28,7 +29,6 @@
 #include "RunMessageTarget.h"
 #include "TaskListView.h"
 #include "UIUtils.h"
-#include "util/Log.h"
 
 namespace tolbex {
 

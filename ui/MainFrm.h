@@ -11,7 +11,7 @@
 #include <QtWidgets/QDialog>
 
 #include "BaseFrm.h"
-#include "RunRecords.h"
+#include "framvex/RunRecords.h"
 
 class QAbstractButton;
 class QCheckBox;

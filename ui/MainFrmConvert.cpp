@@ -16,8 +16,9 @@
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "CmdLineSeries.h"
-#include "PlannedOutputs.h"
 #include "DesktopShell.h"
+#include "framvex/PlannedOutputs.h"
+#include "framvex/util/FileUtils.h"
 #include "GSApp.h"
 #include "GSConfig.h"
 #include "GSProj.h"
@@ -32,7 +33,6 @@
 #include "StrUtils.h"
 #include "TaskIcons.h"
 #include "TaskListView.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

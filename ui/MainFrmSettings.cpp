@@ -8,19 +8,19 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 
+#include "DesktopShell.h"
+#include "framvex/OutputTitle.h"
+#include "framvex/util/FileUtils.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "MainFrm.h"
-#include "DesktopShell.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
-#include "OutputTitle.h"
 #include "StrUtils.h"
 #include "TaskListView.h"
 #include "UIUtils.h"
 #include "VOptionsFrm.h"
 #include "VOutputInfoFrm.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

@@ -11,13 +11,13 @@
 #include <QtWidgets/QProgressBar>
 
 #include "ChooserFolder.h"
+#include "framvex/util/FileUtils.h"
 #include "GSProj.h"
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
 #include "TaskIcons.h"
 #include "TaskListView.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "BaseUIFrm.h"
-#include "RunRecords.h"
+#include "framvex/RunRecords.h"
 #include "WrapLabel.h"
 
 namespace tolbex {

@@ -10,8 +10,8 @@
 #include <QObject>
 #include <QTimer>
 
-#include "GifCompositor.h"
-#include "gif/GifImage.h"
+#include "framvex/gif/GifImage.h"
+#include "framvex/GifCompositor.h"
 
 namespace tolbex {
 

@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "framvex/GifPreview.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/FileUtils.h"
 #include "GSConfig.h"
 #include "GSTask.h"
-#include "GifPreview.h"
 #include "PlayerButton.h"
 #include "PreviewAnimation.h"
-#include "graphics/ImageIO.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

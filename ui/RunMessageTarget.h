@@ -6,7 +6,7 @@
 
 #include <QtCore/QObject>
 
-#include "MessageTarget.h"
+#include "framvex/MessageTarget.h"
 
 namespace tolbex {
 

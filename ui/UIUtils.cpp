@@ -17,10 +17,10 @@
 #include <QWidget>
 
 #include "ColorEdit.h"
+#include "framvex/util/FileUtils.h"
 #include "GSTask.h"
 #include "Image.h"
 #include "ZvoButton.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "video/VideoTypes.h"
+#include "framvex/video/VideoTypes.h"
 
 class QComboBox;
 class QWidget;

@@ -10,10 +10,10 @@
 #include "ChooserFolder.h"
 #include "DesignLayout.h"
 #include "DialogValues.h"
+#include "framvex/util/FileUtils.h"
 #include "GSConfig.h"
 #include "MsgBox.h"
 #include "UIUtils.h"
-#include "util/FileUtils.h"
 
 namespace tolbex {
 

@@ -15,9 +15,9 @@
 #include "ChooserFolder.h"
 #include "DesignLayout.h"
 #include "DialogValues.h"
+#include "framvex/util/Rounding.h"
+#include "framvex/video/VideoOutputInfo.h"
 #include "UIUtils.h"
-#include "util/Rounding.h"
-#include "video/VideoOutputInfo.h"
 
 namespace tolbex {
 

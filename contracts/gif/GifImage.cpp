@@ -1,4 +1,4 @@
-#include "GifImage.h"
+#include "framvex/gif/GifImage.h"
 
 #include <gif_lib.h>
 
@@ -8,11 +8,11 @@
 #include <cstring>
 #include <span>
 
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
 #include "GifLzw.h"
 #include "GifStoredDecode.h"
 #include "graphics/ImageLimits.h"
-#include "util/Errors.h"
-#include "util/FileUtils.h"
 
 namespace framvex {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GifImage.h"
+#include "framvex/gif/GifImage.h"
 
 namespace framvex {
 

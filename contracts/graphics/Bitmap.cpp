@@ -1,10 +1,10 @@
-#include "Bitmap.h"
+#include "framvex/graphics/Bitmap.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "framvex/util/Errors.h"
 #include "ImageLimits.h"
-#include "util/Errors.h"
 
 namespace framvex {
 

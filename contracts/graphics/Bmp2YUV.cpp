@@ -4,9 +4,9 @@
 #include <string>
 
 #include "Bt601Rows.h"
+#include "framvex/util/Errors.h"
 #include "ImageLimits.h"
 #include "PackedScaler.h"
-#include "util/Errors.h"
 
 namespace framvex {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "Bitmap.h"
-#include "video/VideoTypes.h"
+#include "framvex/graphics/Bitmap.h"
+#include "framvex/video/VideoTypes.h"
 
 namespace framvex {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "ImageIO.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Errors.h"
 #include "ImageLimits.h"
-#include "util/Errors.h"
 
 namespace framvex {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Bitmap.h"
+#include "framvex/graphics/Bitmap.h"
 
 namespace framvex {
 

@@ -5,7 +5,7 @@
 // band of pairs comes out as in a whole conversion.
 #include <cstdint>
 
-#include "video/VideoTypes.h"
+#include "framvex/video/VideoTypes.h"
 
 namespace framvex {
 

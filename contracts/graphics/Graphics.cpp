@@ -1,4 +1,4 @@
-#include "Graphics.h"
+#include "framvex/graphics/Graphics.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,16 +1,16 @@
-#include "ImageIO.h"
+#include "framvex/graphics/ImageIO.h"
 
 
 #include <cerrno>
 #include <fstream>
 
 #include "BmpCodec.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
 #include "ImageLimits.h"
 #include "JpegCodec.h"
 #include "PngCodec.h"
 #include "util/SystemErrorText.h"
-#include "util/Errors.h"
-#include "util/FileUtils.h"
 
 namespace framvex {
 

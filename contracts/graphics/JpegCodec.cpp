@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "ImageIO.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Errors.h"
 #include "ImageLimits.h"
-#include "util/Errors.h"
 
 namespace framvex {
 

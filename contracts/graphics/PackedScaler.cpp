@@ -1,6 +1,6 @@
 #include "PackedScaler.h"
 
-#include "util/Errors.h"
+#include "framvex/util/Errors.h"
 
 namespace framvex {
 

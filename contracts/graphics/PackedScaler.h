@@ -1,6 +1,6 @@
 #pragma once
 // Bilinear stretching of packed BGR/BGRA pictures through libswscale, small pictures included.
-#include "Bitmap.h"
+#include "framvex/graphics/Bitmap.h"
 #include "SwsContextSlot.h"
 
 namespace framvex {

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "Graphics.h"
+#include "framvex/graphics/Graphics.h"
 #include "PackedScaler.h"
 
 namespace framvex {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "framvex/util/Errors.h"
 #include "ImageLimits.h"
-#include "util/Errors.h"
 
 namespace framvex {
 

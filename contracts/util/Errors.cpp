@@ -1,4 +1,4 @@
-#include "Errors.h"
+#include "framvex/util/Errors.h"
 
 namespace framvex {
 

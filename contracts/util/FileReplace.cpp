@@ -1,4 +1,4 @@
-#include "FileReplace.h"
+#include "framvex/util/FileReplace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Errors.h"
-#include "FileUtils.h"
-#include "LockedFile.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/LockedFile.h"
 #include "SystemErrorText.h"
 
 namespace framvex {

@@ -1,4 +1,4 @@
-#include "FileUtils.h"
+#include "framvex/util/FileUtils.h"
 
 #include <array>
 #include <cerrno>
@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Errors.h"
-#include "Rounding.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/Rounding.h"
 #include "SystemErrorText.h"
 
 namespace framvex {

@@ -1,4 +1,4 @@
-#include "ImageSniff.h"
+#include "framvex/util/ImageSniff.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "LockedFile.h"
+#include "framvex/util/LockedFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "Log.h"
+#include "framvex/util/Log.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "MainThreadDispatcher.h"
+#include "framvex/util/MainThreadDispatcher.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,8 +1,8 @@
-#include "SafeThread.h"
+#include "framvex/util/SafeThread.h"
 
 #include <exception>
 
-#include "Log.h"
+#include "framvex/util/Log.h"
 
 namespace framvex {
 

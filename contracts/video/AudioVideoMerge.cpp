@@ -10,8 +10,8 @@ extern "C" {
 #include <cstdlib>
 
 #include "FFHandles.h"
-#include "util/FileUtils.h"
-#include "util/Log.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/Log.h"
 
 namespace framvex {
 

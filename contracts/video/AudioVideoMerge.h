@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VideoTypes.h"
+#include "framvex/video/VideoTypes.h"
 
 namespace framvex {
 

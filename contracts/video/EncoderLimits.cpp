@@ -1,4 +1,4 @@
-#include "EncoderLimits.h"
+#include "framvex/video/EncoderLimits.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -13,8 +13,8 @@ extern "C" {
 #include "EncoderThreads.h"
 #include "EncoderTuning.h"
 #include "FFHandles.h"
+#include "framvex/util/FileUtils.h"
 #include "util/Cores.h"
-#include "util/FileUtils.h"
 
 namespace framvex {
 

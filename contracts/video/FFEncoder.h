@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "VideoTypes.h"
+#include "framvex/video/VideoTypes.h"
 
 namespace framvex {
 

@@ -1,4 +1,4 @@
-#include "VideoOutputInfo.h"
+#include "framvex/video/VideoOutputInfo.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -10,7 +10,7 @@ extern "C" {
 #include <cmath>
 #include <string_view>
 
-#include "EncoderLimits.h"
+#include "framvex/video/EncoderLimits.h"
 
 namespace framvex {
 

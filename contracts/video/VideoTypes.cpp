@@ -1,11 +1,11 @@
-#include "VideoTypes.h"
+#include "framvex/video/VideoTypes.h"
 
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <vector>
 
-#include "util/Errors.h"
+#include "framvex/util/Errors.h"
 
 namespace framvex {
 

@@ -11,17 +11,17 @@
 #include <optional>
 
 #include "CliWords.h"
-#include "Gif2VideoClass.h"
-#include "OutputLength.h"
-#include "OutputTitle.h"
-#include "PlannedOutputs.h"
-#include "TaskDefaults.h"
-#include "graphics/ImageIO.h"
-#include "util/Errors.h"
-#include "util/FileUtils.h"
-#include "util/Rounding.h"
-#include "video/EncoderLimits.h"
-#include "video/VideoOutputInfo.h"
+#include "framvex/Gif2VideoClass.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/OutputLength.h"
+#include "framvex/OutputTitle.h"
+#include "framvex/PlannedOutputs.h"
+#include "framvex/TaskDefaults.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/Rounding.h"
+#include "framvex/video/EncoderLimits.h"
+#include "framvex/video/VideoOutputInfo.h"
 
 namespace framvex::cli {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RunRecords.h"
+#include "framvex/RunRecords.h"
 
 namespace framvex::cli {
 

@@ -16,12 +16,12 @@
 #include <thread>
 #include <tuple>
 
-#include "ConvertThread.h"
-#include "PlannedOutputs.h"
-#include "RunMessages.h"
-#include "util/FileUtils.h"
-#include "util/MainThreadDispatcher.h"
-#include "util/Rounding.h"
+#include "framvex/ConvertThread.h"
+#include "framvex/PlannedOutputs.h"
+#include "framvex/RunMessages.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/MainThreadDispatcher.h"
+#include "framvex/util/Rounding.h"
 
 namespace framvex::cli {
 

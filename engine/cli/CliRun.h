@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <iosfwd>
 
-#include "CancelSignals.h"
 #include "CliOptions.h"
-#include "ExitStatus.h"
+#include "framvex/CancelSignals.h"
+#include "framvex/ExitStatus.h"
 
 namespace framvex::cli {
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "util/Errors.h"
+#include "framvex/util/Errors.h"
 
 namespace framvex::cli {
 

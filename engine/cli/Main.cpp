@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "CancelSignals.h"
 #include "CliOptions.h"
 #include "CliRun.h"
-#include "ExitStatus.h"
+#include "framvex/CancelSignals.h"
+#include "framvex/ExitStatus.h"
 
 int main(int argc, char** argv) {
   using namespace framvex;

@@ -10,9 +10,9 @@
 #include <QtCore/QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "framvex/graphics/Bitmap.h"
+#include "framvex/graphics/ImageIO.h"
 #include "TestSupport.h"
-#include "graphics/Bitmap.h"
-#include "graphics/ImageIO.h"
 
 namespace apptest {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "util/MainThreadDispatcher.h"
-#include "MessageTarget.h"
+#include "framvex/MessageTarget.h"
+#include "framvex/util/MainThreadDispatcher.h"
 
 namespace apptest {
 

@@ -14,6 +14,8 @@
 
 #include "AppFolders.h"
 #include "AppTestSupport.h"
+#include "framvex/util/Log.h"
+#include "framvex/util/MainThreadDispatcher.h"
 #include "GSApp.h"
 #include "GSConfig.h"
 #include "GSUIApp.h"
@@ -21,8 +23,6 @@
 #include "LogFiles.h"
 #include "QtMainThreadDispatcher.h"
 #include "TestSupport.h"
-#include "util/Log.h"
-#include "util/MainThreadDispatcher.h"
 
 namespace tolbex {
 namespace {

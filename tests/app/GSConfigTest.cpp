@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 
 #include "AppTestSupport.h"
+#include "framvex/util/Log.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "TestSupport.h"
-#include "util/Log.h"
 
 namespace tolbex {
 namespace {

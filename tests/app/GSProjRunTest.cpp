@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "AppTestSupport.h"
+#include "framvex/util/Log.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "util/Log.h"
 
 namespace tolbex {
 namespace {

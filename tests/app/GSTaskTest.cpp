@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/Rounding.h"
+#include "framvex/video/VideoOutputInfo.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "TestSupport.h"
-#include "util/FileUtils.h"
-#include "util/Rounding.h"
-#include "video/VideoOutputInfo.h"
 
 namespace tolbex {
 namespace {

@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "AppTestSupport.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Log.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "LogoPainter.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "graphics/ImageIO.h"
-#include "util/Log.h"
 
 namespace tolbex {
 namespace {

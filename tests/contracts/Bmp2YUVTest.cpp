@@ -8,8 +8,8 @@
 #include <random>
 
 #include "Bt601Reference.h"
+#include "framvex/util/Errors.h"
 #include "graphics/Bmp2YUV.h"
-#include "util/Errors.h"
 
 using namespace framvex;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "video/EncoderLimits.h"
+#include "framvex/video/EncoderLimits.h"
 
 using namespace framvex;
 

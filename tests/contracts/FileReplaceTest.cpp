@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framvex/util/FileReplace.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/LockedFile.h"
 #include "TestSupport.h"
-#include "util/FileReplace.h"
-#include "util/FileUtils.h"
-#include "util/LockedFile.h"
 
 using namespace framvex;
 using testsupport::TTempDir;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "framvex/gif/GifImage.h"
+#include "framvex/util/Errors.h"
 #include "TestSupport.h"
-#include "gif/GifImage.h"
-#include "util/Errors.h"
 
 using namespace framvex;
 using namespace testsupport;

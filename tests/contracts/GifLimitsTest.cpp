@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "GifCompositor.h"
-#include "TestSupport.h"
-#include "gif/GifImage.h"
+#include "framvex/gif/GifImage.h"
+#include "framvex/GifCompositor.h"
+#include "framvex/util/Errors.h"
 #include "graphics/ImageLimits.h"
-#include "util/Errors.h"
+#include "TestSupport.h"
 
 using namespace framvex;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include "gif/GifImage.h"
+#include "framvex/gif/GifImage.h"
+#include "framvex/util/Errors.h"
 #include "gif/GifStoredDecode.h"
-#include "util/Errors.h"
+#include "TestSupport.h"
 
 using namespace framvex;
 using namespace testsupport;

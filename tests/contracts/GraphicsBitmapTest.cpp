@@ -1,8 +1,8 @@
 // Pictures and masks in memory.
 #include <gtest/gtest.h>
 
-#include "graphics/Bitmap.h"
-#include "util/Errors.h"
+#include "framvex/graphics/Bitmap.h"
+#include "framvex/util/Errors.h"
 
 using namespace framvex;
 

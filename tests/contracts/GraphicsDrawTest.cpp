@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "graphics/Graphics.h"
+#include "framvex/graphics/Graphics.h"
 
 using namespace framvex;
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstring>
 
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Errors.h"
 #include "TestSupport.h"
-#include "graphics/ImageIO.h"
-#include "util/Errors.h"
 
 using namespace framvex;
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <tuple>
 
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Errors.h"
 #include "TestSupport.h"
-#include "graphics/ImageIO.h"
-#include "util/Errors.h"
 
 using namespace framvex;
 using testsupport::ErrorOf;

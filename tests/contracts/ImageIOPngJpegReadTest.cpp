@@ -8,8 +8,8 @@
 #include <cstring>
 #include <functional>
 
+#include "framvex/graphics/ImageIO.h"
 #include "TestSupport.h"
-#include "graphics/ImageIO.h"
 
 using namespace framvex;
 

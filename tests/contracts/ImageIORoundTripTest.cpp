@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
 #include "TestSupport.h"
-#include "graphics/ImageIO.h"
-#include "util/Errors.h"
-#include "util/FileUtils.h"
 
 using namespace framvex;
 

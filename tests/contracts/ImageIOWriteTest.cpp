@@ -7,10 +7,10 @@
 #include <csignal>
 #include <filesystem>
 
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
 #include "TestSupport.h"
-#include "graphics/ImageIO.h"
-#include "util/Errors.h"
-#include "util/FileUtils.h"
 
 using namespace framvex;
 using testsupport::ErrorOf;

@@ -5,14 +5,14 @@
 #include <fstream>
 #include <mutex>
 
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/Log.h"
+#include "framvex/video/VideoOutputInfo.h"
 #include "TestSupport.h"
-#include "util/Errors.h"
-#include "util/FileUtils.h"
-#include "util/Log.h"
 #include "video/AudioVideoMerge.h"
 #include "video/FFEncoder.h"
 #include "video/FFHandles.h"
-#include "video/VideoOutputInfo.h"
 
 using namespace framvex;
 

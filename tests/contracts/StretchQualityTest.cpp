@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Bt601Reference.h"
+#include "framvex/graphics/Graphics.h"
 #include "graphics/Bmp2YUV.h"
-#include "graphics/Graphics.h"
 
 using namespace framvex;
 

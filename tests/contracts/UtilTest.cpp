@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/MainThreadDispatcher.h"
+#include "framvex/util/Rounding.h"
 #include "TestSupport.h"
-#include "util/FileUtils.h"
-#include "util/MainThreadDispatcher.h"
-#include "util/Rounding.h"
 
 using namespace framvex;
 

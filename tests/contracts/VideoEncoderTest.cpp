@@ -11,12 +11,12 @@
 #include <set>
 #include <thread>
 
+#include "framvex/util/FileUtils.h"
+#include "framvex/video/VideoOutputInfo.h"
 #include "TestSupport.h"
-#include "util/FileUtils.h"
 #include "video/EncoderThreads.h"
 #include "video/FFEncoder.h"
 #include "video/FFHandles.h"
-#include "video/VideoOutputInfo.h"
 
 using namespace framvex;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "video/VideoOutputInfo.h"
+#include "framvex/video/VideoOutputInfo.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "util/Errors.h"
-#include "video/VideoTypes.h"
+#include "framvex/util/Errors.h"
+#include "framvex/video/VideoTypes.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

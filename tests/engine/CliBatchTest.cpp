@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "CliProcess.h"
+#include "framvex/graphics/Bitmap.h"
+#include "framvex/graphics/ImageIO.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "graphics/Bitmap.h"
-#include "graphics/ImageIO.h"
 
 using namespace testsupport;
 

@@ -5,7 +5,7 @@
 
 #include "CliProcess.h"
 #include "CliRun.h"
-#include "ExitStatus.h"
+#include "framvex/ExitStatus.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "CliOptions.h"
+#include "framvex/util/Errors.h"
 #include "TestSupport.h"
-#include "util/Errors.h"
 
 using namespace framvex;
 using namespace framvex::cli;

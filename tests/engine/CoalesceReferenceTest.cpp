@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <map>
 
-#include "GifCompositor.h"
-#include "GifPreview.h"
+#include "framvex/GifCompositor.h"
+#include "framvex/GifPreview.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Errors.h"
 #include "ImageTestSupport.h"
 #include "TestSupport.h"
-#include "graphics/ImageIO.h"
-#include "util/Errors.h"
 
 using namespace framvex;
 using namespace testsupport;

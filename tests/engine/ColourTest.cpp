@@ -9,12 +9,12 @@
 
 #include "Bt601Reference.h"
 #include "EngineTestSupport.h"
+#include "framvex/graphics/ImageIO.h"
 #include "Gif2Video.h"
 #include "Image2Video.h"
 #include "ReferenceEncoder.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "graphics/ImageIO.h"
 
 using namespace framvex;
 using namespace testsupport;

@@ -8,11 +8,11 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "ConvertThread.h"
 #include "EngineTestSupport.h"
+#include "framvex/ConvertThread.h"
+#include "framvex/util/MainThreadDispatcher.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "util/MainThreadDispatcher.h"
 
 using namespace framvex;
 using namespace testsupport;

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "ConvertThread.h"
-#include "RunMessages.h"
 #include "EngineTestSupport.h"
+#include "framvex/ConvertThread.h"
+#include "framvex/RunMessages.h"
+#include "framvex/util/Log.h"
+#include "framvex/util/MainThreadDispatcher.h"
 #include "TestSupport.h"
-#include "util/Log.h"
-#include "util/MainThreadDispatcher.h"
 
 using namespace framvex;
 using namespace testsupport;

@@ -1,13 +1,13 @@
 #include "EngineTestSupport.h"
 
+#include "framvex/gif/GifImage.h"
+#include "framvex/GifCompositor.h"
+#include "framvex/graphics/Graphics.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/Rounding.h"
+#include "framvex/video/VideoOutputInfo.h"
 #include "Gif2Video.h"
-#include "GifCompositor.h"
 #include "GifTimeline.h"
-#include "gif/GifImage.h"
-#include "graphics/Graphics.h"
-#include "util/Errors.h"
-#include "util/Rounding.h"
-#include "video/VideoOutputInfo.h"
 
 using namespace framvex;
 

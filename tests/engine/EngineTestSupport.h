@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RunRecords.h"
+#include "framvex/RunRecords.h"
 
 namespace enginetest {
 

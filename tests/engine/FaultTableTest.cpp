@@ -16,12 +16,12 @@
 #include <functional>
 #include <memory>
 
-#include "ConvertThread.h"
 #include "EngineTestSupport.h"
+#include "framvex/ConvertThread.h"
+#include "framvex/util/MainThreadDispatcher.h"
 #include "ImageTestSupport.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "util/MainThreadDispatcher.h"
 
 using namespace framvex;
 using namespace testsupport;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "framvex/util/Errors.h"
 #include "Gif2Video.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "util/Errors.h"
 
 using namespace framvex;
 using namespace testsupport;

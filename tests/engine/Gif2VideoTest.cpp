@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "EngineTestSupport.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/Rounding.h"
 #include "Gif2Video.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "util/Errors.h"
-#include "util/Rounding.h"
 
 using namespace framvex;
 using namespace testsupport;

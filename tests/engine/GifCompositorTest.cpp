@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "GifCompositor.h"
+#include "framvex/gif/GifImage.h"
+#include "framvex/GifCompositor.h"
 #include "TestSupport.h"
-#include "gif/GifImage.h"
 
 using namespace framvex;
 using namespace testsupport;

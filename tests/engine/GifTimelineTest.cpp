@@ -2,8 +2,8 @@
 
 #include <numeric>
 
+#include "framvex/video/VideoTypes.h"
 #include "GifTimeline.h"
-#include "video/VideoTypes.h"
 
 using namespace framvex;
 

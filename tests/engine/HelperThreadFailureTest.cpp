@@ -10,10 +10,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "ConvertThread.h"
 #include "EngineTestSupport.h"
+#include "framvex/ConvertThread.h"
+#include "framvex/util/MainThreadDispatcher.h"
 #include "TestSupport.h"
-#include "util/MainThreadDispatcher.h"
 #include "util/ThreadPool.h"
 #include "util/ThreadPoolFaultHook.h"
 

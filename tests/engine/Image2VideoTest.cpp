@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "EngineTestSupport.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/Errors.h"
+#include "framvex/video/VideoTypes.h"
 #include "Image2Video.h"
 #include "ImageTestSupport.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "graphics/ImageIO.h"
-#include "util/Errors.h"
-#include "video/VideoTypes.h"
 
 using namespace framvex;
 using namespace testsupport;

@@ -7,14 +7,14 @@
 #include <csignal>
 #include <filesystem>
 
-#include "ConvertThread.h"
 #include "EngineTestSupport.h"
-#include "GifCompositor.h"
+#include "framvex/ConvertThread.h"
+#include "framvex/GifCompositor.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/MainThreadDispatcher.h"
 #include "ImageTestSupport.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "graphics/ImageIO.h"
-#include "util/MainThreadDispatcher.h"
 
 using namespace framvex;
 using namespace testsupport;

@@ -1,7 +1,7 @@
 #include "ImageTestSupport.h"
 
+#include "framvex/util/Errors.h"
 #include "Gif2Video.h"
-#include "util/Errors.h"
 
 #include <algorithm>
 #include <cmath>

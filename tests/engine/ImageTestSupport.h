@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "RunRecords.h"
+#include "framvex/gif/GifImage.h"
+#include "framvex/graphics/Bitmap.h"
+#include "framvex/RunRecords.h"
 #include "TestSupport.h"
-#include "gif/GifImage.h"
-#include "graphics/Bitmap.h"
 
 namespace imagetest {
 

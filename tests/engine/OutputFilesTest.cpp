@@ -13,16 +13,16 @@
 #include <latch>
 #include <mutex>
 
-#include "ConvertThread.h"
 #include "EngineTestSupport.h"
+#include "framvex/ConvertThread.h"
+#include "framvex/StaleParts.h"
+#include "framvex/util/Errors.h"
+#include "framvex/util/FileReplace.h"
+#include "framvex/util/MainThreadDispatcher.h"
 #include "Gif2Video.h"
 #include "ImageTestSupport.h"
-#include "StaleParts.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
-#include "util/Errors.h"
-#include "util/FileReplace.h"
-#include "util/MainThreadDispatcher.h"
 
 using namespace framvex;
 using namespace testsupport;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "OutputTitle.h"
+#include "framvex/OutputTitle.h"
 
 using namespace framvex;
 

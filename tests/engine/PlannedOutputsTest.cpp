@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "PlannedOutputs.h"
-#include "TaskDefaults.h"
+#include "framvex/PlannedOutputs.h"
+#include "framvex/TaskDefaults.h"
 #include "TestSupport.h"
 
 using namespace framvex;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "GifCompositor.h"
-#include "GifPreview.h"
+#include "framvex/GifCompositor.h"
+#include "framvex/GifPreview.h"
 #include "ImageTestSupport.h"
 #include "TestSupport.h"
 

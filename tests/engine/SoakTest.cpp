@@ -9,11 +9,11 @@
 #include <memory>
 #include <unistd.h>
 
-#include "ConvertThread.h"
 #include "EngineTestSupport.h"
+#include "framvex/ConvertThread.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/MainThreadDispatcher.h"
 #include "TestSupport.h"
-#include "graphics/ImageIO.h"
-#include "util/MainThreadDispatcher.h"
 
 using namespace framvex;
 using namespace testsupport;

@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "StaleParts.h"
+#include "framvex/StaleParts.h"
+#include "framvex/util/FileUtils.h"
 #include "TestSupport.h"
-#include "util/FileUtils.h"
 
 using namespace framvex;
 using namespace testsupport;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TaskDefaults.h"
+#include "framvex/TaskDefaults.h"
+#include "framvex/util/Errors.h"
+#include "framvex/video/VideoOutputInfo.h"
 #include "TestSupport.h"
-#include "util/Errors.h"
-#include "video/VideoOutputInfo.h"
 
 using namespace framvex;
 using namespace testsupport;

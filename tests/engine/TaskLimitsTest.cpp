@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "TaskDefaults.h"
+#include "framvex/TaskDefaults.h"
+#include "framvex/video/EncoderLimits.h"
 #include "TaskLimits.h"
-#include "video/EncoderLimits.h"
 
 using namespace framvex;
 

@@ -76,7 +76,7 @@ void MakeWav(const std::string& fileName, double seconds, int sampleRate = 22050
 #include <array>
 #include <exception>
 
-#include "graphics/Bitmap.h"
+#include "framvex/graphics/Bitmap.h"
 
 namespace testsupport {
 

@@ -2,7 +2,7 @@
 #include <QtTest/QtTest>
 
 #include "DialogValues.h"
-#include "video/VideoTypes.h"
+#include "framvex/video/VideoTypes.h"
 
 using namespace tolbex;
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "framvex/RunMessages.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "MainFormHarness.h"
@@ -25,7 +26,6 @@
 #include "PlayerButton.h"
 #include "PreviewPlayer.h"
 #include "RunMessageTarget.h"
-#include "RunMessages.h"
 #include "SkinArt.h"
 #include "TaskListView.h"
 #include "TestSupport.h"

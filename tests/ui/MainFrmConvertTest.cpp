@@ -19,15 +19,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "framvex/RunMessages.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "MainFormHarness.h"
-#include "MsgBox.h"
 #include "MainFrm.h"
+#include "MsgBox.h"
 #include "OverwriteFrm.h"
 #include "PreviewPlayer.h"
 #include "RunMessageTarget.h"
-#include "RunMessages.h"
 #include "TaskIcons.h"
 #include "TaskListView.h"
 #include "TestSupport.h"

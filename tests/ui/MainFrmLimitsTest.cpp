@@ -8,12 +8,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "framvex/RunMessages.h"
 #include "GSConfig.h"
 #include "GSProj.h"
 #include "MainFormHarness.h"
 #include "MainFrm.h"
 #include "RunMessageTarget.h"
-#include "RunMessages.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
 

@@ -6,13 +6,13 @@
 
 #include <filesystem>
 
+#include "framvex/gif/GifImage.h"
+#include "framvex/GifPreview.h"
+#include "framvex/graphics/ImageIO.h"
+#include "framvex/util/FileUtils.h"
 #include "GSTask.h"
-#include "GifPreview.h"
 #include "PreviewPlayer.h"
 #include "TestSupport.h"
-#include "gif/GifImage.h"
-#include "graphics/ImageIO.h"
-#include "util/FileUtils.h"
 
 using namespace tolbex;
 using testsupport::TGifFrameLayout;

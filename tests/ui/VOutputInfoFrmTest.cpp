@@ -10,12 +10,12 @@
 #include <QtTest/QtTest>
 
 #include "DialogTestSupport.h"
-#include "UiTestSupport.h"
+#include "framvex/video/EncoderLimits.h"
+#include "framvex/video/VideoOutputInfo.h"
 #include "GSConfig.h"
 #include "GSProj.h"
+#include "UiTestSupport.h"
 #include "VOutputInfoFrm.h"
-#include "video/EncoderLimits.h"
-#include "video/VideoOutputInfo.h"
 
 using namespace tolbex;
 using dialogtest::ShownText;

@@ -1,0 +1,73 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framvex/FramvexExport.h"
+#include "framvex/RunMessages.h"
+#include "framvex/RunRecords.h"
+#include "framvex/util/SafeThread.h"
+
+namespace framvex {
+
+class TBaseImage2Video;
+
+// Converts a run's tasks one after another on its own thread. Created stopped: the owner calls
+// Start, may Cancel, and frees it; freeing joins the thread. The worker keeps its own copies of
+// the records. Its overwrite question runs on the main thread, so whoever waits there for the
+// end uses WaitForEnd, which serves the main-thread dispatcher meanwhile.
+// Exported whole for its type information (sanitizers check it at every call); what only the
+// worker itself calls stays hidden.
+class FRAMVEX_API TConvertThreadV : public TSafeThread {
+public:
+  TConvertThreadV(std::vector<TConvertFlagV> tasks, TConfigFlagV config);
+  ~TConvertThreadV() override;
+
+  void Cancel() { Terminate(); }
+  int CurrentIndex() const { return FCurrentIndex.load(); }
+  int TaskCount() const { return static_cast<int>(FTaskFlags.size()); }
+  const TConfigFlagV& RunConfig() const { return FRunConfig; }
+  // The run's error text; read it after the end.
+  std::string ErrorText() const;
+
+  // True once the run has posted its last message and its outcome is set.
+  bool Ended() const;
+  // How the run ended; meaningful once Ended().
+  TRunOutcome Outcome() const;
+  // Blocks until the run has ended (the thread is joined too) and returns its outcome. On the
+  // main thread it serves the installed dispatcher meanwhile, without polling; with none
+  // installed it just waits. Returns at once for a worker never started.
+  TRunOutcome WaitForEnd();
+
+protected:
+  FRAMVEX_HIDDEN void SafeExecute() override;
+  FRAMVEX_HIDDEN void DoThreadError(const std::string& message) override;
+
+private:
+  FRAMVEX_HIDDEN void RunTasks(TRunOutcome& outcome);
+  // The current task failed with Text: sets the run's error text and the outcome's failure.
+  FRAMVEX_HIDDEN void RecordFailure(TRunOutcome& outcome, const std::string& text, TRunResult result);
+  FRAMVEX_HIDDEN void SynAskOverWrite(const std::string& fileName, int existingCount);
+  // Asks about the task's existing output, if any, and leaves the answer in FOverwriteFlag;
+  // false when nothing was asked (nothing exists, or everything is to be overwritten).
+  FRAMVEX_HIDDEN bool AskAboutExistingOutput(const TConvertFlagV& task);
+  FRAMVEX_HIDDEN void PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome);
+  FRAMVEX_HIDDEN void SetErrorText(const std::string& text);
+  // Posts the last messages Outcome.Ending names, the last one carrying the outcome.
+  FRAMVEX_HIDDEN void EndRun(TRunOutcome outcome);
+
+  std::vector<TConvertFlagV> FTaskFlags;
+  TConfigFlagV FRunConfig;
+  TOverwriteFlag FOverwriteFlag = owOverwrite;
+  std::atomic<int> FCurrentIndex{0};
+  mutable std::mutex FLock;
+  std::condition_variable FEndChanged;
+  std::string FErrorText;
+  bool FEnded = false;
+  TRunOutcome FOutcome;
+};
+
+}  // namespace framvex

@@ -1,3 +1,0 @@
-#pragma once
-// The engine hands this type or helper to its callers; the rest of contracts/ stays inside.
-#include "../../../contracts/video/VideoTypes.h"
