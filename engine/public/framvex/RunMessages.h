@@ -43,7 +43,7 @@ enum class TRunMessageKind : uint8_t { rmProgress, rmTaskDone, rmFailure, rmFini
 class TRunMessage {
 public:
   FRAMVEX_API explicit TRunMessage(TMessage message);
-  TRunMessage(TMessage message, const TConfigFlagV& run);
+  FRAMVEX_API TRunMessage(TMessage message, const TConfigFlagV& run);
 
   TRunMessageKind Kind() const { return FKind; }
   uint64_t RunId() const { return FMessage.RunId; }
