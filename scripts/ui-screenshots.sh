@@ -11,7 +11,7 @@ mkdir -p "$out"
 # A display number of its own (the server picks a free one and writes it), so that runs beside
 # other X servers never meet.
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
 while [[ ! -s $display_file ]]; do
