@@ -24,7 +24,7 @@ for internal in FramePipeline.h GifFrameCache.h Gif2Video.h util/ThreadPool.h vi
   if out=$(compiles "$internal" "$@"); then
     echo "a client can include $internal" >&2
     status=1
-  elif ! grep -q "No such file" <<<"$out"; then
+  elif ! grep -qE "No such file|file not found" <<<"$out"; then
     echo "$internal fails for another reason:" >&2
     echo "$out" >&2
     status=1
