@@ -127,12 +127,12 @@ TEST(MoveFileIntoPlace, KeepsModeAndLinkAndRefusesReadOnly) {
     ::chmod(finished.c_str(), 0600);
     if (c.refused) {
       const std::string expected = "Cannot write \"" + named + "\": Permission denied";
-      EXPECT_EQ(testsupport::ErrorOf([&] { ReplaceTarget(named); }), expected);
+      EXPECT_EQ(testsupport::ErrorOf([&] { WriteTarget(named); }), expected);
       EXPECT_EQ(testsupport::ErrorOf([&] { MoveFileIntoPlace(finished, named); }), expected);
       EXPECT_EQ(Text(real), "old");
       ::unlink(finished.c_str());
     } else {
-      EXPECT_EQ(ReplaceTarget(named), c.oldMode != 0 ? std::filesystem::canonical(real).string() : real);
+      EXPECT_EQ(WriteTarget(named).Path, c.oldMode != 0 ? std::filesystem::canonical(real).string() : real);
       MoveFileIntoPlace(finished, named);
       EXPECT_EQ(Text(real), "new");
     }
