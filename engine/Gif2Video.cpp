@@ -137,6 +137,11 @@ void TGif2Video::ConvertToImageSerial() {
   const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
   CreateGifObj(withAlpha ? TMaskUse::muKeep : TMaskUse::muIgnore);
   const int count = FGif->Count();
+  // A name that is a device, a pipe or another user's link is refused before any picture is
+  // written, not half-way through the series.
+  for (int i = 0; i < count; ++i) {
+    if (!FGif->GetImage(i).Bounds().Empty()) CheckSeriesName(SeriesFileName(TaskFlag, i, count));
+  }
 
   // Frames are composed here, in order; encoding and writing run on the other cores.
   TImageFileWriter writer;

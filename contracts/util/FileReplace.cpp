@@ -225,6 +225,11 @@ void SyncFolderOf(const std::string& path) {
 
 TWriteTarget WriteTarget(const std::string& fileName) { return CheckTarget(fileName); }
 
+bool ReplacesAFile(const std::string& fileName) {
+  struct stat st {};
+  return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string NotAFileReason(const std::string& fileName) {
   struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0) return {};

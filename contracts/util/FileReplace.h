@@ -35,6 +35,10 @@ struct TWriteTarget {
 // Raises as above for what must not be written.
 FRAMVEX_API TWriteTarget WriteTarget(const std::string& fileName);
 
+// A write to FileName would replace an existing file (through links): what a user is asked
+// about. Nothing there, a folder or a device is no such file.
+FRAMVEX_API bool ReplacesAFile(const std::string& fileName);
+
 // "" when FileName, through its links, is a regular file or nothing yet; else why it is no
 // file to read or copy as one ("it is a device, not a file").
 FRAMVEX_API std::string NotAFileReason(const std::string& fileName);

@@ -304,29 +304,18 @@ TEST(ImageSeries, OutputFolderThatCannotBeMadeFailsClearly) {
   }
 }
 
-// A file that cannot be written ends the series with its name; what was written stays whole.
-TEST(ImageSeries, UnwritableImageFailsAndKeepsWhatWasWritten) {
+// A name of the series that cannot be written (a folder there) is refused with its name
+// before any picture is written; the folder's other files stay.
+TEST(ImageSeries, UnwritableNameIsRefusedBeforeAnyPicture) {
   TTempDir dir;
   MakeGif(dir.File("a.gif"), Solids(5, 8, 8));
   std::filesystem::create_directories(dir.File("out/a_3.png"));  // a folder where the image should go
   testsupport::WriteFileBytes(dir.File("out/notes.txt"), {'n'});
   const std::string error = RunGifSeries(SeriesTask(dir.File("a.gif"), dir.File("out/"), gitPNG, "a_"));
-  EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
-  EXPECT_NE(error.find("a_3.png"), std::string::npos) << error;
+  EXPECT_EQ(error, "Cannot write \"" + dir.File("out/a_3.png") + "\": Is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("out/a_3.png")));
   EXPECT_EQ(ReadFileBytes(dir.File("out/notes.txt")), (std::vector<uint8_t>{'n'}));
-  TGIFImage gif;
-  gif.LoadFromFile(dir.File("a.gif"));
-  TGifCompositor comp(gif, gif.GetBackgroundColorEx());
-  for (const auto& e : std::filesystem::directory_iterator(dir.File("out"))) {
-    const std::string name = e.path().filename().string();
-    if (name == "notes.txt" || name == "a_3.png") continue;
-    ASSERT_TRUE(name.size() == 7 && name.rfind("a_", 0) == 0 && name.substr(3) == ".png") << "stray file " << name;
-    comp.ComposeTo(name[2] - '1');
-    EXPECT_EQ(RgbDifference(LoadGPImage(e.path().string()), comp.Picture()), "") << name;
-  }
-  EXPECT_TRUE(std::filesystem::exists(dir.File("out/a_1.png")));
-  EXPECT_TRUE(std::filesystem::exists(dir.File("out/a_2.png")));
+  EXPECT_EQ(FolderNames(dir.File("out/")), (std::vector<std::string>{"a_3.png", "notes.txt"}));
 }
 
 // Cancelled from the painter at frame K: every frame composed before the cancel is on disk as a

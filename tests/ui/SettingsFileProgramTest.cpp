@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "TestSupport.h"
 
 class SettingsFileProgramTest : public QObject {
@@ -20,6 +22,8 @@ private slots:
   void unreadableFileIsKept_data();
   void unreadableFileIsKept();
   void outputFolderWithoutSeparator();
+  void settingsLinkedToADeviceStayALink_data();
+  void settingsLinkedToADeviceStayALink();
 
 private:
   // Runs the program to its end; its exit status, standard error on failure.
@@ -107,6 +111,37 @@ void SettingsFileProgramTest::outputFolderWithoutSeparator() {
   QCOMPARE(Tolbex({Gif()}, &err), 0);
   QVERIFY2(QFileInfo(folder + QStringLiteral("/anim.avi")).size() > 0, qPrintable(err));
   QVERIFY(!QFileInfo::exists(folder + QStringLiteral("anim.avi")));
+}
+
+void SettingsFileProgramTest::settingsLinkedToADeviceStayALink_data() {
+  QTest::addColumn<int>("kind");
+  QTest::newRow("a character device") << static_cast<int>(testsupport::TNodeKind::nkZeroDevice);
+  QTest::newRow("the null device") << static_cast<int>(testsupport::TNodeKind::nkNullDevice);
+  QTest::newRow("a block device") << static_cast<int>(testsupport::TNodeKind::nkBlockDevice);
+}
+
+// A settings file that is a link to a device (a private node here, never the system's) is
+// neither copied nor replaced: the device stays a device, and the run still converts.
+void SettingsFileProgramTest::settingsLinkedToADeviceStayALink() {
+  QFETCH(int, kind);
+  const std::string node = FDir->filePath(QStringLiteral("node")).toStdString();
+  if (!testsupport::MakeNode(node, static_cast<testsupport::TNodeKind>(kind))) QSKIP("device nodes need root");
+  struct stat before {};
+  QCOMPARE(::lstat(node.c_str(), &before), 0);
+  QVERIFY(QDir().mkpath(SettingsFolder()));
+  const QString settings = SettingsFolder() + QStringLiteral("ConfigSet.gsset");
+  QVERIFY(QFile::link(QString::fromStdString(node), settings));
+  QString err;
+  QCOMPARE(Tolbex({Gif(), FDir->filePath(QStringLiteral("out.avi"))}, &err), 0);
+  QVERIFY2(QFileInfo(FDir->filePath(QStringLiteral("out.avi"))).size() > 0, qPrintable(err));
+  struct stat after {};
+  QCOMPARE(::lstat(node.c_str(), &after), 0);
+  QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+  QCOMPARE(after.st_rdev, before.st_rdev);
+  QVERIFY(QFileInfo(settings).isSymLink());
+  QVERIFY(!QFileInfo::exists(settings + QStringLiteral(".bad")));
+  const QString log = QString::fromUtf8(ReadAll(SettingsFolder() + QStringLiteral("Log.txt")));
+  QVERIFY2(log.contains(QStringLiteral("it is a device, not a file")), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(SettingsFileProgramTest)
