@@ -41,6 +41,7 @@ private slots:
   void refused_data();
   void refused();
   void existingOutputIsReplacedOnlyWhenNamed();
+  void existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed_data();
   void existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed();
   void signalCancelsTheRunAndKeepsTheOutput_data();
   void signalCancelsTheRunAndKeepsTheOutput();
@@ -58,9 +59,13 @@ private:
   QString SlowGif(const QString& name);
 
   std::unique_ptr<QTemporaryDir> FDir;
+  QString FWorkingDir;  // under FDir; empty: FDir itself
 };
 
-void CmdLineModeTest::init() { FDir = std::make_unique<QTemporaryDir>(); }
+void CmdLineModeTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  FWorkingDir.clear();
+}
 
 void CmdLineModeTest::cleanup() { FDir.reset(); }
 
@@ -98,7 +103,7 @@ void CmdLineModeTest::Start(QProcess& process, const QStringList& args, const QS
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
   for (const QString& entry : environment) env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
   process.setProcessEnvironment(env);
-  process.setWorkingDirectory(FDir->path());
+  process.setWorkingDirectory(FWorkingDir.isEmpty() ? FDir->path() : FDir->filePath(FWorkingDir));
   process.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), args);
 }
 
@@ -135,9 +140,9 @@ void CmdLineModeTest::forms_data() {
   QTest::addColumn<QString>("said");         // the end of "Converted INPUT to ", "@" for the test folder
   QTest::newRow("input only") << QStringList{} << QStringList{"in/anim.avi"} << "avi" << "@in/anim.avi";
   QTest::newRow("output file") << QStringList{"out/video.avi"} << QStringList{"out/video.avi"} << "avi" << "@out/video.avi";
-  // The name is the title of the output plus the format's own extension.
-  QTest::newRow("output file, upper-case extension") << QStringList{"out/V.AVI"} << QStringList{"out/V.avi"} << "avi"
-                                                     << "@out/V.avi";
+  // The name as given, letter case included.
+  QTest::newRow("output file, upper-case extension") << QStringList{"out/V.AVI"} << QStringList{"out/V.AVI"} << "avi"
+                                                     << "@out/V.AVI";
   QTest::newRow("png next to the input") << QStringList{"png"} << QStringList{"in/anim_1.png", "in/anim_4.png"} << "png"
                                          << "@in/anim_1.png ... @in/anim_4.png (4 pictures)";
   QTest::newRow("jpeg with quality") << QStringList{"JPEG", "40"} << QStringList{"in/anim_1.jpg", "in/anim_4.jpg"}
@@ -243,25 +248,53 @@ void CmdLineModeTest::existingOutputIsReplacedOnlyWhenNamed() {
   QVERIFY2(run.Status == 0, qPrintable(run.Err));
   QVERIFY(QFileInfo(avi).size() > 4);
   QVERIFY(testsupport::ProbeVideo(avi.toStdString(), false).FrameCount > 0);
-  // Named as "anim.AVI", the program writes "anim.avi": a file the user did not name, so kept.
+  // Named as "anim.AVI": that file is written and named so, and "anim.avi" beside it is not
+  // touched.
   testsupport::WriteFileBytes(avi.toStdString(), {'m', 'i', 'n', 'e'});
-  run = Tolbex({input, FDir->filePath(QStringLiteral("anim.AVI"))});
-  QCOMPARE(run.Status, 1);
-  QVERIFY2(run.Err.contains(QStringLiteral("exists")), qPrintable(run.Err));
+  const QString upper = FDir->filePath(QStringLiteral("anim.AVI"));
+  testsupport::WriteFileBytes(upper.toStdString(), {'o', 'l', 'd'});
+  run = Tolbex({input, upper});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY2(run.Err.contains(QStringLiteral("Converted ") + input + QStringLiteral(" to ") + upper + QLatin1Char('\n')),
+           qPrintable(run.Err));
+  QVERIFY(testsupport::ProbeVideo(upper.toStdString(), false).FrameCount > 0);
   QCOMPARE(QFileInfo(avi).size(), 4);
 }
 
+void CmdLineModeTest::existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed_data() {
+  QTest::addColumn<QString>("given");       // the input as typed
+  QTest::addColumn<QString>("workingDir");  // under the test folder, where the program starts
+  QTest::addColumn<QString>("word");
+  QTest::addColumn<QString>("ext");
+  QTest::addColumn<QString>("shownFolder");  // of the existing picture in the message
+  QTest::newRow("input with its folder") << "in/anim.gif" << "" << "png" << "png" << "in/";
+  // Named bare from inside its folder, as most people type it.
+  QTest::newRow("bare input, png") << "anim.gif" << "in" << "png" << "png" << "";
+  QTest::newRow("bare input, jpeg") << "anim.gif" << "in" << "JPEG" << "jpg" << "";
+  QTest::newRow("bare input, bitmap") << "anim.gif" << "in" << "bitmap" << "bmp" << "";
+  QTest::newRow("./input") << "./anim.gif" << "in" << "png" << "png" << "./";
+}
+
 void CmdLineModeTest::existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed() {
-  const QString input = Gif(QStringLiteral("in/anim.gif"));
-  const QString mine = FDir->filePath(QStringLiteral("in/anim_2.png"));
+  QFETCH(QString, given);
+  QFETCH(QString, workingDir);
+  QFETCH(QString, word);
+  QFETCH(QString, ext);
+  QFETCH(QString, shownFolder);
+  Gif(QStringLiteral("in/anim.gif"));
+  const QString input = given;
+  FWorkingDir = workingDir;
+  const QString mine = FDir->filePath(QStringLiteral("in/anim_2.") + ext);
+  const QString shown = shownFolder + QStringLiteral("anim_2.") + ext;
   testsupport::WriteFileBytes(mine.toStdString(), {'m', 'i', 'n', 'e'});
   const QDir in(FDir->filePath(QStringLiteral("in")));
   // The folder the program chose itself (beside the input): nothing of the series is written.
-  TRun run = Tolbex({input, QStringLiteral("png")});
+  TRun run = Tolbex({input, word});
   QCOMPARE(run.Status, 1);
-  QVERIFY2(run.Err.contains(QStringLiteral("\"") + mine + QStringLiteral("\" exists")), qPrintable(run.Err));
-  QCOMPARE(in.entryList(QDir::Files), (QStringList{"anim.gif", "anim_2.png"}));
+  QVERIFY2(run.Err.contains(QStringLiteral("\"") + shown + QStringLiteral("\" exists")), qPrintable(run.Err));
+  QCOMPARE(in.entryList(QDir::Files), (QStringList{"anim.gif", "anim_2." + ext}));
   QCOMPARE(QFileInfo(mine).size(), 4);
+  if (ext != QLatin1String("png")) return;
   // Named by the user: the series replaces it.
   run = Tolbex({input, in.path(), QStringLiteral("PNG")});
   QVERIFY2(run.Status == 0, qPrintable(run.Err));
