@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "VideoProbe.h"
 #include "graphics/ImageIO.h"
 #include "util/MainThreadDispatcher.h"
+#include "util/ThreadPool.h"
 
 using namespace framvex;
 using namespace testsupport;
@@ -397,8 +399,11 @@ TEST(ImageSeries, AFailedOrCancelledSeriesKeepsAWholePrefixAndSaysSo) {
   struct Case {
     const char* name;
     bool fullDisk;
-    int cancelAt;  // frame index; -1: none
-  } cases[] = {{"full disk at the 7th picture", true, -1}, {"cancelled at the 4th", false, 3}};
+    bool noMemory;  // at the 7th picture's encoding
+    int cancelAt;   // frame index; -1: none
+  } cases[] = {{"full disk at the 7th picture", true, false, -1},
+               {"out of memory at the 7th picture", false, true, -1},
+               {"cancelled at the 4th", false, false, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TTempDir dir;
@@ -453,6 +458,14 @@ TEST(ImageSeries, AFailedOrCancelledSeriesKeepsAWholePrefixAndSaysSo) {
       ::close(pipeFds[0]);
       int status = 0;
       ::waitpid(child, &status, 0);
+    } else if (c.noMemory) {
+      // The writers take their jobs in queue order: the 7th job begun is the 7th picture.
+      std::atomic<int> begun{0};
+      TThreadPool::SetFaultHook([&begun](const std::string& pool) {
+        if (pool == "image writer" && begun++ == 6) throw std::bad_alloc();
+      });
+      error = run();
+      TThreadPool::SetFaultHook(nullptr);
     } else {
       error = run();
     }
@@ -474,9 +487,10 @@ TEST(ImageSeries, AFailedOrCancelledSeriesKeepsAWholePrefixAndSaysSo) {
       }
     }
     for (const std::string& name : names) EXPECT_NE(name[0], '.') << "hidden file left: " << name;
-    if (c.fullDisk) {
+    if (c.fullDisk || c.noMemory) {
       EXPECT_EQ(kept, 6);
-      EXPECT_NE(error.find("\"" + out + "a_07.png\""), std::string::npos) << error;
+      const std::string reason = c.fullDisk ? "\"" + out + "a_07.png\"" : "Not enough memory to convert \"" + dir.File("a.gif") + "\"";
+      EXPECT_NE(error.find(reason), std::string::npos) << error;
       EXPECT_NE(error.find("\r\nThe 6 pictures written before the failure stay: a_01.png to a_06.png."), std::string::npos)
           << error;
     } else {
