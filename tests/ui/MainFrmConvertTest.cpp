@@ -98,6 +98,7 @@ private slots:
   void existingPicturesAreAskedAboutOncePerSeries_data();
   void existingPicturesAreAskedAboutOncePerSeries();
   void logoIsDrawnIntoEveryPicture();
+  void unreadableLogoIsToldAndNothingRuns();
   void lateMessagesOfAnEarlierRunAreDropped();
   void lateMessagesAfterCancelFindTheRunsOwnRows_data();
   void lateMessagesAfterCancelFindTheRunsOwnRows();
@@ -669,6 +670,24 @@ void MainFrmConvertTest::existingPicturesAreAskedAboutOncePerSeries() {
     QCOMPARE(testsupport::ReadFileBytes(FDir->filePath(name).toStdString()).size() > 4, replaced);
   QCOMPARE(QFileInfo::exists(FDir->filePath("a_01.png")), replaced);
   QCOMPARE(answers.Texts(), replaced ? QStringList{kSuccessQuestion} : QStringList{});
+}
+
+// A logo the loader cannot read is told at Convert, before anything is written, instead of
+// a run that reports success without it.
+void MainFrmConvertTest::unreadableLogoIsToldAndNothingRuns() {
+  AddFiles({Gif("a.gif")});
+  testsupport::WriteFileBytes(FDir->filePath("logo.tif").toStdString(), {'M', 'M', 0, 42, 1});
+  FForm->Proj().UseLogo = true;
+  FForm->Proj().LogoFile = FDir->filePath("logo.tif").toStdString();
+  TMsgBoxScript answers;
+  Button("btnConvert")->click();
+  QCOMPARE(answers.Texts().size(), 1);
+  QVERIFY2(answers.Texts().first().startsWith(QStringLiteral("Not converted: the logo picture cannot be used.")) &&
+               answers.Texts().first().contains(FDir->filePath("logo.tif")),
+           qPrintable(answers.Texts().first()));
+  QVERIFY(!FForm->Converting());
+  QVERIFY(Button("btnConvert")->isVisible());
+  QVERIFY(!QFileInfo::exists(FDir->filePath("a.avi")));
 }
 
 void MainFrmConvertTest::logoIsDrawnIntoEveryPicture() {
