@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
@@ -41,6 +42,8 @@ private slots:
   void refused_data();
   void refused();
   void existingOutputIsReplacedOnlyWhenNamed();
+  void outputLinkedToADevice_data();
+  void outputLinkedToADevice();
   void existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed_data();
   void existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed();
   void signalCancelsTheRunAndKeepsTheOutput_data();
@@ -232,6 +235,41 @@ void CmdLineModeTest::refused() {
   QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), before);
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("frames"))));
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("sub"))));
+}
+
+void CmdLineModeTest::outputLinkedToADevice_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("says");
+  // "ln -s /dev/null out.avi", the usual way to throw an output away, with a private node.
+  QTest::newRow("the null device") << static_cast<int>(testsupport::TNodeKind::nkNullDevice) << 0 << "Converted ";
+  QTest::newRow("another device") << static_cast<int>(testsupport::TNodeKind::nkZeroDevice) << 1
+                                  << "\": it is a device, not a file";
+}
+
+// The named output is a link to a device: the null device takes the video and stays the null
+// device, any other is refused, and neither is replaced.
+void CmdLineModeTest::outputLinkedToADevice() {
+  QFETCH(int, kind);
+  QFETCH(int, status);
+  QFETCH(QString, says);
+  const std::string node = FDir->filePath(QStringLiteral("node")).toStdString();
+  if (!testsupport::MakeNode(node, static_cast<testsupport::TNodeKind>(kind))) QSKIP("device nodes need root");
+  struct stat before {};
+  QCOMPARE(::lstat(node.c_str(), &before), 0);
+  const QString avi = FDir->filePath(QStringLiteral("out.avi"));
+  QVERIFY(QFile::link(QString::fromStdString(node), avi));
+  const TRun run = Tolbex({Gif(QStringLiteral("anim.gif")), avi});
+  QCOMPARE(run.Status, status);
+  QVERIFY2(run.Err.contains(says), qPrintable(run.Err));
+  struct stat after {};
+  QCOMPARE(::lstat(node.c_str(), &after), 0);
+  QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+  QCOMPARE(after.st_rdev, before.st_rdev);
+  QVERIFY(QFileInfo(avi).isSymLink());
+  // No hidden work file stays beside the link.
+  QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".part")),
+           QStringList());
 }
 
 void CmdLineModeTest::existingOutputIsReplacedOnlyWhenNamed() {
