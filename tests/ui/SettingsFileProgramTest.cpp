@@ -22,6 +22,7 @@ private slots:
   void unreadableFileIsKept_data();
   void unreadableFileIsKept();
   void outputFolderWithoutSeparator();
+  void noOutputFolderMeansBesideTheInput();
   void settingsLinkedToADeviceStayALink_data();
   void settingsLinkedToADeviceStayALink();
 
@@ -111,6 +112,16 @@ void SettingsFileProgramTest::outputFolderWithoutSeparator() {
   QCOMPARE(Tolbex({Gif()}, &err), 0);
   QVERIFY2(QFileInfo(folder + QStringLiteral("/anim.avi")).size() > 0, qPrintable(err));
   QVERIFY(!QFileInfo::exists(folder + QStringLiteral("anim.avi")));
+}
+
+// Options that leave "Use input path" off but name no folder: the video goes beside the input,
+// never into the folder the program happens to start in.
+void SettingsFileProgramTest::noOutputFolderMeansBesideTheInput() {
+  WriteSettings("<Config><DefUseInputDir>False</DefUseInputDir><DefOutputDir></DefOutputDir></Config>");
+  QString err;
+  QCOMPARE(Tolbex({Gif()}, &err), 0);
+  QVERIFY2(QFileInfo(FDir->filePath(QStringLiteral("in/anim.avi"))).size() > 0, qPrintable(err));
+  QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("anim.avi"))));
 }
 
 void SettingsFileProgramTest::settingsLinkedToADeviceStayALink_data() {
