@@ -25,6 +25,7 @@ private slots:
   void noOutputFolderMeansBesideTheInput();
   void settingsLinkedToADeviceStayALink_data();
   void settingsLinkedToADeviceStayALink();
+  void unreadableFileCopyLinkedToADevice();
 
 private:
   // Runs the program to its end; its exit status, standard error on failure.
@@ -153,6 +154,25 @@ void SettingsFileProgramTest::settingsLinkedToADeviceStayALink() {
   QVERIFY(!QFileInfo::exists(settings + QStringLiteral(".bad")));
   const QString log = QString::fromUtf8(ReadAll(SettingsFolder() + QStringLiteral("Log.txt")));
   QVERIFY2(log.contains(QStringLiteral("it is a device, not a file")), qPrintable(log));
+}
+
+// The copy of an unreadable settings file follows the same rule: a ".bad" that is a link to a
+// device is not replaced, so the unreadable file is not replaced either.
+void SettingsFileProgramTest::unreadableFileCopyLinkedToADevice() {
+  const std::string node = FDir->filePath(QStringLiteral("node")).toStdString();
+  if (!testsupport::MakeNode(node, testsupport::TNodeKind::nkZeroDevice)) QSKIP("device nodes need root");
+  const QByteArray content("<Config><DefFPS>30</DefFPS><DefOutp");
+  WriteSettings(content);
+  const QString settings = SettingsFolder() + QStringLiteral("ConfigSet.gsset");
+  QVERIFY(QFile::link(QString::fromStdString(node), settings + QStringLiteral(".bad")));
+  QString err;
+  QCOMPARE(Tolbex({Gif(), FDir->filePath(QStringLiteral("out.avi"))}, &err), 0);
+  struct stat after {};
+  QCOMPARE(::lstat(node.c_str(), &after), 0);
+  QVERIFY(S_ISCHR(after.st_mode));
+  QCOMPARE(ReadAll(settings), content);
+  const QString log = QString::fromUtf8(ReadAll(SettingsFolder() + QStringLiteral("Log.txt")));
+  QVERIFY2(log.contains(QStringLiteral(".bad\": it is a device, not a file")), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(SettingsFileProgramTest)
