@@ -282,10 +282,7 @@ TEST(FileReplace, OnlyARegularFileIsReplaced) {
       TTempDir dir;
       const std::string node = dir.File("node");
       if (c.node) {
-        if (!testsupport::MakeNode(node, *c.node)) {
-          ASSERT_NE(::geteuid(), 0u) << "root could not make the node";
-          continue;  // device nodes need root
-        }
+        if (!testsupport::MakeNode(node, *c.node)) continue;  // device nodes need root (and CAP_MKNOD)
       } else {
         ForceDirectories(node);
       }
