@@ -289,7 +289,9 @@ TEST(FileReplace, OnlyARegularFileIsReplaced) {
       if (c.node == TNodeKind::nkNullDevice || c.node == TNodeKind::nkZeroDevice || c.node == TNodeKind::nkBlockDevice)
         ++devicesMade;
       const std::string named = viaLink ? dir.File("out.avi") : node;
-      if (viaLink) ASSERT_EQ(::symlink(node.c_str(), named.c_str()), 0);
+      if (viaLink) {
+        ASSERT_EQ(::symlink(node.c_str(), named.c_str()), 0);
+      }
       struct stat before {};
       ASSERT_EQ(::lstat(node.c_str(), &before), 0);
       const std::vector<std::string> listed = dir.List();
@@ -313,7 +315,9 @@ TEST(FileReplace, OnlyARegularFileIsReplaced) {
         EXPECT_EQ(error, c.reason ? "Cannot write \"" + named + "\": " + c.reason : "");
         ::unlink(finished.c_str());  // a refused move leaves it to its caller
       }
-      if (!c.reason) EXPECT_EQ(WriteTarget(named).WorkName, named) << "work files go beside the name given";
+      if (!c.reason) {
+        EXPECT_EQ(WriteTarget(named).WorkName, named) << "work files go beside the name given";
+      }
       struct stat after {};
       ASSERT_EQ(::lstat(node.c_str(), &after), 0);
       EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "the node was replaced";
@@ -353,7 +357,9 @@ TEST(FileReplace, FollowsOnlyTheLinksTheKernelLetsUsFollow) {
     const std::string victim = dir.File("home/victim.txt"), shared = dir.File("shared");
     if (c.victimExists) testsupport::WriteFileBytes(victim, {'m', 'i', 'n', 'e'});
     ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
-    if (c.sharedOwnedByOther) ASSERT_EQ(::chown(shared.c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+    if (c.sharedOwnedByOther) {
+      ASSERT_EQ(::chown(shared.c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+    }
     const std::string link = dir.File(c.linkIsFolder ? "shared/to-home" : "shared/out.txt");
     const std::string target = c.linkIsFolder ? dir.File("home") : victim;
     if (c.linkByOther) {
@@ -368,7 +374,9 @@ TEST(FileReplace, FollowsOnlyTheLinksTheKernelLetsUsFollow) {
       EXPECT_EQ(error, "Cannot write \"" + named + "\": it is a link another user made in the shared folder \"" +
                            dir.File("shared") + "\"");
       EXPECT_EQ(std::filesystem::exists(victim), c.victimExists);
-      if (c.victimExists) EXPECT_EQ(Text(victim), "mine");
+      if (c.victimExists) {
+        EXPECT_EQ(Text(victim), "mine");
+      }
       EXPECT_EQ(testsupport::ErrorOf([&] { WriteTarget(named); }), error);
     } else {
       EXPECT_EQ(error, "");

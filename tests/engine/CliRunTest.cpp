@@ -132,13 +132,17 @@ TEST(CliRun, OutputsThatAreNoFilesAreRefusedOrWrittenInPlace) {
       EXPECT_FALSE(std::filesystem::exists(out + "a_1.png")) << "a picture was written before the refusal";
     } else {
       EXPECT_EQ(status, 0) << text;
-      if (c.series) EXPECT_TRUE(std::filesystem::is_regular_file(out + "a_1.png"));
+      if (c.series) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(out + "a_1.png"));
+      }
     }
     struct stat after {};
     ASSERT_EQ(::lstat(watched.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "replaced";
     EXPECT_EQ(after.st_rdev, before.st_rdev);
-    if (c.place == pOthersLink) EXPECT_EQ(ReadFileBytes(dir.File("mine.avi")), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    if (c.place == pOthersLink) {
+      EXPECT_EQ(ReadFileBytes(dir.File("mine.avi")), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    }
     for (const std::string& name : FolderNames(out)) EXPECT_NE(name[0], '.') << "hidden file left: " << name;
   }
 }
