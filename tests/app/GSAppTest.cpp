@@ -265,6 +265,7 @@ TEST_F(GSAppTest, NameLeftOverFromACrashedInstanceDoesNotBlockTheNext) {
 TEST_F(GSAppTest, TheInstanceLockIsNotOpenedThroughALink) {
   const std::string name = TApp::InstanceServerName();
   const std::string aimed = apptest::UseTestHome() + "aimed-at";
+  fs::remove(name + ".lock");  // an earlier instance check's own
   ASSERT_EQ(::symlink(aimed.c_str(), (name + ".lock").c_str()), 0);
   TGSConfig config;
   TApp app({}, {}, config);
