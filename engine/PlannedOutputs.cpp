@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "framvex/util/FileReplace.h"
 #include "framvex/util/FileUtils.h"
 #include "ImageSeries.h"
 #include "SeriesFiles.h"
@@ -17,7 +18,7 @@ std::vector<std::string> PlannedOutputs(const TConvertFlagV& task, TConvertMode 
 
 std::vector<std::string> ExistingOutputs(const TConvertFlagV& task, TConvertMode mode) {
   if (mode == cmImageSerial) return ExistingSeriesFiles(task);
-  if (FileExists(task.OutputPath)) return {task.OutputPath};
+  if (ReplacesAFile(task.OutputPath)) return {task.OutputPath};
   return {};
 }
 

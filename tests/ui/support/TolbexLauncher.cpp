@@ -18,7 +18,7 @@ constexpr int kHangGuardMs = 300000;
 QString TolbexProgram() { return QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"); }
 
 void StartTolbex(QProcess& process, const QString& folder, const QStringList& args, TTolbexDisplay display,
-                 const QStringList& environment) {
+                 const QStringList& environment, const QString& workingDir) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
   if (display == TTolbexDisplay::Offscreen) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -30,13 +30,14 @@ void StartTolbex(QProcess& process, const QString& folder, const QStringList& ar
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
   for (const QString& entry : environment) env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
   process.setProcessEnvironment(env);
-  process.setWorkingDirectory(folder);
+  process.setWorkingDirectory(workingDir.isEmpty() ? folder : workingDir);
   process.start(TolbexProgram(), args);
 }
 
-TTolbexRun RunTolbex(const QString& folder, const QStringList& args, const QStringList& environment) {
+TTolbexRun RunTolbex(const QString& folder, const QStringList& args, const QStringList& environment,
+                     const QString& workingDir) {
   QProcess process;
-  StartTolbex(process, folder, args, TTolbexDisplay::None, environment);
+  StartTolbex(process, folder, args, TTolbexDisplay::None, environment, workingDir);
   TTolbexRun run;
   if (!process.waitForFinished(kHangGuardMs)) {
     process.kill();

@@ -18,10 +18,12 @@ struct TTolbexRun {
 
 QString TolbexProgram();
 // Folder: the test's own; the home is Folder/home, the runtime folder Folder/run. Environment:
-// extra "NAME=value" entries.
+// extra "NAME=value" entries. WorkingDir: where it starts; empty: Folder.
 void StartTolbex(QProcess& process, const QString& folder, const QStringList& args,
-                 TTolbexDisplay display = TTolbexDisplay::None, const QStringList& environment = {});
+                 TTolbexDisplay display = TTolbexDisplay::None, const QStringList& environment = {},
+                 const QString& workingDir = {});
 // Runs it to its end; a program that does not end within minutes is killed and reported.
-TTolbexRun RunTolbex(const QString& folder, const QStringList& args, const QStringList& environment = {});
+TTolbexRun RunTolbex(const QString& folder, const QStringList& args, const QStringList& environment = {},
+                     const QString& workingDir = {});
 
 }  // namespace uitest
