@@ -141,16 +141,14 @@ void TGif2Video::WriteComposedFrame(TImageFileWriter& writer, int index, int cou
   }
 }
 
-void TGif2Video::ConvertToImageSerial() {
+std::unique_ptr<TLockFile> TGif2Video::StartSeries(bool withAlpha) {
   LogOut("");
   LogOut("Start extract image serial: " + TaskFlag.InputFile);
   ForceDirectories(TaskFlag.OutputPath);
   // Held until the last picture is written: another run of the same series fails at once.
-  const std::unique_ptr<TLockFile> seriesLock =
+  std::unique_ptr<TLockFile> seriesLock =
       LockPictureSeries(TaskFlag.OutputPath, TaskFlag.ImagePrefix, ImageSeriesExt(TaskFlag.ImageFormat));
   RemoveAbandonedParts(TaskFlag.OutputPath);  // left by a killed run
-  // Only PNG images carry the composed transparency.
-  const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
   CreateGifObj(withAlpha ? TMaskUse::muKeep : TMaskUse::muIgnore);
   const int count = FGif->Count();
   // A name that is a device, a pipe or another user's link is refused before any picture is
@@ -158,6 +156,14 @@ void TGif2Video::ConvertToImageSerial() {
   for (int i = 0; i < count; ++i) {
     if (!FGif->GetImage(i).Bounds().Empty()) CheckSeriesName(SeriesFileName(TaskFlag, i, count));
   }
+  return seriesLock;
+}
+
+void TGif2Video::ConvertToImageSerial() {
+  // Only PNG images carry the composed transparency.
+  const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
+  const std::unique_ptr<TLockFile> seriesLock = StartSeries(withAlpha);
+  const int count = FGif->Count();
 
   // Frames are composed here, in order; encoding and writing run on the other cores.
   TImageFileWriter writer;

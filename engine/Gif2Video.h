@@ -10,6 +10,7 @@
 namespace framvex {
 
 class TImageFileWriter;
+class TLockFile;
 
 // Converts an animated GIF: a video of its composed frames, or its frames as image files.
 class TGif2Video : public TBaseImage2Video {
@@ -32,6 +33,9 @@ protected:
   int DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) override;
 
 private:
+  // Logs the start, locks the series, loads the GIF and checks every picture's name; the lock
+  // is held until the caller drops it.
+  std::unique_ptr<TLockFile> StartSeries(bool withAlpha);
   // Composes frame Index and queues it for writing, with the caller's drawing over it.
   void WriteComposedFrame(TImageFileWriter& writer, int index, int count, bool withAlpha, const std::string& fileName);
   // Brings the composed picture to the GIF frame of output frame FrameNo.
