@@ -62,9 +62,10 @@ if [[ $with_program == tolbex ]]; then
     [[ -f $prefix/share/icons/hicolor/$size/apps/tolbex.png ]] || fail "the $size icon is missing"
   done
   ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no store entry in share/metainfo/"
-  # The launcher opens the window only: a file argument would start a silent conversion.
+  # The launcher opens the window with the chosen files in its list: a bare file argument
+  # would start a silent conversion.
   exec_line=$(grep '^Exec=' "$prefix/share/applications/tolbex.desktop")
-  [[ $exec_line == "Exec=tolbex" ]] || fail "launcher runs '$exec_line'"
+  [[ $exec_line == "Exec=tolbex --add %F" ]] || fail "launcher runs '$exec_line'"
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/tolbex.desktop" || fail "launcher does not validate"
   fi
