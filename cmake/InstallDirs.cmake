@@ -11,3 +11,9 @@ endif()
 # The packages the components become (cmake/Package.cmake): Engine is the library with
 # framvex-convert and needs no display, Desktop the program tolbex, Development what a program
 # built on the engine needs (headers, the library's link name, pkg-config and CMake files).
+# pkg-config finds the engine's file where it finds the system's own.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(FRAMVEX_INSTALL_PKGCONFIGDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig)
+else()
+  set(FRAMVEX_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
