@@ -216,6 +216,19 @@ else
 fi
 [[ -f $work/home/Vorlane/Quorrin/Log.txt ]] || fail "the installed tolbex wrote no log into its home"
 
+# The development package: a program built against the installed headers and library alone,
+# through pkg-config, runs and reports the engine's version.
+if grep -q '/pkgconfig/framvex\.pc$' "$work/framvex-dev.contents"; then
+  printf '%s\n' '#include <cstdio>' '#include "Gif2VideoClass.h"' \
+    'int main() { std::printf("%s\n", framvex::FramvexVersion()); }' >"$work/client.cpp"
+  # shellcheck disable=SC2046
+  g++ -std=c++20 "$work/client.cpp" -o "$work/client" $(pkg-config --cflags --libs framvex) 2>"$work/client.log" ||
+    { cat "$work/client.log" >&2; fail "a program cannot be built against framvex-dev"; }
+  [[ $(env -u LD_LIBRARY_PATH "$work/client") == "$version" ]] || fail "the program built against framvex-dev does not run"
+else
+  echo "framvex-dev holds no pkg-config file yet: no program built against it"
+fi
+
 # The desktop side as installed: the launcher offers the program for pictures and hands them
 # to the window.
 desktop-file-validate /usr/share/applications/tolbex.desktop || fail "the installed launcher does not validate"
