@@ -63,7 +63,7 @@ done
 
 # Dependencies, worked out from the binaries: the libraries they link, not a list kept by hand.
 depends() { dpkg-deb -f "${deb[$1]}" Depends; }
-for library in libc6 libavcodec libgif libpng16 libturbojpeg; do
+for library in libc6 libavcodec libgif libpng16 libturbojpeg libtiff; do
   grep -q "$library" <<<"$(depends framvex)" || fail "framvex's Depends lack $library: $(depends framvex)"
 done
 ! grep -qiE 'qt|libx|wayland|libgl' <<<"$(depends framvex)" || fail "the headless framvex depends on Qt or X: $(depends framvex)"
