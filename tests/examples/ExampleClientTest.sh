@@ -19,9 +19,10 @@ done
 libdir=$(dirname "$(find "$prefix" -name libframvex.so -print -quit)")
 [[ -L $libdir/libframvex.so ]] || fail "the development link libframvex.so is missing"
 [[ -f $prefix/include/framvex/Gif2VideoClass.h ]] || fail "include/framvex/Gif2VideoClass.h missing"
-[[ ! -e $prefix/include/framvex/FramePipeline.h ]] || fail "an internal header was installed"
-[[ -f $libdir/pkgconfig/framvex.pc ]] || fail "framvex.pc missing"
-[[ -f $libdir/cmake/Framvex/FramvexConfig.cmake ]] || fail "FramvexConfig.cmake missing"
+[[ -z $(find "$prefix/include" -name FramePipeline.h -o -name ThreadPool.h) ]] || fail "an internal header was installed"
+pcdir=$(dirname "$(find "$prefix" -name framvex.pc -print -quit)")
+[[ -f $pcdir/framvex.pc ]] || fail "framvex.pc missing"
+[[ -n $(find "$prefix" -path '*/cmake/Framvex/FramvexConfig.cmake') ]] || fail "FramvexConfig.cmake missing"
 
 # CMake: the installed package and nothing of the build tree (no package registry either).
 cmake -S "$source_dir/examples/convert-one" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" \
@@ -30,7 +31,7 @@ cmake -S "$source_dir/examples/convert-one" -B "$work/cmake" -DCMAKE_PREFIX_PATH
 cmake --build "$work/cmake" >>"$work/cmake.log" 2>&1 || { cat "$work/cmake.log" >&2; fail "building the example with CMake"; }
 
 # pkg-config, from the installed tree only.
-flags=$(PKG_CONFIG_PATH=$libdir/pkgconfig PKG_CONFIG_LIBDIR=$libdir/pkgconfig pkg-config --cflags --libs framvex) ||
+flags=$(PKG_CONFIG_PATH=$pcdir PKG_CONFIG_LIBDIR=$pcdir pkg-config --cflags --libs framvex) ||
   fail "pkg-config does not know framvex"
 c++ -std=c++20 -o "$work/convert-one-pc" "$source_dir/examples/convert-one/ConvertOne.cpp" $flags 2>"$work/pc.log" ||
   { cat "$work/pc.log" >&2; fail "building the example with pkg-config"; }

@@ -1,19 +1,22 @@
 // The program itself: one interactive instance per user; a second start tells the first and
-// ends at once with status 0, writing its own start and end lines to the shared log.
+// ends at once with status 0, writing its own start and end lines to the shared log; with --add
+// the first start is a window too.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "TolbexLauncher.h"
+#include "MainFormHarness.h"
 #include "TestSupport.h"
+#include "TolbexLauncher.h"
 
 class TolbexProgramTest : public QObject {
   Q_OBJECT
 
 private slots:
   void secondInteractiveStartEndsAtOnce();
+  void addStartOpensTheWindowInsteadOfConverting();
 };
 
 namespace {
@@ -54,6 +57,30 @@ void TolbexProgramTest::secondInteractiveStartEndsAtOnce() {
   QCOMPARE(log.count(QStringLiteral("Start program")), 2);
   QCOMPARE(log.count(QStringLiteral("over")), 1);
 
+  first.kill();
+  first.waitForFinished(5000);
+}
+
+void TolbexProgramTest::addStartOpensTheWindowInsteadOfConverting() {
+  if (!QFile::exists(uitest::TolbexProgram())) QSKIP("the program is not built");
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  const QString runtime = folder.path() + QStringLiteral("/run");
+  const QString gif = folder.path() + QStringLiteral("/a.gif");
+  mainwintest::WriteGif(gif.toStdString(), 40, 30, 3);
+
+  QProcess first;
+  uitest::StartTolbex(first, folder.path(), {QStringLiteral("--add"), gif}, uitest::TTolbexDisplay::Offscreen);
+  QVERIFY(first.waitForStarted(5000));
+  // A window, not a conversion: it listens for later starts and writes no video.
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime + QStringLiteral("/MX_Tolbex_AVI_EXE")), kHangGuardMs);
+  QProcess second;
+  uitest::StartTolbex(second, folder.path(), {QStringLiteral("--add"), gif}, uitest::TTolbexDisplay::Offscreen);
+  QVERIFY(second.waitForFinished(kHangGuardMs));
+  QCOMPARE(second.exitCode(), 0);
+  QCOMPARE(first.state(), QProcess::Running);
+  QVERIFY(LogText(folder.path() + QStringLiteral("/home")).contains(QStringLiteral("Files handed to the open window: 1")));
+  QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/a.avi")));
   first.kill();
   first.waitForFinished(5000);
 }
