@@ -46,8 +46,15 @@ protected:
 
 private:
   void RunTasks(TRunOutcome& outcome);
-  // The current task failed with Text: sets the run's error text and the outcome's failure.
+  // Converts the current task; false when its failure ends the run.
+  bool ConvertTask(const TConvertFlagV& task, TRunOutcome& outcome);
+  // The current task failed with Text: the run's first failure sets its error text.
   void RecordFailure(TRunOutcome& outcome, const std::string& text, TRunResult result);
+  // The current task failed and the run goes on: its failure is posted now.
+  void GoOnAfter(TRunOutcome& outcome, const std::string& text);
+  // The current task's end, in the outcome and in the log.
+  void EndTask(TRunOutcome& outcome, TTaskResult result, const std::string& reason);
+  static std::string NoMemoryText(const TConvertFlagV& task);
   void SynAskOverWrite(const std::string& fileName, int existingCount);
   // Asks about the task's existing output, if any, and leaves the answer in FOverwriteFlag;
   // false when nothing was asked (nothing exists, or everything is to be overwritten).
@@ -66,6 +73,7 @@ private:
   std::string FErrorText;
   bool FEnded = false;
   TRunOutcome FOutcome;
+  bool FEndingFailure = false;  // a failure ended the run and is still to be posted
 };
 
 }  // namespace framvex
