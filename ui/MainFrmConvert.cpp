@@ -210,7 +210,10 @@ void TMainForm::LayoutRunProgress() {
 void TMainForm::RunMessage(const framvex::TMessage& message) {
   // While the window is destroyed the project is gone first; a cancelled run's late messages
   // must not move a newer one.
-  if (!FProj || !FProj->HandleRunMessage(message)) return;
+  if (!FProj) return;
+  // A report the worker had on its way when its run ended moves no row shown as ended.
+  const bool runEnded = FProj->LastRun().State != TRunState::rsRunning;
+  if (!FProj->HandleRunMessage(message) || runEnded) return;
   const framvex::TRunMessage m(message);
   const int index = m.TaskIndex();
   // The run's own task, whatever became of the list since Cancel; none when it was removed.
@@ -314,6 +317,8 @@ void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {
       if (i < static_cast<int>(outcome.Tasks.size())) ShowTaskEnd(row, outcome.Tasks[static_cast<size_t>(i)]);
     }
   }
+  // A window closed by the cancel question's Yes says no more.
+  if (!isVisible()) return;
   const bool goOn = FProj->Worker() && FProj->Worker()->RunConfig().GoOnAfterFailure;
   const TRunSummary summary = SummarizeRun(outcome, inputs, goOn);
   if (!summary.OfferFolder) {

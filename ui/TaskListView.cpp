@@ -58,7 +58,7 @@ TTaskListView::TTaskListView(QWidget* parent) : QTreeWidget(parent) {
                    QStringLiteral("Progress"), QStringLiteral("Frame count"), QStringLiteral("Size"),
                    QStringLiteral("File path")});
   // The file name column fits a typical name ("animation_01.gif").
-  const int widths[tcColumnCount] = {kNumberColumnWidth, 112, 82, 72, 76, 72, 120};
+  const int widths[tcColumnCount] = {kNumberColumnWidth, 100, 80, 66, 70, 64, 120};
   for (int column = 0; column < tcColumnCount; ++column) setColumnWidth(column, widths[column]);
   headerItem()->setTextAlignment(tcOutputFormat, Qt::AlignCenter);
   headerItem()->setTextAlignment(tcProgress, Qt::AlignCenter);

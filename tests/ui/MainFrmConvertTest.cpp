@@ -43,6 +43,15 @@ constexpr int kRunTimeoutMs = 60000;
 const char* kSuccessQuestion = "Convert successfully. Click [Yes] to open the folder of the output file.";
 const char* kCancelQuestion = "Cancel conversion now?";
 
+// What a run of one task says at its end after the overwrite question's answer.
+QString Ending(int answer) {
+  switch (answer) {
+    case framvex::owNo: return QStringLiteral("Finished: 0 of 1 converted, 1 skipped (the output exists).");
+    case framvex::owCancel: return QStringLiteral("Cancelled: 0 of 1 converted.");
+    default: return QString::fromLatin1(kSuccessQuestion);
+  }
+}
+
 // The row icon as one of the seven indices, -1 for none of them.
 int IconIndex(const QTreeWidgetItem* row) {
   const QImage shown = row->icon(tcNumber).pixmap(16, 16).toImage();
@@ -79,7 +88,8 @@ private slots:
   void oneTaskFillsTheBarAtItsEnd();
   void yesToTheSuccessQuestionNamesTheFolderNothingOpened();
   void nothingToConvert();
-  void failureShowsTheBoxAndStopsTheRun();
+  void failureStopsTheRunOrGoesOn_data();
+  void failureStopsTheRunOrGoesOn();
   void cancelStopsWithoutBoxAndAsksAboutTheDoneTasks();
   void convertRightAfterCancelRunsTheNewRun();
   void cancelQuestionClosesWhenItsRunEnds();
@@ -277,26 +287,54 @@ void MainFrmConvertTest::nothingToConvert() {
   QVERIFY(!FForm->Proj().Worker());
 }
 
-void MainFrmConvertTest::failureShowsTheBoxAndStopsTheRun() {
+void MainFrmConvertTest::failureStopsTheRunOrGoesOn_data() {
+  QTest::addColumn<bool>("goOn");
+  QTest::newRow("stop at the failed file") << false;
+  QTest::newRow("go on with the next") << true;
+}
+
+void MainFrmConvertTest::failureStopsTheRunOrGoesOn() {
+  QFETCH(bool, goOn);
+  Config().SetGoOnAfterFailure(goOn);
+  struct TReset {
+    ~TReset() { Config().SetGoOnAfterFailure(false); }
+  } reset;
   AddFiles({Gif("a.gif"), Gif("b.gif"), Gif("c.gif")});
   // The second file breaks after it was added.
   testsupport::WriteFileBytes(FDir->filePath("b.gif").toStdString(), {'G', 'I', 'F', '8', '9', 'a', 1, 2, 3});
-  TMsgBoxScript answers;
+  TMsgBoxScript answers({idNo});
   Watch();
   Button("btnConvert")->click();
   QVERIFY(WaitForRunEnd());
   const TSnapshot& last = FSnapshots.last();
-  QCOMPARE(last.Kind, framvex::TRunMessageKind::rmFailure);
-  QCOMPARE(last.Icons, QList<int>({tiDone, tiFailed, tiGIF}));
-  QCOMPARE(last.Percents[2], QString());
   QVERIFY(!last.Converting);
   QCOMPARE(answers.Requests().size(), size_t(1));
   const QString box = answers.Texts().first();
-  QVERIFY2(box.startsWith(QStringLiteral("Conversion failed!\r\n\r\nError message:\r\n")), qPrintable(box));
-  QVERIFY(box.size() > QStringLiteral("Conversion failed!\r\n\r\nError message:\r\n").size());
-  QCOMPARE(answers.Requests().front().Buttons, int(mbOK));
   QVERIFY(QFileInfo::exists(FDir->filePath("a.avi")));
-  QVERIFY(!QFileInfo::exists(FDir->filePath("c.avi")));
+  // The failed row tells why in its tooltip.
+  const QString tip = Row(1)->toolTip(tcProgress);
+  QVERIFY2(tip.startsWith(QStringLiteral("Failed: ")) && tip.contains(QStringLiteral("b.gif")), qPrintable(tip));
+  QCOMPARE(Row(1)->toolTip(tcNumber), tip);
+  if (!goOn) {
+    QCOMPARE(last.Kind, framvex::TRunMessageKind::rmFailure);
+    QCOMPARE(last.Icons, QList<int>({tiDone, tiFailed, tiGIF}));
+    QCOMPARE(last.Percents, QStringList({"100%", "Failed", "Not started"}));
+    QVERIFY2(box.startsWith(QStringLiteral("Conversion failed!\r\n\r\nError message:\r\n")), qPrintable(box));
+    QVERIFY2(box.endsWith(QStringLiteral("\r\n\r\n2 of 3 checked files were not converted.")), qPrintable(box));
+    QCOMPARE(answers.Requests().front().Buttons, int(mbOK));
+    QVERIFY(!QFileInfo::exists(FDir->filePath("c.avi")));
+    QCOMPARE(Row(2)->toolTip(tcProgress), QStringLiteral("Not started: the run ended before it"));
+  } else {
+    // The rows after the failure are converted; one message sums the run up.
+    QCOMPARE(last.Kind, framvex::TRunMessageKind::rmFinish);
+    QCOMPARE(last.Icons, QList<int>({tiDone, tiFailed, tiDone}));
+    QCOMPARE(last.Percents, QStringList({"100%", "Failed", "100%"}));
+    QVERIFY2(box.startsWith(QStringLiteral("Finished: 2 of 3 converted, 1 failed.\r\n\r\nb.gif: ")), qPrintable(box));
+    QVERIFY2(box.endsWith(QStringLiteral("Click [Yes] to open the folder of the output file.")), qPrintable(box));
+    QCOMPARE(answers.Requests().front().Buttons, int(mbYesNo));
+    QVERIFY(QFileInfo(FDir->filePath("c.avi")).size() > 0);
+  }
+  // The failure box comes once: no second one per failed row.
   QVERIFY(Button("btnConvert")->isVisible());
   QCOMPARE(FForm->Proj().RunExitStatus(), 1);
 }
@@ -318,11 +356,14 @@ void MainFrmConvertTest::cancelStopsWithoutBoxAndAsksAboutTheDoneTasks() {
   Button("btnConvert")->click();
   QVERIFY(WaitForRunEnd());
   QVERIFY(cancelled);
-  QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, kSuccessQuestion}));
+  // Never "successfully": the run says it was cancelled, and what it did before.
+  QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, "Cancelled: 2 of 3 converted.\r\n\r\n"
+                                                          "Click [Yes] to open the folder of the output file."}));
   const TSnapshot& last = FSnapshots.last();
   // The run ends with the end-of-run message or, when the cancel stopped a frame, with the
   // failure itself: the question comes either way.
   QCOMPARE(last.Icons, QList<int>({tiDone, tiDone, tiFailed}));
+  QCOMPARE(last.Percents, QStringList({"100%", "100%", "Cancelled"}));
   QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsCancelled);
   QVERIFY(!QFileInfo::exists(FDir->filePath("long.avi")));
 }
@@ -409,7 +450,7 @@ void MainFrmConvertTest::cancelQuestionClosesWhenItsRunEnds() {
   });
   Button("btnConvert")->click();
   QVERIFY(WaitForRunEnd());
-  QCOMPARE(answers.Texts(), QStringList{kCancelQuestion});
+  QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, "Cancelled: 0 of 1 converted."}));
   QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsCancelled);
 }
 
@@ -568,7 +609,10 @@ void MainFrmConvertTest::existingOutputAsksOnTheMainThread() {
   QVERIFY2(asked.contains(QString::fromStdString(existing)), qPrintable(asked));
   const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(existing);
   QCOMPARE(bytes.size() > 4, replaced);
-  QCOMPARE(answers.Texts(), replaced ? QStringList{kSuccessQuestion} : QStringList{});
+  QCOMPARE(answers.Texts(), QStringList{Ending(answer)});
+  QCOMPARE(Row(0)->text(tcProgress), replaced ? QStringLiteral("100%")
+                                               : answer == framvex::owNo ? QStringLiteral("Skipped")
+                                                                         : QStringLiteral("Cancelled"));
 }
 
 void MainFrmConvertTest::existingPicturesAreAskedAboutOncePerSeries_data() {
@@ -607,7 +651,7 @@ void MainFrmConvertTest::existingPicturesAreAskedAboutOncePerSeries() {
   for (const QString& name : existing)
     QCOMPARE(testsupport::ReadFileBytes(FDir->filePath(name).toStdString()).size() > 4, replaced);
   QCOMPARE(QFileInfo::exists(FDir->filePath("a_01.png")), replaced);
-  QCOMPARE(answers.Texts(), replaced ? QStringList{kSuccessQuestion} : QStringList{});
+  QCOMPARE(answers.Texts(), QStringList{Ending(answer)});
 }
 
 void MainFrmConvertTest::logoIsDrawnIntoEveryPicture() {
@@ -716,16 +760,21 @@ void MainFrmConvertTest::lateMessagesAfterCancelFindTheRunsOwnRows() {
   QTreeWidgetItem* moved = RowOf(QStringLiteral("long.gif"));
   QCOMPARE(moved != nullptr, !remove);
   if (moved) QCOMPARE(FForm->TaskList()->indexOfTopLevelItem(moved), 1);
-  // The other rows show what they showed before the run reached them, after every message.
+  // The other rows show what they showed before the run reached them, after every message,
+  // until the run's end says they were not started.
   for (const TSnapshot& s : afterEdit) {
     for (int i = 0; i < FForm->TaskList()->RowCount(); ++i) {
       if (Row(i) == moved) continue;
       QCOMPARE(s.Icons[i], int(tiGIF));
-      QCOMPARE(s.Percents[i], QString());
+      QVERIFY2(s.Percents[i].isEmpty() || s.Percents[i] == QStringLiteral("Not started"), qPrintable(s.Percents[i]));
     }
   }
+  for (int i = 0; i < FForm->TaskList()->RowCount(); ++i) {
+    if (Row(i) != moved) QCOMPARE(Row(i)->text(tcProgress), QStringLiteral("Not started"));
+  }
   if (moved) {
-    QCOMPARE(moved->text(tcProgress), QStringLiteral("99%"));
+    // The late report reached the run's own row, and nothing moves it after the run's end.
+    QCOMPARE(moved->text(tcProgress), QStringLiteral("Cancelled"));
     bool failedShown = false;
     for (const TSnapshot& s : afterEdit)
       if (s.Kind == framvex::TRunMessageKind::rmFailure) failedShown = s.Icons[1] == tiFailed;

@@ -441,6 +441,16 @@ void MainFrmSettingsTest::moreInfoOpensTheOutputSettings() {
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QCOMPARE(caption, QStringLiteral("Output setting"));
+  // And through one on the list's empty space below the rows, while a row is selected.
+  caption.clear();
+  uitest::WhenModalShown([&caption](QWidget* dialog) {
+    caption = dialog->windowTitle();
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  const QPoint below(cell.center().x(), cell.bottom() + 40);
+  QVERIFY(!list->itemAt(below));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+  QCOMPARE(caption, QStringLiteral("Output setting"));
 }
 
 void MainFrmSettingsTest::findTargetNamesTheFolderNothingOpened_data() {
