@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +91,7 @@ private slots:
   void nothingToConvert();
   void failureStopsTheRunOrGoesOn_data();
   void failureStopsTheRunOrGoesOn();
+  void rowsAreLockedDuringARun();
   void cancelStopsWithoutBoxAndAsksAboutTheDoneTasks();
   void convertRightAfterCancelRunsTheNewRun();
   void cancelQuestionClosesWhenItsRunEnds();
@@ -337,6 +339,63 @@ void MainFrmConvertTest::failureStopsTheRunOrGoesOn() {
   // The failure box comes once: no second one per failed row.
   QVERIFY(Button("btnConvert")->isVisible());
   QCOMPARE(FForm->Proj().RunExitStatus(), 1);
+}
+
+void MainFrmConvertTest::rowsAreLockedDuringARun() {
+  AddFiles({Gif("a.gif", 160, 120, 60), Gif("b.gif"), Gif("c.gif")});
+  SetChecks({true, true, false});
+  TTaskListView* list = FForm->TaskList();
+  auto* all = FForm->findChild<QCheckBox*>(QStringLiteral("cbxCheck"));
+  // Where a click lands on a row's box.
+  const auto boxOf = [list](QTreeWidgetItem* row) {
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(row);
+    option.rect.setWidth(list->columnWidth(tcNumber));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                      QStyleOptionViewItem::HasDisplay;
+    option.decorationSize = list->iconSize();
+    option.text = row->text(tcNumber);
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+  };
+  const auto click = [&](QTreeWidgetItem* row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, boxOf(row));
+  };
+  TMsgBoxScript answers({idNo});
+  bool tried = false;
+  QList<Qt::CheckState> during;
+  bool allEnabledDuring = true, removable = true;
+  Watch([&](const TSnapshot& s) {
+    if (tried || s.Kind != framvex::TRunMessageKind::rmProgress || s.Index != 0) return;
+    tried = true;
+    // Unticking b, ticking c, Space on b, "Check / Uncheck all": none takes.
+    click(Row(1));
+    click(Row(2));
+    list->setCurrentItem(Row(1));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
+    all->click();
+    for (int i = 0; i < 3; ++i) during << Row(i)->checkState(tcNumber);
+    allEnabledDuring = all->isEnabled();
+    removable = Button("btnRemove")->isEnabled() || Button("btnUp")->isEnabled() || Button("btnDown")->isEnabled();
+  });
+  Button("btnConvert")->click();
+  QVERIFY(FForm->TaskList()->ChecksLocked());
+  QVERIFY(WaitForRunEnd());
+  QVERIFY(tried);
+  QCOMPARE(during, (QList<Qt::CheckState>{Qt::Checked, Qt::Checked, Qt::Unchecked}));
+  QVERIFY(!allEnabledDuring);
+  QVERIFY(!removable);
+  // The run converted what it was started with, and says so.
+  QVERIFY(QFileInfo(FDir->filePath("b.avi")).size() > 0);
+  QVERIFY(!QFileInfo::exists(FDir->filePath("c.avi")));
+  QCOMPARE(answers.Texts(), QStringList{kSuccessQuestion});
+  // Idle again, the boxes take clicks.
+  QVERIFY(!list->ChecksLocked());
+  QVERIFY(all->isEnabled());
+  click(Row(2));
+  QCOMPARE(Row(2)->checkState(tcNumber), Qt::Checked);
+  QCOMPARE(all->checkState(), Qt::Checked);
 }
 
 void MainFrmConvertTest::cancelStopsWithoutBoxAndAsksAboutTheDoneTasks() {
