@@ -15,6 +15,7 @@
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
+#include "OpenPictureDialog.h"
 #include "TaskIcons.h"
 #include "TaskListView.h"
 #include "util/FileUtils.h"
@@ -102,7 +103,7 @@ void TMainForm::ConnectTaskList() {
 
 void TMainForm::acAddExecute(QObject* sender) {
   if (sender && sender == btnAdd) {
-    QFileDialog dialog(this, QStringLiteral("Open"));
+    TOpenPictureDialog dialog(this);
     // Where the last added file came from, else the user's pictures: never wherever the
     // program happened to be started.
     const int count = FProj->Tasks.Count();

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include "MsgBox.h"
 #include "MainFormHarness.h"
 #include "MainFrm.h"
+#include "OpenPictureDialog.h"
 #include "TaskIcons.h"
 #include "TaskListView.h"
 #include "UiTestSupport.h"
@@ -37,6 +40,7 @@ private slots:
   void addingSkipsFilesAlreadyInTheList();
   void rowsShowTheTask();
   void openDialogCancelledChangesNothing();
+  void openDialogPreviewsThePictureUnderTheCursor();
   void matchesFilter_data();
   void matchesFilter();
   void dropsFollowTheFilter();
@@ -185,6 +189,56 @@ void MainFrmTaskListTest::openDialogCancelledChangesNothing() {
   QCOMPARE(startFolder, QDir(FDir->filePath("sub")).absolutePath());
   QCOMPARE(FForm->Proj().Tasks.Count(), 2);
   QCOMPARE(RowNames(), (QStringList{"a.gif", "b.gif"}));
+}
+
+void MainFrmTaskListTest::openDialogPreviewsThePictureUnderTheCursor() {
+  const QString gif = Gif("anim.gif", 40, 30, 3);
+  const QString png = FDir->filePath("still.png");
+  QImage still(33, 17, QImage::Format_RGB32);
+  still.fill(QColor(10, 200, 30));
+  QVERIFY(still.save(png));
+  const QString broken = FDir->filePath("broken.gif");
+  {
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("GIF89a") + QByteArray(40, '\x7f'));
+  }
+  struct TSeen {
+    QString Facts;
+    QSize Picture;
+  };
+  QList<TSeen> seen;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    auto* open = qobject_cast<TOpenPictureDialog*>(dialog);
+    QVERIFY(open);
+    open->setDirectory(FDir->path());
+    auto* files = open->findChild<QListView*>(QStringLiteral("listView"));
+    QVERIFY(files);
+    auto* model = qobject_cast<QFileSystemModel*>(files->model());
+    QVERIFY(model);
+    for (const QString& file : {gif, png, broken}) {
+      // The list reads its folder in the background: the cursor goes to the file once it is in.
+      const bool current = QTest::qWaitFor([&] {
+        const QModelIndex index = model->index(file);
+        if (!index.isValid() || index.parent() != files->rootIndex()) return false;
+        files->setCurrentIndex(index);
+        return true;
+      }, 10000);
+      seen << TSeen{current ? open->Preview()->Facts() : QStringLiteral("not in the list"),
+                    open->Preview()->Picture().size()};
+    }
+    QVERIFY(open->Preview()->isVisible());
+    open->reject();
+  });
+  FForm->findChild<QAbstractButton*>("btnAdd")->click();
+  QCOMPARE(seen.size(), 3);
+  QCOMPARE(seen[0].Facts, QStringLiteral("40 x 30\n3 frames"));
+  QCOMPARE(seen[0].Picture, QSize(40, 30));
+  QCOMPARE(seen[1].Facts, QStringLiteral("33 x 17\n1 frame"));
+  QCOMPARE(seen[1].Picture, QSize(33, 17));
+  QCOMPARE(seen[2].Facts, QStringLiteral("No preview: not a picture that can be read"));
+  QVERIFY(seen[2].Picture.isEmpty());
+  QCOMPARE(FForm->Proj().Tasks.Count(), 0);
 }
 
 void MainFrmTaskListTest::matchesFilter_data() {
