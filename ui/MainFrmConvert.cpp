@@ -322,7 +322,7 @@ void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {
   const bool goOn = FProj->Worker() && FProj->Worker()->RunConfig().GoOnAfterFailure;
   const TRunSummary summary = SummarizeRun(outcome, inputs, goOn);
   if (!summary.OfferFolder) {
-    MsgBox(summary.Text, mbOK, summary.Failure ? 3 : 4, 1);
+    MsgBox(summary.Text, mbOK, summary.Failure ? 3 : 1, 1);
     return;
   }
   if (MsgBox(summary.Text, mbYesNo, summary.Failure ? 3 : 2, 1) != idYes) return;
