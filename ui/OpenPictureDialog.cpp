@@ -122,7 +122,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent, QS
   if (auto* grid = qobject_cast<QGridLayout*>(layout()))
     grid->addWidget(FPreview, 0, grid->columnCount(), grid->rowCount(), 1);
   connect(this, &QFileDialog::currentChanged, FPreview, &TPicturePreview::ShowFile);
-  resize(std::max(width(), 760), std::max(height(), 440));
+  resize(std::max(width(), 900), std::max(height(), 480));
 }
 
 }  // namespace tolbex

@@ -92,6 +92,7 @@ private slots:
   void failureStopsTheRunOrGoesOn_data();
   void failureStopsTheRunOrGoesOn();
   void rowsAreLockedDuringARun();
+  void theCounterHoldsTheRunsLargestNumber();
   void cancelStopsWithoutBoxAndAsksAboutTheDoneTasks();
   void convertRightAfterCancelRunsTheNewRun();
   void cancelQuestionClosesWhenItsRunEnds();
@@ -396,6 +397,34 @@ void MainFrmConvertTest::rowsAreLockedDuringARun() {
   click(Row(2));
   QCOMPARE(Row(2)->checkState(tcNumber), Qt::Checked);
   QCOMPARE(all->checkState(), Qt::Checked);
+}
+
+void MainFrmConvertTest::theCounterHoldsTheRunsLargestNumber() {
+  AddFiles({Gif("long.gif", 320, 240, 300)});
+  TMsgBoxScript answers({idNo});
+  auto* label = FForm->findChild<QLabel*>(QStringLiteral("lblProgress"));
+  auto* bar = FForm->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+  QStringList shown;
+  bool posted = false;
+  Watch([&](const TSnapshot& s) {
+    if (s.Kind == framvex::TRunMessageKind::rmProgress && s.Label == QStringLiteral("164 / 200")) {
+      // The whole text has room, and the bar ends before the label begins.
+      shown << label->text();
+      QVERIFY(label->fontMetrics().horizontalAdvance(QStringLiteral("200 / 200")) <= label->width());
+      QVERIFY(bar->geometry().right() < label->geometry().left());
+      QVERIFY(label->geometry().right() < label->parentWidget()->width());
+      return;
+    }
+    if (posted || s.Kind != framvex::TRunMessageKind::rmProgress) return;
+    posted = true;
+    // The report a run of 200 tasks sends for its 164th.
+    framvex::TConfigFlagV run;
+    run.RunId = FForm->Proj().RunId();
+    FForm->findChild<TRunMessageTarget*>()->Post(framvex::ProgressMessage(run, 163, 200, 50));
+  });
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QCOMPARE(shown, QStringList{"164 / 200"});
 }
 
 void MainFrmConvertTest::cancelStopsWithoutBoxAndAsksAboutTheDoneTasks() {
