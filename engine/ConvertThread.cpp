@@ -67,7 +67,8 @@ bool TConvertThreadV::AskAboutExistingOutput(const TConvertFlagV& task) {
 }
 
 void TConvertThreadV::PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome) {
-  TMessage message = FailureMessage(FRunConfig, CurrentIndex(), ErrorText(), cancel);
+  // The failure that ended the run: after failures the run went on past, not the first one.
+  TMessage message = FailureMessage(FRunConfig, CurrentIndex(), FEndingFailure.value_or(ErrorText()), cancel);
   message.Outcome = std::move(outcome);
   CheckPostMessage(FRunConfig.Handle, message);
 }
@@ -116,7 +117,7 @@ bool TConvertThreadV::ConvertTask(const TConvertFlagV& task, TRunOutcome& outcom
         return true;
       }
       RecordFailure(outcome, error, converter->StoppedByCancel() ? TRunResult::rrCancelled : TRunResult::rrFailed);
-      FEndingFailure = true;
+      FEndingFailure = error;
       return false;
     }
     converter->PostSuccessMessage();
@@ -174,7 +175,7 @@ void TConvertThreadV::SafeExecute() {
   // Whatever leaves the run becomes the task's failure; nothing reaches the thread's edge.
   auto fail = [&](const std::string& text, TRunResult result) {
     RecordFailure(outcome, text, result);
-    FEndingFailure = true;
+    FEndingFailure = text;
     escaped = true;
   };
   try {

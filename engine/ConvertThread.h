@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ private:
   std::string FErrorText;
   bool FEnded = false;
   TRunOutcome FOutcome;
-  bool FEndingFailure = false;  // a failure ended the run and is still to be posted
+  // The text of the failure that ended the run, still to be posted; none when none did.
+  std::optional<std::string> FEndingFailure;
 };
 
 }  // namespace framvex

@@ -557,11 +557,16 @@ TEST(ConvertThread, FailedTaskStopsTheRunOrFailsAlone) {
   }
 }
 
-// The cancel ends a run that goes on after failures all the same; the answer "No" is a skip.
+// The cancel ends a run that goes on after failures all the same, with its own text; the answer
+// "No" is a skip.
 TEST(ConvertThread, GoingOnStillStopsAtCancelAndSkipsAtNo) {
   TTempDir dir;
   MakeGif(dir.File("a.gif"), Animation());
-  std::vector<TConvertFlagV> tasks = ThreeTasks(dir);
+  testsupport::WriteFileBytes(dir.File("notes.gif"), std::vector<uint8_t>(64, 'n'));
+  std::vector<TConvertFlagV> tasks = {VideoTask(dir.File("a.gif"), dir.File("out0.avi")),
+                                      VideoTask(dir.File("notes.gif"), dir.File("out1.avi")),
+                                      VideoTask(dir.File("a.gif"), dir.File("out2.avi")),
+                                      VideoTask(dir.File("a.gif"), dir.File("out3.avi"))};
   testsupport::WriteFileBytes(tasks[0].OutputPath, {'o', 'l', 'd'});
   TRun run;
   TConfigFlagV config;
@@ -572,14 +577,25 @@ TEST(ConvertThread, GoingOnStillStopsAtCancelAndSkipsAtNo) {
   config.OverwritePrompt = [](const std::string&) { return owNo; };
   TConvertThreadV* worker = nullptr;
   config.CustomDraw = [&](TGPGraphics&, int, int, int frame, int) {
-    if (worker->CurrentIndex() == 2 && frame == 2) worker->Cancel();
+    if (worker->CurrentIndex() == 3 && frame == 2) worker->Cancel();
   };
   RunWorker(tasks, std::move(config), run, [&](TConvertThreadV& w) { worker = &w; });
   EXPECT_EQ(run.Outcome.Result, TRunResult::rrCancelled);
-  ASSERT_EQ(run.Outcome.Tasks.size(), 3u);
+  ASSERT_EQ(run.Outcome.Tasks.size(), 4u);
   EXPECT_EQ(run.Outcome.Tasks[0].Result, TTaskResult::trSkipped);
-  EXPECT_EQ(run.Outcome.Tasks[1].Result, TTaskResult::trConverted);
-  EXPECT_EQ(run.Outcome.Tasks[2].Result, TTaskResult::trCancelled);
+  EXPECT_EQ(run.Outcome.Tasks[1].Result, TTaskResult::trFailed);
+  EXPECT_EQ(run.Outcome.Tasks[2].Result, TTaskResult::trConverted);
+  EXPECT_EQ(run.Outcome.Tasks[3].Result, TTaskResult::trCancelled);
+  std::vector<TRunMessage> failures;
+  for (const TMessage& m : run.Target.Messages())
+    if (m.Msg == WM_GIF_ERROR) failures.emplace_back(m);
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0].TaskIndex(), 1);
+  EXPECT_FALSE(failures[0].IsCancel());
+  EXPECT_NE(failures[0].FailureText().find("notes.gif"), std::string::npos);
+  EXPECT_EQ(failures[1].TaskIndex(), 3);
+  EXPECT_TRUE(failures[1].IsCancel());
+  EXPECT_EQ(failures[1].FailureText(), "User Cancel") << "the cancel's own text, not the earlier failure's";
   const auto bytes = ReadFileBytes(dir.File("run.log"));
   const std::string log(bytes.begin(), bytes.end());
   EXPECT_NE(log.find("a.gif: skipped (its output exists, answered No)"), std::string::npos) << log;
