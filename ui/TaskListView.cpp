@@ -58,7 +58,7 @@ TTaskListView::TTaskListView(QWidget* parent) : QTreeWidget(parent) {
                    QStringLiteral("Progress"), QStringLiteral("Frame count"), QStringLiteral("Size"),
                    QStringLiteral("File path")});
   // The file name column fits a typical name ("animation_01.gif").
-  const int widths[tcColumnCount] = {kNumberColumnWidth, 100, 80, 66, 70, 64, 120};
+  const int widths[tcColumnCount] = {kNumberColumnWidth, 100, 74, 62, 66, 62, 120};
   for (int column = 0; column < tcColumnCount; ++column) setColumnWidth(column, widths[column]);
   headerItem()->setTextAlignment(tcOutputFormat, Qt::AlignCenter);
   headerItem()->setTextAlignment(tcProgress, Qt::AlignCenter);
@@ -111,7 +111,7 @@ void TTaskListView::FitNumberColumn() {
   option.decorationSize = iconSize();
   option.checkState = Qt::Checked;
   const QSize needed = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
-  setColumnWidth(tcNumber, std::max(kNumberColumnWidth, needed.width() + 8));
+  setColumnWidth(tcNumber, std::max(kNumberColumnWidth, needed.width() + 2));
 }
 
 void TTaskListView::mouseDoubleClickEvent(QMouseEvent* event) {

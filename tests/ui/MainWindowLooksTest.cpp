@@ -84,6 +84,19 @@ void MainWindowLooksTest::states() {
   form->TaskList()->setCurrentItem(form->TaskList()->Row(1));
   Check(*form, QStringLiteral("rows"));
 
+  // 200 rows: the numbers and the run's counter have room for three digits.
+  QStringList many;
+  for (int i = 0; i < 195; ++i) {
+    const QString copy = FDir.filePath(QStringLiteral("copy_%1.gif").arg(i, 3, 10, QLatin1Char('0')));
+    QVERIFY(QFile::copy(form->PendingFiles().first(), copy));
+    many << copy;
+  }
+  form->PendingFiles() = many;
+  form->acAddExecute(nullptr);
+  QCOMPARE(form->TaskList()->RowCount(), 200);
+  form->TaskList()->scrollToBottom();
+  Check(*form, QStringLiteral("many"));
+
   form->resize(TMainForm::MinimumClientSize());
   Check(*form, QStringLiteral("minimum"));
   form->resize(TMainForm::DesignClientSize());
