@@ -102,16 +102,14 @@ void TTaskListView::SetChecksLocked(bool locked) {
 }
 
 void TTaskListView::FitNumberColumn() {
-  // The widest number is the last row's; measured as a row draws it, box and icon included.
-  QStyleOptionViewItem option;
-  initViewItemOption(&option);
-  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
-                    QStyleOptionViewItem::HasDisplay;
-  option.text = QString::number(std::max(topLevelItemCount(), 1));
-  option.decorationSize = iconSize();
-  option.checkState = Qt::Checked;
-  const QSize needed = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
-  setColumnWidth(tcNumber, std::max(kNumberColumnWidth, needed.width() + 2));
+  // The widest number is the last row's; measured as the row draws it, box and icon included.
+  int needed = 0;
+  if (const int count = topLevelItemCount(); count > 0) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    needed = itemDelegate()->sizeHint(option, model()->index(count - 1, tcNumber)).width();
+  }
+  setColumnWidth(tcNumber, std::max(kNumberColumnWidth, needed + 2));
 }
 
 void TTaskListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -509,11 +509,10 @@ void MainFrmTaskListTest::namesAndNumbersFitOrShowWhole() {
   QTreeWidgetItem* last = list->Row(200);
   QStyleOptionViewItem option;
   option.initFrom(list);
-  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
-                    QStyleOptionViewItem::HasDisplay;
-  option.text = last->text(tcNumber);
+  option.font = list->font();
   option.decorationSize = list->iconSize();
-  const int needed = list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list).width();
+  const int needed = list->itemDelegate()->sizeHint(option, list->model()->index(200, tcNumber)).width();
+  QCOMPARE(last->text(tcNumber), QStringLiteral("201"));
   QVERIFY2(list->columnWidth(tcNumber) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(list->columnWidth(tcNumber)).arg(needed)));
   // A typical name fits the file name column; one it cuts shows whole in the tooltip.
   QVERIFY(list->fontMetrics().horizontalAdvance(QStringLiteral("animation_01.gif")) + 8 <= list->columnWidth(tcFileName));
