@@ -6,6 +6,7 @@ namespace tolbex {
 
 namespace {
 
+constexpr int kMaxListed = 10;
 constexpr const char* kOpenFolder = "Click [Yes] to open the folder of the output file.";
 
 int CountOf(const framvex::TRunOutcome& outcome, framvex::TTaskResult result) {
@@ -46,8 +47,14 @@ TRunSummary SummarizeRun(const framvex::TRunOutcome& outcome, const std::vector<
   if (failed > 0) summary.Text += Counted(failed, "failed");
   if (skipped > 0) summary.Text += Counted(skipped, "skipped (the output exists)");
   summary.Text += ".";
+  // A box that fits on the screen: the rest are in the rows' tooltips.
+  int listed = 0;
   for (size_t i = 0; i < outcome.Tasks.size(); ++i) {
     if (outcome.Tasks[i].Result != TTaskResult::trFailed) continue;
+    if (listed++ == kMaxListed) {
+      summary.Text += "\r\n\r\n... and " + std::to_string(failed - kMaxListed) + " more, each with its reason in its row";
+      break;
+    }
     const std::string name = i < inputs.size() ? framvex::ExtractFileName(inputs[i]) : "task " + std::to_string(i + 1);
     summary.Text += "\r\n\r\n" + name + ": " + outcome.Tasks[i].Reason;
   }

@@ -152,7 +152,10 @@ void TMainForm::AddPendingFiles() {
   HideRunProgress();
   if (refused.empty()) return;
   std::string text = refused.size() == 1 ? "This file was not added:" : std::to_string(refused.size()) + " files were not added:";
-  for (const std::string& line : refused) text += "\r\n\r\n" + line;
+  // A box that fits on the screen, however many were dropped.
+  constexpr size_t kMaxListed = 10;
+  for (size_t i = 0; i < refused.size() && i < kMaxListed; ++i) text += "\r\n\r\n" + refused[i];
+  if (refused.size() > kMaxListed) text += "\r\n\r\n... and " + std::to_string(refused.size() - kMaxListed) + " more";
   MsgBox(text, mbOK, 3, 1);
 }
 

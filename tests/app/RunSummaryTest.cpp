@@ -67,5 +67,18 @@ TEST(RunSummary, SaysHowTheRunEnded) {
   }
 }
 
+TEST(RunSummary, ListsTenFailuresAndCountsTheRest) {
+  std::vector<TTaskResult> ends(12, TTaskResult::trFailed);
+  ends.push_back(TTaskResult::trConverted);
+  std::vector<std::string> inputs;
+  for (int i = 0; i < 13; ++i) inputs.push_back("/in/f" + std::to_string(i) + ".gif");
+  const TRunSummary summary = SummarizeRun(Outcome(TRunResult::rrFailed, ends, "broken"), inputs, true);
+  EXPECT_EQ(summary.Text.rfind("Finished: 1 of 13 converted, 12 failed.", 0), 0u) << summary.Text;
+  EXPECT_NE(summary.Text.find("f9.gif: broken"), std::string::npos);
+  EXPECT_EQ(summary.Text.find("f10.gif"), std::string::npos) << "the eleventh is counted, not listed";
+  EXPECT_NE(summary.Text.find("\r\n\r\n... and 2 more, each with its reason in its row\r\n\r\nClick [Yes]"), std::string::npos)
+      << summary.Text;
+}
+
 }  // namespace
 }  // namespace tolbex

@@ -128,6 +128,15 @@ void MainFrmTaskListTest::addingGoesOnPastFilesThatAreNoPicture() {
   QCOMPARE(script.Texts().size(), 2);
   QCOMPARE(script.Texts().last(), "2 files were not added:\r\n\r\nInvalid file type:\r\n" + gone1 +
                                       "\r\n\r\nInvalid file type:\r\n" + gone2);
+  // Twelve refused: the message names ten and counts the others, and still fits on a screen.
+  QStringList missing;
+  for (int i = 0; i < 12; ++i) missing << FDir->filePath(QStringLiteral("missing%1.gif").arg(i));
+  mainwintest::DropFiles(FForm->TaskList()->viewport(), missing);
+  const QString many = script.Texts().last();
+  QVERIFY2(many.startsWith(QStringLiteral("12 files were not added:")), qPrintable(many));
+  QVERIFY(many.contains(missing[9]));
+  QVERIFY(!many.contains(missing[10]));
+  QVERIFY2(many.endsWith(QStringLiteral("\r\n\r\n... and 2 more")), qPrintable(many));
 }
 
 void MainFrmTaskListTest::addingSkipsFilesAlreadyInTheList() {
