@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -155,6 +156,8 @@ void TMainForm::EndRunUI() {
   lvTask->SetChecksLocked(false);
   cbxCheck->setEnabled(true);
   EnableTaskControls(true);
+  // Files another start handed over during the run.
+  if (!FOutsideFiles.isEmpty()) QTimer::singleShot(0, this, [this] { AddOutsideFiles(); });
 }
 
 void TMainForm::CancelRun() {
