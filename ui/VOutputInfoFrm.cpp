@@ -17,6 +17,7 @@
 #include "DialogValues.h"
 #include "framvex/util/Rounding.h"
 #include "framvex/video/VideoOutputInfo.h"
+#include "MsgBox.h"
 #include "UIUtils.h"
 
 namespace tolbex {
@@ -485,6 +486,13 @@ void TVOutputInfoForm::SaveToTask() {
 }
 
 void TVOutputInfoForm::btnOkZivClick() {
+  // A duration of nothing would make a video of one frame, or none: it is asked again.
+  if (rbLoopOutput.isChecked() && DurationFromText(edtDuration.TimeText()) <= 0) {
+    PageControl1.setCurrentWidget(&tsLoop);
+    MsgBox("The output duration must be longer than 00:00:00.000.", mbOK, 3, 1);
+    edtDuration.setFocus();
+    return;
+  }
   SaveToTask();
   done(mrOk);
 }
