@@ -21,6 +21,7 @@
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
+#include "ShownName.h"
 #include "ProgramIcon.h"
 
 namespace {
@@ -78,16 +79,27 @@ int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (tolbex::IsHelpRequest(args)) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const tolbex::TCmdLineOptions options = tolbex::TakeCmdLineOptions(args);
+  if (options.Help) {
     std::fputs(tolbex::CmdLineHelpText("tolbex").c_str(), stdout);
-    return 0;
+    return framvex::kExitDone;
+  }
+  if (options.Version) {
+    std::fputs(tolbex::CmdLineVersionText("tolbex").c_str(), stdout);
+    return framvex::kExitDone;
+  }
+  if (!options.Unknown.empty()) {
+    std::fprintf(stderr, "tolbex: unknown option %s (--help shows the forms; after -- every word is a file)\n",
+                 framvex::ShownName(options.Unknown).c_str());
+    return framvex::kExitRefused;
   }
   // Arguments ask for a conversion: one that cannot start ends here rather than in the window.
   if (const std::string refused = tolbex::CheckCmdLine(args); !refused.empty()) {
     std::fprintf(stderr, "tolbex: %s\n", refused.c_str());
     return framvex::kExitRefused;
   }
+  for (const std::string& notice : tolbex::CmdLineNotices(args)) std::fprintf(stderr, "tolbex: %s\n", notice.c_str());
   const bool window = args.empty();
   if (window && !tolbex::DisplayNamed()) {
     std::fputs(tolbex::NoDisplayText("tolbex").c_str(), stderr);

@@ -16,7 +16,9 @@
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "CmdLineSeries.h"
+#include "ImageFormatWords.h"
 #include "PlannedOutputs.h"
+#include "ShownName.h"
 #include "DesktopShell.h"
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -41,7 +43,7 @@ namespace {
 // One line per tenth of a task in a log; a line redrawn in place on a terminal.
 void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDecile) {
   static const bool terminal = ::isatty(STDERR_FILENO) != 0;
-  const std::string line = "Converting " + framvex::ExtractFileName(inputFile) + ": " + std::to_string(percent) + "%";
+  const std::string line = "Converting " + framvex::ShownName(framvex::ExtractFileName(inputFile)) + ": " + std::to_string(percent) + "%";
   if (terminal) {
     std::cerr << "\r" << line << std::flush;
   } else if (percent / 10 != lastDecile) {
@@ -212,7 +214,7 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
     case framvex::TRunMessageKind::rmTaskDone:
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        if (task) std::cerr << "Converted " << task->InputFile << " to " << FCmdLineOutput << std::endl;
+        if (task) TellCmdLine("Converted " + framvex::ShownName(task->InputFile) + " to " + FCmdLineOutput);
         break;
       }
       if (row) {
@@ -227,11 +229,10 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       EndRunUI();
       if (FCmdLineRun && ::isatty(STDERR_FILENO)) std::cerr << "\n";
       if (!m.IsCancel()) {
-        const std::string text = "Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText();
         if (FCmdLineRun)
-          TellCmdLine(text);
+          TellCmdLine("Conversion failed: " + m.FailureText());
         else
-          MsgBox(text, mbOK, 3, 1);
+          MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText(), mbOK, 3, 1);
       } else if (const framvex::TRunOutcome* outcome = m.Outcome()) {
         // A cancel the worker noticed between frames ends the run here, without an end-of-run
         // message; the tasks done before it still deserve the question.
@@ -290,13 +291,11 @@ bool TMainForm::ConvertFromCommandLine() {
     RecalcTask(task);
   }
   if (!video) {
-    task.ImageFormat = SameText(app.CmdImageFormat, "PNG")    ? framvex::gitPNG
-                       : SameText(app.CmdImageFormat, "JPEG") ? framvex::gitJPEG
-                                                              : framvex::gitBMP;
+    task.ImageFormat = framvex::ImageFormatOfWord(app.CmdImageFormat).value_or(framvex::gitBMP);
     task.ImageQuality = static_cast<uint8_t>(app.CmdImageQuality);
   }
   if (video) {
-    FCmdLineOutput = FProj->OutputFileName(task);
+    FCmdLineOutput = framvex::ShownName(FProj->OutputFileName(task));
   } else {
     // As for a video, existing pictures are replaced only when the user named their folder.
     const framvex::TConvertFlagV series = FProj->RunRecord(task, true);
@@ -306,11 +305,13 @@ bool TMainForm::ConvertFromCommandLine() {
     if (!existing.empty()) {
       const std::string what = existing.size() == 1 ? " exists"
                                                     : " and " + std::to_string(existing.size() - 1) + " more of its pictures exist";
-      TellCmdLine("Not converted: \"" + existing.front() + "\"" + what +
+      TellCmdLine("Not converted: " + framvex::QuotedName(existing.front()) + what +
                   ". Name the folder as the output to replace the pictures.");
       return false;
     }
-    FCmdLineOutput = DescribeSeries(pictures, FProj->OutputFolderOf(task));
+    std::vector<std::string> shown;
+    for (const std::string& picture : pictures) shown.push_back(framvex::ShownName(picture));
+    FCmdLineOutput = DescribeSeries(shown, framvex::ShownName(FProj->OutputFolderOf(task)));
   }
   // A file the user named is replaced without a question; one the program named itself (next
   // to the input, after its title, or with the format's own extension where the named one was
@@ -319,7 +320,7 @@ bool TMainForm::ConvertFromCommandLine() {
   if (video) {
     keepUnnamed = [named = output](const std::string& fileName) {
       if (!named.empty() && fileName == named) return framvex::owOverwrite;
-      TellCmdLine("Not converted: \"" + fileName + "\" exists. Name it as the output to replace it.");
+      TellCmdLine("Not converted: " + framvex::QuotedName(fileName) + " exists. Name it as the output to replace it.");
       return framvex::owCancel;
     };
   }

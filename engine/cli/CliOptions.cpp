@@ -12,6 +12,7 @@
 
 #include "CliWords.h"
 #include "Gif2VideoClass.h"
+#include "ImageFormatWords.h"
 #include "OutputLength.h"
 #include "OutputTitle.h"
 #include "PlannedOutputs.h"
@@ -63,17 +64,12 @@ double ParseSpeed(const std::string& text) {
 }
 
 bool ImageFormatWord(const std::string& word, TGPImageType& kind) {
-  const std::string w = Lower(word);
-  if (w == "png") kind = gitPNG;
-  else if (w == "jpeg" || w == "jpg") kind = gitJPEG;
-  else if (w == "bmp" || w == "bitmap") kind = gitBMP;
-  else return false;
-  return true;
+  const std::optional<TGPImageType> format = ImageFormatOfWord(word);
+  if (format) kind = *format;
+  return format.has_value();
 }
 
-bool IsNumber(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
+bool LooksLikeFolder(const std::string& word) { return word.back() == '/' || DirectoryExists(word); }
 
 // Why an input cannot be converted, in the words of what was given; "" when it is a picture.
 std::string InputProblem(const std::string& input) {
@@ -122,7 +118,7 @@ std::string UsageText() {
          "       framvex-convert [options] INPUT... OUTDIR/ png|jpeg|bmp [QUALITY]\n"
          "Converts GIF animations (and BMP, JPEG or PNG pictures) to AVI videos, or writes each\n"
          "GIF's frames as numbered pictures in OUTDIR: INPUTNAME_1 up to the frame count, with as\n"
-         "many digits as the count has (anim_01 ... anim_12); JPEG QUALITY 0-100, default 90.\n"
+         "many digits as the count has (anim_01 ... anim_12).\n" + ImageWordsHelpText() +
          "options for videos:\n"
          "  --fps N                frames per second (default 25)\n"
          "  --encoder NAME         video encoder (default mpeg4)\n"
@@ -257,14 +253,17 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   int quality = 90;
   bool series = false;
   bool qualityGiven = false;
-  if (n >= 3 && IsNumber(positional[n - 1]) && ImageFormatWord(positional[n - 2], kind)) {
-    quality = ParseInt("QUALITY", positional[n - 1], 0, 100, "0 to 100");
+  if (n >= 3 && ImageFormatWord(positional[n - 1], kind)) {
+    series = true;
+    n -= 1;
+  } else if (n >= 3 && ImageFormatWord(positional[n - 2], kind)) {
+    // The word after the format is its QUALITY, whatever it is: a number, or 90.
+    const std::string& word = positional[n - 1];
+    quality = ImageQualityOfWord(word);
+    if (quality < 0 || quality > 100) BadValue("QUALITY", word, "0 to 100; 0 gives " + std::to_string(kDefaultImageQuality));
     series = true;
     qualityGiven = true;
     n -= 2;
-  } else if (n >= 3 && ImageFormatWord(positional[n - 1], kind)) {
-    series = true;
-    n -= 1;
   }
   if (n < 2) RaiseError("Give at least one input and an output");
   const std::string output = positional[n - 1];
@@ -283,6 +282,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   // Several inputs, or an output that names a folder: one video per input in that folder.
   const bool toFolder = !series && (output.back() == '/' || DirectoryExists(output));
   if (!series && !toFolder) {
+    // "anim.gif out/ gif": a picture format misspelt after the output folder.
+    if (inputs.size() > 1 && output.find('/') == std::string::npos && LooksLikeFolder(inputs.back()))
+      RaiseError("\"" + output + "\" after the output folder \"" + inputs.back() +
+                 "\" is no picture format: use png, jpeg (or jpg) or bmp (or bitmap)");
     if (inputs.size() > 1)
       RaiseError("Several inputs need an output folder (a name ending in /), not \"" + output + "\"");
     if (Lower(ExtractFileExt(output)) != ALL_VFS[vfAVI].Ext)

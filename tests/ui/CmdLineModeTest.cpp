@@ -36,6 +36,10 @@ private slots:
   void cleanup();
 
   void helpPrintsTheForms();
+  void wordsBeforeTheFiles_data();
+  void wordsBeforeTheFiles();
+  void unreadWordsAreSaid();
+  void namesWithControlCharactersAreQuoted();
   void forms_data();
   void forms();
   void refused_data();
@@ -126,6 +130,71 @@ void CmdLineModeTest::helpPrintsTheForms() {
     QVERIFY2(run.Out.contains(QString::fromLatin1(form)), form);
   // Nothing started: no settings and no log.
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("home/Vorlane"))));
+}
+
+void CmdLineModeTest::wordsBeforeTheFiles_data() {
+  QTest::addColumn<QStringList>("args");  // "IN" is replaced by an existing GIF
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("out");  // on standard output
+  QTest::addColumn<QString>("err");  // on standard error
+  QTest::newRow("version") << QStringList{"--version"} << 0 << "tolbex 1.0.0\n" << "";
+  QTest::newRow("unknown option") << QStringList{"--bogus", "IN"} << 2 << "" << "tolbex: unknown option --bogus";
+  // After "--" every word is a file: "--help" is then one that does not exist.
+  QTest::newRow("options ended") << QStringList{"--", "--help"} << 2 << "" << "tolbex: No such input file: \"--help\"";
+  QTest::newRow("more words than a form takes") << QStringList{"IN", "a", "b", "c", "d", "e"} << 2 << ""
+                                                << "tolbex: Too many arguments (6): the forms take at most 4";
+}
+
+void CmdLineModeTest::wordsBeforeTheFiles() {
+  QFETCH(QStringList, args);
+  QFETCH(int, status);
+  QFETCH(QString, out);
+  QFETCH(QString, err);
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  for (QString& a : args)
+    if (a == QLatin1String("IN")) a = input;
+  const TRun run = Tolbex(args);
+  QCOMPARE(run.Status, status);
+  QCOMPARE(run.Out, out);
+  QVERIFY2(err.isEmpty() ? run.Err.isEmpty() : run.Err.startsWith(err), qPrintable(run.Err));
+  QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("home/Vorlane"))));
+}
+
+void CmdLineModeTest::unreadWordsAreSaid() {
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  const QString avi = FDir->filePath(QStringLiteral("b.avi"));
+  // The third word means nothing after a video's name: the run goes on, and says so.
+  TRun run = Tolbex({input, avi, QStringLiteral("50")});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY2(run.Err.startsWith(QStringLiteral("tolbex: argument 3 \"50\" is not used")), qPrintable(run.Err));
+  QVERIFY(QFileInfo(avi).size() > 0);
+  // The words framvex-convert takes: bmp and jpg; and quality 0 is 90, as there.
+  run = Tolbex({input, FDir->filePath(QStringLiteral("bmp")), QStringLiteral("bmp")});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QCOMPARE(QImage(FDir->filePath(QStringLiteral("bmp/anim_1.bmp"))).size(), QSize(40, 30));
+  run = Tolbex({input, FDir->filePath(QStringLiteral("jpg")), QStringLiteral("jpg"), QStringLiteral("0")});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY2(!run.Err.contains(QStringLiteral("is not used")), qPrintable(run.Err));
+  const std::vector<uint8_t> zero = testsupport::ReadFileBytes(FDir->filePath(QStringLiteral("jpg/anim_1.jpg")).toStdString());
+  QCOMPARE(Tolbex({input, FDir->filePath(QStringLiteral("j90")), QStringLiteral("JPEG"), QStringLiteral("90")}).Status, 0);
+  QVERIFY(zero == testsupport::ReadFileBytes(FDir->filePath(QStringLiteral("j90/anim_1.jpg")).toStdString()));
+}
+
+void CmdLineModeTest::namesWithControlCharactersAreQuoted() {
+  const QString input = Gif(QStringLiteral("a\nb.gif"));
+  // A run that fails: the name the program chose exists.
+  testsupport::WriteFileBytes(FDir->filePath(QStringLiteral("a\nb.avi")).toStdString(), {'m'});
+  TRun run = Tolbex({input});
+  QCOMPARE(run.Status, 1);
+  QVERIFY2(run.Err.startsWith(QStringLiteral("tolbex: Not converted: $'")), qPrintable(run.Err));
+  QVERIFY2(run.Err.endsWith(QStringLiteral("/a\\nb.avi' exists. Name it as the output to replace it.\n")), qPrintable(run.Err));
+  // One that succeeds: each line holds one message, and no name breaks one.
+  run = Tolbex({input, QStringLiteral("png")});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  for (const QString& line : run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    QVERIFY2(line.startsWith(QStringLiteral("tolbex: ")) || line.startsWith(QStringLiteral("Converting $'a\\nb.gif': ")),
+             qPrintable(line));
+  QVERIFY2(run.Err.contains(QStringLiteral("/a\\nb_1.png' ... $'")), qPrintable(run.Err));
 }
 
 void CmdLineModeTest::forms_data() {
@@ -223,6 +292,9 @@ void CmdLineModeTest::refused() {
   QCOMPARE(run.Status, status);
   QVERIFY2(run.Err.contains(says), qPrintable(run.Err));
   QVERIFY(!run.Err.contains(QLatin1Char('\r')));
+  // As GNU tools say it: every line names the program, none carries a dialog's layout.
+  for (const QString& line : run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    QVERIFY2(line.startsWith(QStringLiteral("tolbex: ")) && !line.contains(QStringLiteral("Error message")), qPrintable(line));
   // Nothing written beside the inputs.
   QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), before);
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("frames"))));
