@@ -13,6 +13,7 @@
 #include "CliWords.h"
 #include "Gif2VideoClass.h"
 #include "ImageFormatWords.h"
+#include "MusicFile.h"
 #include "OutputLength.h"
 #include "OutputTitle.h"
 #include "PlannedOutputs.h"
@@ -63,10 +64,38 @@ double ParseSpeed(const std::string& text) {
   return value;
 }
 
+// Bit/s as a whole number, or with k (1000) or M (1000000) after it: "800k", "2M".
+long long ParseBitrate(const std::string& text) {
+  const std::string why = "bit/s, a whole number above 0, or with k or M after it (800k, 2M)";
+  long long scale = 1;
+  std::string digits = text;
+  if (!digits.empty() && (digits.back() == 'k' || digits.back() == 'K')) scale = 1000;
+  else if (!digits.empty() && digits.back() == 'M') scale = 1000000;
+  if (scale != 1) digits.pop_back();
+  const long long value = ParseWhole("--bitrate", digits, 1, LLONG_MAX / scale, why);
+  return value * scale;
+}
+
 bool ImageFormatWord(const std::string& word, TGPImageType& kind) {
   const std::optional<TGPImageType> format = ImageFormatOfWord(word);
   if (format) kind = *format;
   return format.has_value();
+}
+
+// "mpeg4, libxvid, ...": the encoders of AVI videos the linked FFmpeg has.
+std::string AviEncoders() {
+  std::string list = TVideoOutputInfo(vfAVI).AvailableVideoEncoder();
+  for (size_t at = 0; (at = list.find(';', at)) != std::string::npos;) list.replace(at, 1, ", ");
+  return list;
+}
+
+bool IsListed(const std::string& list, const std::string& name) {
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = std::min(list.find(", ", at), list.size());
+    if (list.compare(at, end - at, name) == 0) return true;
+    at = end + 2;
+  }
+  return false;
 }
 
 bool LooksLikeFolder(const std::string& word) { return word.back() == '/' || DirectoryExists(word); }
@@ -121,8 +150,9 @@ std::string UsageText() {
          "many digits as the count has (anim_01 ... anim_12).\n" + ImageWordsHelpText() +
          "options for videos:\n"
          "  --fps N                frames per second (default 25)\n"
-         "  --encoder NAME         video encoder (default mpeg4)\n"
-         "  --bitrate BPS          video bit rate in bit/s (default: High quality for the size)\n"
+         "  --encoder NAME         video encoder (default mpeg4): " + AviEncoders() + "\n"
+         "  --bitrate BPS          video bit rate in bit/s, or with k or M after it (800k, 2M)\n"
+         "                         (default: High quality for the size)\n"
          "  --size WxH             output frame size (default: the picture's own size); each side\n"
          "                         is stretched up to a multiple of 4\n"
          "  --speed X              playback speed factor above 0 (default 1, the GIF's own speed)\n"
@@ -183,11 +213,11 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       defaults.FPS = ParseInt(a, value(), 1, INT_MAX, "frames per second, at least 1");
     } else if (a == "--encoder") {
       encoder = value();
-      if (encoder.empty() || TVideoOutputInfo::VideoEncoderCode(encoder).empty())
-        RaiseError("There is no video encoder \"" + encoder + "\"; AVI videos here take: " +
-                   TVideoOutputInfo(vfAVI).AvailableVideoEncoder());
+      // Only the encoders the AVI writer is made for: others FFmpeg has may not open at all.
+      if (!IsListed(AviEncoders(), encoder))
+        RaiseError("There is no video encoder \"" + encoder + "\" for AVI videos; they take: " + AviEncoders());
     } else if (a == "--bitrate") {
-      bitrate = ParseWhole(a, value(), 1, LLONG_MAX, "bit/s, a whole number above 0");
+      bitrate = ParseBitrate(value());
       defaults.Quality = vqCustom;
     } else if (a == "--size") {
       const std::string v = value();
@@ -216,10 +246,6 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       base.LoopTimes = 0;
     } else if (a == "--music") {
       base.AudioFile = value();
-      if (!FileExists(base.AudioFile)) {
-        RaiseError(DirectoryExists(base.AudioFile) ? "The music \"" + base.AudioFile + "\" is a folder, not a file"
-                                                   : "Music file not found: \"" + base.AudioFile + "\"");
-      }
     } else if (a == "--no-loop-audio") {
       base.LoopAudio = false;
     } else if (a == "--background") {
@@ -293,6 +319,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (const std::string problem = OutputTitleProblem(PureFileName(output)); !problem.empty())
       RaiseError("Bad output file name \"" + output + "\": " + problem);
   }
+  // Once for the run: music that gives no sound would fail every input in its turn.
+  if (!base.AudioFile.empty())
+    if (const std::string problem = MusicFileProblem(base.AudioFile); !problem.empty()) RaiseError(problem);
+
   // The engine's default task, with what the options changed: every task of this command line
   // is made here. Facts stand in for a picture's own when the check below has none.
   auto taskOf = [&](const std::string& input, const TInputFacts* facts) {

@@ -16,6 +16,16 @@ const TOptionName* Find(const std::vector<TOptionName>& known, const std::string
   return nullptr;
 }
 
+// Whether a bare "--" comes before word At, each option's value taken as CLI11 takes it.
+bool OptionsEndBefore(const std::vector<std::string>& args, const std::vector<TOptionName>& known, size_t at) {
+  for (size_t i = 0; i < at; ++i) {
+    if (args[i] == "--") return true;
+    const TOptionName* option = Find(known, args[i]);
+    if (option && option->TakesValue) ++i;
+  }
+  return false;
+}
+
 // CLI11 reads "--fps=" as "--fps" and takes the next word for its value, and takes
 // "--overwrite=true" for "--overwrite": both would hide a mistake of the caller. The words are
 // walked as CLI11 takes them, each value after its option, up to a bare "--".
@@ -47,8 +57,13 @@ void RefuseInlineMistakes(const std::vector<std::string>& args, const std::vecto
 }  // namespace
 
 TCommandWords SplitCommandLine(const std::vector<std::string>& args, const std::vector<TOptionName>& known) {
-  for (size_t i = 0; i < args.size(); ++i)
-    if (args[i].empty()) RaiseError("Argument " + std::to_string(i + 1) + " is empty: an input or output needs a name");
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (!args[i].empty()) continue;
+    // '--encoder ""': the option's value is what is missing, not a file's name.
+    const TOptionName* option = i > 0 && !OptionsEndBefore(args, known, i - 1) ? Find(known, args[i - 1]) : nullptr;
+    if (option && option->TakesValue) RaiseError("Option " + option->Long + " needs a value");
+    RaiseError("Argument " + std::to_string(i + 1) + " is empty: an input or output needs a name");
+  }
   RefuseInlineMistakes(args, known);
 
   CLI::App app;

@@ -187,7 +187,7 @@ TEST(CliBatch, ValuesThatMakeNoSenseAreRefusedWithTheirLimits) {
       {"height beyond mpeg4", {"--size=100x9000", a, video}, 2, "at most 8188 pixels high"},
       {"frame rate beyond mpeg4", {"--fps", "100000", a, video}, 2, "at most 65535 frames per second"},
       {"duration over a day", {"--duration", "25:00:00.000", a, video}, 2, "24 hours"},
-      {"a billion replays", {"--loop-times", "1000000000", a, video}, 1, "the longest video made is 24 hours"},
+      {"a billion replays", {"--loop-times", "1000000000", a, video}, 1, "would last 83334 hours; the longest video made is 24 hours"},
       {"a tiny speed", {"--speed", "1e-9", a, video}, 1, "the longest video made is 24 hours"},
       {"QUALITY out of range", {a, series, "jpeg", "101"}, 2, "0 to 100"},
       {"QUALITY for PNG", {a, series, "png", "50"}, 2, "JPEG pictures only"},
