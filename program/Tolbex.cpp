@@ -23,12 +23,16 @@
 #include "MsgBoxHook.h"
 #include "ShownName.h"
 #include "ProgramIcon.h"
+#include "RuntimeFolder.h"
 
 namespace {
 
 tolbex::TScreenFacts ScreenFacts() {
   tolbex::TScreenFacts facts;
+  // The offscreen platform's screen is made up (800 x 800 at 96 DPI).
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return facts;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    facts.Known = true;
     facts.Width = screen->geometry().width();
     facts.Height = screen->geometry().height();
     facts.Dpi = static_cast<int>(screen->logicalDotsPerInch() + 0.5);
@@ -116,6 +120,9 @@ int main(int argc, char** argv) {
       return framvex::kExitFailed;
     }
   }
+  // Before Qt looks for it: a farm job or a cron shell often has no runtime folder.
+  const char* temp = std::getenv("TMPDIR");
+  tolbex::UsePrivateRuntimeFolder(temp && *temp == '/' ? temp : "/tmp");
   // Arguments that passed the check are a conversion, which needs no display.
   if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

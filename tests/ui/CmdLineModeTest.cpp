@@ -51,10 +51,11 @@ private slots:
   void withoutADisplayTheWindowSaysSo_data();
   void withoutADisplayTheWindowSaysSo();
   void settingsFileAndLog();
+  void withoutARuntimeFolderTheRunIsQuiet();
   void runsBesideAnOpenWindow();
 
 private:
-  // Environment: NAME=VALUE entries added to the display-less one.
+  // Environment: NAME=VALUE entries added to the display-less one, -NAME removed from it.
   void Start(QProcess& process, const QStringList& args, const QStringList& environment = {});
   TRun Tolbex(const QStringList& args, const QStringList& environment = {});
   QString Gif(const QString& name, int frames = 4);
@@ -100,7 +101,10 @@ void CmdLineModeTest::Start(QProcess& process, const QStringList& args, const QS
   QDir().mkpath(runtime);
   QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-  for (const QString& entry : environment) env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+  for (const QString& entry : environment) {
+    if (entry.startsWith(QLatin1Char('-'))) env.remove(entry.mid(1));
+    else env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+  }
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(FDir->path());
   process.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), args);
@@ -410,12 +414,8 @@ void CmdLineModeTest::settingsFileAndLog() {
   const TRun run = Tolbex({input, FDir->filePath(QStringLiteral("a.avi"))});
   QVERIFY2(run.Status == 0, qPrintable(run.Err));
   const QString folder = FDir->filePath(QStringLiteral("home/Vorlane/Quorrin/"));
-  QFile settings(folder + QStringLiteral("ConfigSet.gsset"));
-  QVERIFY(settings.open(QIODevice::ReadOnly));
-  const QByteArray bytes = settings.readAll();
-  // UTF-16 XML with the root "Config".
-  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-  QVERIFY2(text.contains(QStringLiteral("<Config")), qPrintable(text.left(200)));
+  // The run changed no setting: it writes no settings file (a farm's jobs share one).
+  QVERIFY(!QFileInfo::exists(folder + QStringLiteral("ConfigSet.gsset")));
   QVERIFY(QFileInfo(folder + QStringLiteral("Temp")).isDir());
   QFile log(folder + QStringLiteral("Log.txt"));
   QVERIFY(log.open(QIODevice::ReadOnly));
@@ -424,12 +424,47 @@ void CmdLineModeTest::settingsFileAndLog() {
                            "over"})
     QVERIFY2(lines.contains(QString::fromLatin1(line)), line);
   QVERIFY(lines.trimmed().endsWith(QStringLiteral("over")));
+  // No made-up screen of the offscreen platform.
+  QVERIFY2(lines.contains(QStringLiteral("Screen size: none")), qPrintable(lines));
+  QVERIFY2(!lines.contains(QStringLiteral("800 x 800")), qPrintable(lines));
+
+  // Settings of the user's own (UTF-16 XML with the root "Config"): read, and left as they are.
+  const QString settings = folder + QStringLiteral("ConfigSet.gsset");
+  const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Config DefOutputPath=\"\"/>\n");
+  QByteArray bytes("\xFF\xFE", 2);
+  bytes.append(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
+  testsupport::WriteFileBytes(settings.toStdString(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  const QDateTime written = QDateTime::currentDateTime().addSecs(-3600);
+  {
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+  }
   // A second run appends to the same log, without a second header.
   QCOMPARE(Tolbex({input, FDir->filePath(QStringLiteral("b.avi"))}).Status, 0);
+  QVERIFY(testsupport::ReadFileBytes(settings.toStdString()) == std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  QCOMPARE(QFileInfo(settings).lastModified().toSecsSinceEpoch(), written.toSecsSinceEpoch());
   log.seek(0);
   const QString twice = QString::fromUtf8(log.readAll());
   QCOMPARE(twice.count(QStringLiteral("Start program")), 2);
   QCOMPARE(twice.count(QStringLiteral("OS: ")), 1);
+}
+
+void CmdLineModeTest::withoutARuntimeFolderTheRunIsQuiet() {
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  const QString temp = FDir->filePath(QStringLiteral("tmp"));
+  QVERIFY(QDir().mkpath(temp));
+  // As a farm job or a cron shell starts it.
+  const TRun run = Tolbex({input, FDir->filePath(QStringLiteral("a.avi"))}, {QStringLiteral("-XDG_RUNTIME_DIR"), "TMPDIR=" + temp});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY2(!run.Err.contains(QStringLiteral("XDG_RUNTIME_DIR")), qPrintable(run.Err));
+  // A private folder of its own, the same on every start.
+  const QFileInfo folder(temp + QStringLiteral("/tolbex-runtime-") + QString::number(::geteuid()));
+  QVERIFY(folder.isDir());
+  QCOMPARE(folder.permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+  QCOMPARE(Tolbex({input, FDir->filePath(QStringLiteral("b.avi"))}, {QStringLiteral("-XDG_RUNTIME_DIR"), "TMPDIR=" + temp}).Status, 0);
+  QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 }
 
 void CmdLineModeTest::runsBesideAnOpenWindow() {
