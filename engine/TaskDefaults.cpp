@@ -1,5 +1,8 @@
 #include "TaskDefaults.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "gif/GifImage.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
@@ -45,7 +48,8 @@ int FormatFPS(TVideoFormat format, int fps) {
 
 int DefaultBitrate(TVideoFormat format, int width, int height, int fps, TVQuality quality) {
   if (quality == vqCustom) return 0;
-  return TVideoOutputInfo(format).VBitrate(RoundUp4(width), RoundUp4(height), fps, quality);
+  const auto side = [](int value) { return static_cast<int>(std::min<int64_t>(RoundUp4(value), INT_MAX)); };
+  return TVideoOutputInfo(format).VBitrate(side(width), side(height), fps, quality);
 }
 
 TVideoOutputConfig FormatVideoDefaults(TVideoFormat format) {

@@ -39,6 +39,8 @@ TEST(TaskLimits, EachLimitIsRefusedWithItsPlainMessage) {
        "The video encoder \"mpeg4\" takes frames at most 8188 pixels wide and at most 8188 pixels high; these would be "
        "20000x20000"},
       {"sides at the end of the int range", Video(INT_MAX, INT_MAX, 25), "at most 8188 pixels wide and at most 8188"},
+      // Rounded up past the int range, never down.
+      {"a side just below the end of the int range", Video(2147483646, 16, 25), "these would be 2147483648x16"},
       {"no size", Video(0, 240, 25), "above 0"},
       {"AVI's highest frame rate", Video(64, 48, 1000), ""},
       {"past AVI's frame rates", Video(64, 48, 1001), "The AVI format takes at most 1000 frames per second, not 1001"},
