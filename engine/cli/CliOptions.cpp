@@ -374,9 +374,9 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       entry.Flag.OutputPath = AddDirChar(output);
       entry.Flag.ImageFormat = kind;
       entry.Flag.ImageQuality = static_cast<uint8_t>(quality);
-      entry.Flag.ImagePrefix = PureFileName(input) + "_";
+      entry.Flag.ImagePrefix = SeriesPrefix(input);
     } else {
-      entry.Flag.OutputPath = toFolder ? AddDirChar(output) + PureFileName(input) + ALL_VFS[vfAVI].Ext : output;
+      entry.Flag.OutputPath = toFolder ? VideoOutputFile(AddDirChar(output), DefaultOutputTitle(input), vfAVI) : output;
     }
     result.Tasks.push_back(std::move(entry));
   }

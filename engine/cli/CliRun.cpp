@@ -1,7 +1,6 @@
 #include "CliRun.h"
 
 #include <poll.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "ConvertThread.h"
 #include "PlannedOutputs.h"
 #include "RunMessages.h"
+#include "util/Cores.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
 #include "util/Rounding.h"
@@ -446,16 +446,9 @@ int TCliRun::Run() {
 
 }  // namespace
 
-// One task per core the process may run on (taskset and cgroup cpusets narrow it): on a corpus
-// batch more tasks than cores bought nothing but memory, fewer left cores idle.
-size_t DefaultJobs() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
-    return static_cast<size_t>(CPU_COUNT(&allowed));
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? cores : 1;
-}
+// One task per core the process may run on: on a corpus batch more tasks than cores bought
+// nothing but memory, fewer left cores idle.
+size_t DefaultJobs() { return static_cast<size_t>(UsableCores()); }
 
 int RunConversion(const TCliOptions& options, TAskMode askMode, int answerFd, std::ostream& err,
                   TCancelSignals* interrupt) {
