@@ -12,8 +12,8 @@ std::string FindEncoderLimitProblem(const TGSProj& project) {
     if (!task.Checked) continue;
     const std::string problem = framvex::PlannedOutputProblem(project.RunRecord(task, false), framvex::cmVideo);
     if (problem.empty()) continue;
-    return framvex::ExtractFileName(task.InputFile) + " cannot be converted with its settings:\r\n" + problem +
-           "\r\n\r\nPlease change them in \"More info...\".";
+    return framvex::ExtractFileName(task.InputFile) + " cannot be converted with its settings:\n" + problem +
+           "\n\nPlease change them in \"More info...\".";
   }
   return {};
 }

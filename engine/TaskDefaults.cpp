@@ -15,7 +15,7 @@ namespace {
 
 TImageKind CheckedKind(const std::string& fileName) {
   const int kind = ImageType(fileName);
-  if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\r\n" + fileName);
+  if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\n" + fileName);
   return static_cast<TImageKind>(kind);
 }
 

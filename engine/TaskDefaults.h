@@ -20,8 +20,8 @@ struct TInputFacts {
   TColor BackColor = 0; // GIF: its background colour; still picture: 0
 };
 
-// Raises "Invalid file type:" CR LF name for anything but BMP, JPEG, PNG or GIF, and the
-// decoder's error for a broken picture. Decodes a GIF whole (to count its frames).
+// Raises "Invalid file type:", "\n" and the name for anything but BMP, JPEG, PNG or GIF, and
+// the decoder's error for a broken picture. Decodes a GIF whole (to count its frames).
 FRAMVEX_API TInputFacts ReadInputFacts(const std::string& fileName);
 
 // What a client chooses for its new tasks.

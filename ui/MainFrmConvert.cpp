@@ -232,7 +232,7 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
         if (FCmdLineRun)
           TellCmdLine("Conversion failed: " + m.FailureText());
         else
-          MsgBox("Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText(), mbOK, 3, 1);
+          MsgBox("Conversion failed!\n\nError message:\n" + m.FailureText(), mbOK, 3, 1);
       } else if (const framvex::TRunOutcome* outcome = m.Outcome()) {
         // A cancel the worker noticed between frames ends the run here, without an end-of-run
         // message; the tasks done before it still deserve the question.

@@ -488,7 +488,7 @@ TEST(ImageSeries, AFailedOrCancelledSeriesKeepsAWholePrefixAndSaysSo) {
     if (c.fullDisk) {
       EXPECT_EQ(kept, 6);
       EXPECT_NE(error.find("\"" + out + "a_07.png\""), std::string::npos) << error;
-      EXPECT_NE(error.find("\r\nThe 6 pictures written before the failure stay: a_01.png to a_06.png."), std::string::npos)
+      EXPECT_NE(error.find("\nThe 6 pictures written before the failure stay: a_01.png to a_06.png."), std::string::npos)
           << error;
     } else {
       EXPECT_GE(kept, c.cancelAt + 1);

@@ -292,8 +292,8 @@ void MainFrmConvertTest::failureShowsTheBoxAndStopsTheRun() {
   QVERIFY(!last.Converting);
   QCOMPARE(answers.Requests().size(), size_t(1));
   const QString box = answers.Texts().first();
-  QVERIFY2(box.startsWith(QStringLiteral("Conversion failed!\r\n\r\nError message:\r\n")), qPrintable(box));
-  QVERIFY(box.size() > QStringLiteral("Conversion failed!\r\n\r\nError message:\r\n").size());
+  QVERIFY2(box.startsWith(QStringLiteral("Conversion failed!\n\nError message:\n")), qPrintable(box));
+  QVERIFY(box.size() > QStringLiteral("Conversion failed!\n\nError message:\n").size());
   QCOMPARE(answers.Requests().front().Buttons, int(mbOK));
   QVERIFY(QFileInfo::exists(FDir->filePath("a.avi")));
   QVERIFY(!QFileInfo::exists(FDir->filePath("c.avi")));

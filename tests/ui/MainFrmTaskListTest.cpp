@@ -95,13 +95,13 @@ void MainFrmTaskListTest::addingStopsAtAFileThatIsNoPicture() {
   TMsgBoxScript script;
   // A drop of five names, two of them missing: the first missing one ends the adding.
   mainwintest::DropFiles(FForm->TaskList()->viewport(), {a, b, gone1, c, gone2});
-  QCOMPARE(script.Texts(), QStringList{"Invalid file type:\r\n" + gone1});
+  QCOMPARE(script.Texts(), QStringList{"Invalid file type:\n" + gone1});
   QCOMPARE(RowNames(), (QStringList{"a.gif", "b.gif"}));
   QCOMPARE(FForm->Proj().Tasks.Count(), 2);
   // The rest of that drop was not added; dropping it again refuses the other missing file.
   mainwintest::DropFiles(FForm->TaskList()->viewport(), {c, gone2});
   QCOMPARE(script.Texts().size(), 2);
-  QCOMPARE(script.Texts().last(), "Invalid file type:\r\n" + gone2);
+  QCOMPARE(script.Texts().last(), "Invalid file type:\n" + gone2);
   QCOMPARE(RowNames(), (QStringList{"a.gif", "b.gif", "c.gif"}));
 }
 
@@ -210,7 +210,7 @@ void MainFrmTaskListTest::droppedFolderIsRefusedAndEndsTheDrop() {
   QVERIFY(QDir().mkpath(folder));
   TMsgBoxScript script;
   mainwintest::DropFiles(FForm->TaskList()->viewport(), {first, folder, after});
-  QCOMPARE(script.Texts(), QStringList{"Invalid file type:\r\n" + folder});
+  QCOMPARE(script.Texts(), QStringList{"Invalid file type:\n" + folder});
   QCOMPARE(RowNames(), QStringList{"first.gif"});
 }
 
