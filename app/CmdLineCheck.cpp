@@ -11,6 +11,7 @@
 #include "Gif2VideoClass.h"
 #include "GSConfig.h"
 #include "ImageFormatWords.h"
+#include "InputCheck.h"
 #include "ShownName.h"
 #include "TaskDefaults.h"
 #include "PlannedOutputs.h"
@@ -101,13 +102,15 @@ std::string CheckCmdLine(const std::vector<std::string>& args) {
            std::to_string(kMaxCmdLineWords) + " (--help shows them)";
   }
   const TCmdLine cmd = ParseCmdLine(args);
-  const std::string& input = args[0];
-  if (!cmd.CmdLineMode) {
-    if (framvex::DirectoryExists(input))
-      return framvex::QuotedName(input) + " is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)";
-    return "No such input file: " + framvex::QuotedName(input) + " (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)";
-  }
-  if (::access(input.c_str(), R_OK) != 0) return "Cannot read " + framvex::QuotedName(input) + ": " + std::strerror(errno);
+  // The engine's check, as framvex-convert makes it; a file whose content is no picture is the
+  // conversion's failure, not the command line's.
+  const framvex::TInputCheck input = framvex::CheckInputFile(args[0]);
+  if (input.State == framvex::TInputState::isMissing)
+    return input.Problem + " (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)";
+  if (input.State == framvex::TInputState::isFolder)
+    return input.Problem + "; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)";
+  if (input.NamesNoFile()) return input.Problem;
+  if (!cmd.CmdLineMode) return "No such input file: \"" + args[0] + "\"";
   if (!cmd.CmdImageFormat.empty() && (cmd.CmdImageQuality < 0 || cmd.CmdImageQuality > 100)) {
     return "The picture quality must be a number from 0 to 100, not " + std::to_string(cmd.CmdImageQuality);
   }

@@ -17,6 +17,7 @@
 #include "CmdLineRun.h"
 #include "CmdLineSeries.h"
 #include "ImageFormatWords.h"
+#include "InputCheck.h"
 #include "PlannedOutputs.h"
 #include "ShownName.h"
 #include "DesktopShell.h"
@@ -261,6 +262,11 @@ void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
 bool TMainForm::ConvertFromCommandLine() {
   const TApp& app = App();
   FCmdLineRun = true;
+  // The engine's check, as framvex-convert makes it: before anything is read.
+  if (const framvex::TInputCheck input = framvex::CheckInputFile(app.CmdInputFile); !input.Problem.empty()) {
+    TellCmdLine("Not converted: " + input.Problem);
+    return false;
+  }
   // Asked of the picture's header before the picture is read whole.
   if (app.CmdImageFormat.empty()) {
     if (const std::string limit = CheckCmdLineVideo(app.CmdInputFile, Config()); !limit.empty()) {

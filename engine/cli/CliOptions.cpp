@@ -13,6 +13,7 @@
 #include "CliWords.h"
 #include "Gif2VideoClass.h"
 #include "ImageFormatWords.h"
+#include "InputCheck.h"
 #include "MusicFile.h"
 #include "OutputLength.h"
 #include "OutputTitle.h"
@@ -99,21 +100,6 @@ bool IsListed(const std::string& list, const std::string& name) {
 }
 
 bool LooksLikeFolder(const std::string& word) { return word.back() == '/' || DirectoryExists(word); }
-
-// Why an input cannot be converted, in the words of what was given; "" when it is a picture.
-std::string InputProblem(const std::string& input) {
-  std::error_code error;
-  const auto status = std::filesystem::status(input, error);
-  if (!std::filesystem::exists(status)) return "\"" + input + "\" not found";
-  if (std::filesystem::is_directory(status)) return "\"" + input + "\" is a folder, not a picture";
-  if (!std::filesystem::is_regular_file(status)) return "\"" + input + "\" is not a file";
-  if (::access(input.c_str(), R_OK) != 0) return "Cannot read \"" + input + "\": permission denied";
-  if (ImageType(input) == ikUnknown) {
-    const std::string what = Lower(ExtractFileExt(input)) == ".gif" ? "is not a GIF" : "is not a picture";
-    return "\"" + input + "\" " + what + ": its content is none of GIF, BMP, JPEG or PNG";
-  }
-  return {};
-}
 
 const std::vector<TOptionName>& KnownOptions() {
   static const std::vector<TOptionName> known = {
@@ -358,7 +344,7 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   for (const std::string& input : inputs) {
     TCliTask entry;
     entry.Input = input;
-    entry.Problem = InputProblem(input);
+    entry.Problem = CheckInputFile(input).Problem;
     if (entry.Problem.empty()) {
       try {
         entry.Flag = taskOf(input, nullptr);

@@ -54,7 +54,7 @@ TEST(CliBatch, EveryGoodInputIsConvertedAndEachFailureNamed) {
     const char* words;  // what the failure says about it
   } cases[] = {
       {"broken.gif", "broken.gif"},
-      {"missing.gif", "missing.gif\" not found"},
+      {"missing.gif", "No such input file: \""},
       {"notes.gif", "notes.gif\" is not a GIF"},
       {"folder.gif", "folder.gif\" is a folder, not a picture"},
   };

@@ -146,7 +146,7 @@ TEST(CliOptions, InputsThatCannotBeReadFailAloneInTheirTurn) {
   testsupport::WriteFileBytes(dir.File("text.png"), {'h', 'i'});
   std::filesystem::create_directory(dir.File("folder"));
   struct Case { std::string input; const char* words; } cases[] = {
-      {dir.File("none.gif"), "none.gif\" not found"},
+      {dir.File("none.gif"), "No such input file: \""},
       {dir.File("folder"), "is a folder, not a picture"},
       {dir.File("text.gif"), "text.gif\" is not a GIF: its content is none of GIF, BMP, JPEG or PNG"},
       {dir.File("text.png"), "text.png\" is not a picture"},
@@ -212,7 +212,7 @@ TEST(CliOptions, AfterTwoDashesEveryWordIsAFile) {
   ASSERT_EQ(o.Tasks.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(o.Tasks[i].Input, expected[i]);
-    EXPECT_EQ(o.Tasks[i].Problem, "\"" + expected[i] + "\" not found");
+    EXPECT_EQ(o.Tasks[i].Problem, "No such input file: \"" + expected[i] + "\"");
   }
   // A lone dash is a file name too, before "--" as after it.
   EXPECT_EQ(ParseCommandLine(Args({"-", out})).Tasks.at(0).Input, "-");

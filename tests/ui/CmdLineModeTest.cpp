@@ -270,7 +270,8 @@ void CmdLineModeTest::refused_data() {
   QTest::newRow("quality above 100") << QStringList{"IN", "png", "101"} << 2 << "from 0 to 100";
   QTest::newRow("quality below 0") << QStringList{"IN", "frames", "jpeg", "-5"} << 2 << "from 0 to 100";
   // One line that names the file.
-  QTest::newRow("input is no picture") << QStringList{"notes.txt"} << 1 << "Invalid file type: notes.txt\n";
+  QTest::newRow("input is no picture") << QStringList{"notes.txt"} << 1
+                                       << "tolbex: Not converted: \"notes.txt\" is not a picture: its content is none of GIF, BMP, JPEG or PNG\n";
   QTest::newRow("broken GIF") << QStringList{"broken.gif", "b.avi"} << 1 << "broken.gif";
   // Read fine, beyond the encoder's limit: said before the run, in plain words.
   QTest::newRow("failed run") << QStringList{"wide.gif", "w.avi"} << 1 << "Not converted: The video encoder \"mpeg4\" takes frames at most 8188 pixels wide";
