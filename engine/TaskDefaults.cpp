@@ -65,6 +65,16 @@ TVideoOutputConfig FormatVideoDefaults(TVideoFormat format) {
   return video;
 }
 
+TVideoOutputConfig DefaultsVideoConfig(const TTaskDefaults& defaults) {
+  TVideoOutputConfig video = FormatVideoDefaults(defaults.Format);
+  if (defaults.FPS > 0) video.FPS = FormatFPS(defaults.Format, defaults.FPS);
+  if (defaults.Width > 0 && defaults.Height > 0) {
+    video.Width = defaults.Width;
+    video.Height = defaults.Height;
+  }
+  return video;
+}
+
 TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& facts, const TTaskDefaults& defaults) {
   TConvertFlagV task;
   task.InputFile = inputFile;
@@ -74,8 +84,7 @@ TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& f
   task.ImageQuality = defaults.ImageQuality;
   task.LoopAudio = true;
   TVideoOutputConfig& video = task.VideoConfig;
-  video = FormatVideoDefaults(defaults.Format);
-  if (defaults.FPS > 0) video.FPS = FormatFPS(defaults.Format, defaults.FPS);
+  video = DefaultsVideoConfig(defaults);
   task.KeepOriginalSize = defaults.Width <= 0 || defaults.Height <= 0;
   video.Width = task.KeepOriginalSize ? facts.Width : defaults.Width;
   video.Height = task.KeepOriginalSize ? facts.Height : defaults.Height;

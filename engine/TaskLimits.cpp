@@ -34,11 +34,26 @@ std::string EncoderAndMuxerProblem(TVideoFormat format, const std::string& encod
   return problem;
 }
 
+std::string EncoderOf(const TVideoOutputConfig& video) {
+  // No encoder named: the kit takes the format's own.
+  return video.VideoCodec.empty() ? TVideoOutputInfo(video.VideoFormat).DefVideoEncoder() : video.VideoCodec;
+}
+
 }  // namespace
 
+std::string VideoSettingsProblem(const TVideoOutputConfig& video, int64_t bitrate) {
+  // A side every encoder takes stands for the pictures' own, asked later.
+  constexpr int64_t kAnySide = 16;
+  const bool sized = video.Width > 0 && video.Height > 0;
+  const std::string encoder = EncoderOf(video);
+  std::string problem = EncoderAndMuxerProblem(video.VideoFormat, encoder, sized ? RoundUp4(video.Width) : kAnySide,
+                                               sized ? RoundUp4(video.Height) : kAnySide, video.FPS);
+  if (problem.empty() && bitrate != 0) problem = VideoBitrateProblem(encoder, bitrate);
+  return problem;
+}
+
 std::string VideoTaskProblem(const TVideoOutputConfig& video) {
-  // No encoder named: the kit takes the format's own.
-  const std::string encoder = video.VideoCodec.empty() ? TVideoOutputInfo(video.VideoFormat).DefVideoEncoder() : video.VideoCodec;
+  const std::string encoder = EncoderOf(video);
   std::string problem =
       EncoderAndMuxerProblem(video.VideoFormat, encoder, RoundUp4(video.Width), RoundUp4(video.Height), video.FPS);
   if (problem.empty()) problem = VideoBitrateProblem(encoder, video.VideoBitrate);

@@ -19,6 +19,7 @@
 #include "OutputTitle.h"
 #include "PlannedOutputs.h"
 #include "TaskDefaults.h"
+#include "TaskLimits.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
@@ -310,9 +311,9 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (const std::string problem = MusicFileProblem(base.AudioFile); !problem.empty()) RaiseError(problem);
 
   // The engine's default task, with what the options changed: every task of this command line
-  // is made here. Facts stand in for a picture's own when the check below has none.
-  auto taskOf = [&](const std::string& input, const TInputFacts* facts) {
-    TConvertFlagV task = facts ? DefaultTaskFlag(input, *facts, defaults) : DefaultTaskFlag(input, defaults);
+  // is made here.
+  auto taskOf = [&](const std::string& input) {
+    TConvertFlagV task = DefaultTaskFlag(input, defaults);
     if (!encoder.empty()) task.VideoConfig.VideoCodec = encoder;
     task.Speed = base.Speed;
     task.LoopTimes = base.LoopTimes;
@@ -327,16 +328,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   if (!series && (!encoder.empty() || defaults.FPS > 0 || defaults.Width > 0 || defaults.Quality == vqCustom)) {
     // What was given is checked once, before anything runs, by the rule every client asks;
     // the pictures' own sizes (and the rates made for them) are checked in their turn.
-    TInputFacts anyPicture;
-    anyPicture.Kind = ikGIF;
-    anyPicture.Width = anyPicture.Height = 16;
-    TConvertFlagV given = taskOf(std::string(), &anyPicture);
-    given.VideoConfig.VideoBitrate = 0;
-    std::string problem = PlannedOutputProblem(given, cmVideo);
-    // A rate past the task's 32-bit field is asked of the rule alone.
-    if (problem.empty() && defaults.Quality == vqCustom)
-      problem = VideoBitrateProblem(given.VideoConfig.VideoCodec, bitrate);
-    if (!problem.empty()) RaiseError(problem);
+    TVideoOutputConfig given = DefaultsVideoConfig(defaults);
+    if (!encoder.empty()) given.VideoCodec = encoder;
+    if (const std::string problem = VideoSettingsProblem(given, defaults.Quality == vqCustom ? bitrate : 0); !problem.empty())
+      RaiseError(problem);
     if (defaults.Quality == vqCustom) defaults.CustomBitrate = static_cast<int>(bitrate);
   }
 
@@ -347,7 +342,7 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
     entry.Problem = CheckInputFile(input).Problem;
     if (entry.Problem.empty()) {
       try {
-        entry.Flag = taskOf(input, nullptr);
+        entry.Flag = taskOf(input);
       } catch (const std::exception& e) {
         entry.Problem = e.what();
       }

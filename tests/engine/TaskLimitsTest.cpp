@@ -75,3 +75,26 @@ TEST(TaskLimits, TheAutomaticRateOfATakenSizeAndRateIsTaken) {
     }
   }
 }
+
+// Settings chosen before any picture is known: no size stands for the pictures' own.
+TEST(TaskLimits, SettingsWithoutAPictureAreAskedAsTheyAre) {
+  struct Case {
+    const char* name;
+    TVideoOutputConfig video;
+    int64_t bitrate;
+    const char* words;  // "" = taken
+  } cases[] = {
+      {"the format's own", Video(0, 0, 25), 0, ""},
+      {"a frame rate only", Video(0, 0, 1001), 0, "The AVI format takes at most 1000 frames per second, not 1001"},
+      {"a size named", Video(9000, 16, 25), 0, "at most 8188 pixels wide; these would be 9000x16"},
+      {"half a size is none", Video(9000, 0, 25), 0, ""},
+      {"a rate past 32 bits", Video(0, 0, 25), 5000000000LL, "takes bit rates from 1000 to 1000000000 bit/s"},
+      {"a rate in range", Video(0, 0, 25), 800000, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string problem = VideoSettingsProblem(c.video, c.bitrate);
+    if (*c.words == 0) EXPECT_EQ(problem, "");
+    else EXPECT_NE(problem.find(c.words), std::string::npos) << problem;
+  }
+}
