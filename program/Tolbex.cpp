@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   }
   // Arguments ask for a conversion: one that cannot start ends here rather than in the window.
   if (const std::string refused = tolbex::CheckCmdLine(args); !refused.empty()) {
-    std::fprintf(stderr, "tolbex: %s\n", refused.c_str());
+    std::fprintf(stderr, "tolbex: %s\n", framvex::WithShownName(refused, args.front()).c_str());
     return framvex::kExitRefused;
   }
   for (const std::string& notice : tolbex::CmdLineNotices(args)) std::fprintf(stderr, "tolbex: %s\n", notice.c_str());

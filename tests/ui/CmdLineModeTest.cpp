@@ -145,6 +145,8 @@ void CmdLineModeTest::wordsBeforeTheFiles_data() {
   QTest::newRow("unknown option") << QStringList{"--bogus", "IN"} << 2 << "" << "tolbex: unknown option --bogus";
   // After "--" every word is a file: "--help" is then one that does not exist.
   QTest::newRow("options ended") << QStringList{"--", "--help"} << 2 << "" << "tolbex: No such input file: \"--help\"";
+  QTest::newRow("a missing name with a newline") << QStringList{"a\nmissing.gif"} << 2 << ""
+                                                << "tolbex: No such input file: $'a\\nmissing.gif' (";
   QTest::newRow("more words than a form takes") << QStringList{"IN", "a", "b", "c", "d", "e"} << 2 << ""
                                                 << "tolbex: Too many arguments (6): the forms take at most 4";
 }
