@@ -167,6 +167,26 @@ TEST(CliBatch, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnything) {
   }
 }
 
+// A name may hold a newline: each line of the run still says one thing, the name quoted as a
+// shell reads it back.
+TEST(CliBatch, NamesWithControlCharactersAreQuoted) {
+  TTempDir dir;
+  MakeGif(dir.File("a\nb.gif"), Animation());
+  const std::string out = dir.File("out/");
+  std::string text;
+  EXPECT_EQ(RunClient({dir.File("a\nb.gif"), dir.File("c\td.gif"), out}, &text), 1) << text;
+  EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"a\nb.avi"}));
+  EXPECT_TRUE(Has(text, "$'" + dir.File("a\\nb.gif") + "' done: $'" + out + "a\\nb.avi'")) << text;
+  EXPECT_TRUE(Has(text, "$'" + dir.File("c\\td.gif") + "' failed: No such input file: $'" + dir.File("c\\td.gif") + "'"))
+      << text;
+  EXPECT_TRUE(Has(text, "Failed:\n  $'" + dir.File("c\\td.gif") + "'\n")) << text;
+  EXPECT_FALSE(Has(text, "\t")) << text;
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos && at + 1 < text.size(); ++at)
+    EXPECT_TRUE(text[at + 1] == '[' || text.compare(at + 1, 2, "  ") == 0 || text.compare(at + 1, 6, "Failed") == 0 ||
+                text.compare(at + 1, 8, "Finished") == 0)
+        << "a line broken by a name:\n" << text;
+}
+
 TEST(CliBatch, ValuesThatMakeNoSenseAreRefusedWithTheirLimits) {
   TTempDir dir;
   MakeGif(dir.File("a.gif"), Animation());
