@@ -75,11 +75,10 @@ std::string CmdLineHelpText(const std::string& programName) {
   return "Usage:\n"
          "  " + p + "                                    open the window\n" +
          Forms(p) +
-         "\n"
-         "  " + p + " --version                          print the version\n"
+         "  " + p + " --help | --version                 print this text, or the version\n"
          "After -- every word is a file name.\n"
          "\n"
-         "INPUT is a GIF, BMP, JPEG or PNG file. " + framvex::ImageWordsHelpText() +
+         "INPUT is a GIF, BMP, JPEG or PNG file.\n" + framvex::ImageWordsHelpText() +
          "Pictures are named after INPUT and numbered from 1, with as many digits as the frame\n"
          "count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.\n"
          "A conversion from the command line shows no window and asks nothing: it writes its\n"
