@@ -1,10 +1,6 @@
 #include "CmdLineCheck.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
 #include "CmdLine.h"
