@@ -21,9 +21,9 @@
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
-#include "ShownName.h"
 #include "ProgramIcon.h"
 #include "RuntimeFolder.h"
+#include "ShownName.h"
 
 namespace {
 
