@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -151,6 +152,8 @@ void TMainForm::EndRunUI() {
   SwapRunButton(btnConvert, btnCancel);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(true);
   EnableTaskControls(true);
+  // Files another start handed over during the run.
+  if (!FOutsideFiles.isEmpty()) QTimer::singleShot(0, this, [this] { AddOutsideFiles(); });
 }
 
 void TMainForm::CancelRun() {
