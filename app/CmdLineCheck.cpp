@@ -85,7 +85,8 @@ std::string CmdLineHelpText(const std::string& programName) {
   return "Usage:\n" + FormRow(p, "open the window") +
          FormRow(p + " --add FILE...", "open the window with FILE... in its list, or\nadd them to the list of the open window") +
          Forms(p) +
-         "  " + p + " --help | --version                 print this text, or the version\n"
+         "  " + p + " --help | -h                        print this text\n"
+         "  " + p + " --version                          print the version\n"
          "After -- every word is a file name.\n"
          "\n"
          "INPUT is a GIF, BMP, JPEG or PNG file.\n" + framvex::ImageWordsHelpText() +
