@@ -1,6 +1,7 @@
 #include "GSTask.h"
 
 #include "framvex/graphics/ImageIO.h"
+#include "framvex/OutputTitle.h"
 #include "framvex/util/FileUtils.h"
 #include "framvex/util/Rounding.h"
 #include "framvex/video/VideoOutputInfo.h"
@@ -27,7 +28,7 @@ TGSTask MakeDefaultTask(const std::string& fileName, const framvex::TTaskDefault
   const framvex::TConvertFlagV flag = framvex::DefaultTaskFlag(fileName, facts, defaults);
   TGSTask task;
   task.InputFile = fileName;
-  task.OutputTitle = framvex::PureFileName(fileName);
+  task.OutputTitle = framvex::DefaultOutputTitle(fileName);
   ApplyFacts(task, facts);
   task.SizeMode = smOriginal;
   task.AutoBackColor = flag.AutoBackColor;

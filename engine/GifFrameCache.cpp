@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "util/Cores.h"
+#include "framvex/util/Cores.h"
 
 namespace framvex {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "framvex/util/Cores.h"
 #include "framvex/util/FileReplace.h"
 #include "ImageSeries.h"
-#include "util/Cores.h"
 
 namespace framvex {
 

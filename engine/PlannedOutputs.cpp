@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <map>
 
+#include "framvex/TaskLimits.h"
 #include "framvex/util/FileReplace.h"
 #include "framvex/util/FileUtils.h"
 #include "ImageSeries.h"
 #include "SeriesFiles.h"
-#include "TaskLimits.h"
 
 namespace framvex {
 

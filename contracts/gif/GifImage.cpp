@@ -264,7 +264,7 @@ private:
                  std::to_string(height) + " is out of range");
     }
     // Refused before any picture of that size exists.
-    if (!ImageSizeFits(width, height)) RaiseError(TooLargeText("\"" + FFileName + "\"", width, height));
+    if (!ImageSizeFits(width, height)) RaiseError(TooLargeText("\"" + FFileName + "\"", width, height, "screen"));
     FGlobalPalette = MakePalette(FGif->SColorMap);
     FImage.FBackgroundColor = 0;
     if (FGif->SColorMap != nullptr && FGif->SBackGroundColor < FGif->SColorMap->ColorCount) {

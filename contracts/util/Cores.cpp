@@ -1,4 +1,4 @@
-#include "Cores.h"
+#include "framvex/util/Cores.h"
 
 #include <sched.h>
 

@@ -13,8 +13,8 @@ extern "C" {
 #include "EncoderThreads.h"
 #include "EncoderTuning.h"
 #include "FFHandles.h"
+#include "framvex/util/Cores.h"
 #include "framvex/util/FileUtils.h"
-#include "util/Cores.h"
 
 namespace framvex {
 

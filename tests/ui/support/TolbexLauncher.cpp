@@ -28,7 +28,10 @@ void StartTolbex(QProcess& process, const QString& folder, const QStringList& ar
   QDir().mkpath(runtime);
   QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-  for (const QString& entry : environment) env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+  for (const QString& entry : environment) {
+    if (entry.startsWith(QLatin1Char('-'))) env.remove(entry.mid(1));
+    else env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+  }
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(workingDir.isEmpty() ? folder : workingDir);
   process.start(TolbexProgram(), args);

@@ -18,7 +18,7 @@ struct TTolbexRun {
 
 QString TolbexProgram();
 // Folder: the test's own; the home is Folder/home, the runtime folder Folder/run. Environment:
-// extra "NAME=value" entries. WorkingDir: where it starts; empty: Folder.
+// extra "NAME=value" entries, or "-NAME" to leave NAME out. WorkingDir: where it starts; empty: Folder.
 void StartTolbex(QProcess& process, const QString& folder, const QStringList& args,
                  TTolbexDisplay display = TTolbexDisplay::None, const QStringList& environment = {},
                  const QString& workingDir = {});
