@@ -27,6 +27,14 @@ std::string CorpusDir();
 std::vector<std::string> CorpusGifs();  // full names, sorted
 std::string BinDir();                   // where the build puts programs
 
+// Sanitized builds reserve terabytes of shadow memory: tests that limit the address space
+// (ulimit -v) skip there.
+#ifdef TOLBEX_TEST_SANITIZED
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 struct TGifColor {
   uint8_t R = 0, G = 0, B = 0;
 };
