@@ -3,6 +3,7 @@
 #include "gif/GifImage.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
+#include "util/InputFile.h"
 #include "util/Rounding.h"
 #include "video/VideoOutputInfo.h"
 
@@ -11,6 +12,7 @@ namespace framvex {
 namespace {
 
 TImageKind CheckedKind(const std::string& fileName) {
+  if (const std::string refusal = NotARegularFileText(fileName); !refusal.empty()) RaiseError(refusal);
   const int kind = ImageType(fileName);
   if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\r\n" + fileName);
   return static_cast<TImageKind>(kind);

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the test suites: temporary folders, the GIF corpus, GIFs made on the fly.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,24 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& data);
 // Runs a shell command; returns its exit status.
 int RunCommand(const std::string& command, std::string* output = nullptr);
+
+// A named pipe made at FileName, with a thread that waits for a reader and hands it Bytes (at
+// most a pipe's buffer, 64 KiB). A program that opens the pipe gets a whole file's worth, so
+// code that should refuse it reads it instead of hanging the test; code that refuses it never
+// opens it, and the object's end releases the thread.
+class TFifoFeeder {
+public:
+  TFifoFeeder(const std::string& fileName, std::vector<uint8_t> bytes);
+  ~TFifoFeeder();
+  TFifoFeeder(const TFifoFeeder&) = delete;
+  TFifoFeeder& operator=(const TFifoFeeder&) = delete;
+  // True once some reader opened the pipe (before the end).
+  bool WasOpened() const;
+
+private:
+  struct TState;
+  std::unique_ptr<TState> FState;
+};
 
 }  // namespace testsupport
 
