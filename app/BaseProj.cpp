@@ -427,6 +427,11 @@ TProjObjFactory FindProjClass(const std::string& className) {
 
 // ---- TBaseConfig ----
 
+namespace {
+// Far above any real settings file; a larger one is not read into memory.
+constexpr int64_t kMaxSettingsBytes = int64_t{64} << 20;
+}  // namespace
+
 TBaseConfig::TBaseConfig(TPersistent* parent) : TProjObj(parent), FSettingsFile(ProgramDir() + "ConfigSet.xml") {}
 
 void TBaseConfig::Load() {
@@ -434,7 +439,9 @@ void TBaseConfig::Load() {
   std::string problem;
   try {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(FSettingsFile.c_str(), kParseOptions);
+    // Through our reader: a pipe or a device put in the file's place is refused, not waited on.
+    const std::vector<uint8_t> bytes = framvex::ReadWholeFile(FSettingsFile, kMaxSettingsBytes);
+    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size(), kParseOptions);
     if (parsed) {
       LoadFromNode(document.document_element());
       FLoaded = true;
@@ -468,8 +475,7 @@ void TBaseConfig::Load() {
 std::string TBaseConfig::UnreadableFileCopy() const { return FSettingsFile + ".bad"; }
 
 void TBaseConfig::KeepUnreadableFile() {
-  constexpr int64_t kMaxKeptBytes = int64_t{64} << 20;
-  framvex::ReplaceFileContents(UnreadableFileCopy(), framvex::ReadWholeFile(FSettingsFile, kMaxKeptBytes));
+  framvex::ReplaceFileContents(UnreadableFileCopy(), framvex::ReadWholeFile(FSettingsFile, kMaxSettingsBytes));
   FUnreadableFileKept = true;
 }
 

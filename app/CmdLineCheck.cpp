@@ -12,6 +12,7 @@
 #include "TaskDefaults.h"
 #include "PlannedOutputs.h"
 #include "util/FileUtils.h"
+#include "util/InputFile.h"
 
 namespace tolbex {
 
@@ -70,6 +71,7 @@ std::string CheckCmdLine(const std::vector<std::string>& args) {
     return "No such input file: \"" + input + "\" (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)";
   }
   if (::access(input.c_str(), R_OK) != 0) return "Cannot read \"" + input + "\": " + std::strerror(errno);
+  if (const std::string refusal = framvex::NotARegularFileText(input); !refusal.empty()) return refusal;
   if (!cmd.CmdImageFormat.empty() && (cmd.CmdImageQuality < 0 || cmd.CmdImageQuality > 100)) {
     return "The picture quality must be a number from 0 to 100, not " + std::to_string(cmd.CmdImageQuality);
   }

@@ -50,6 +50,16 @@ void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDe
   }
 }
 
+// A task that converted only part of its input says so on its row; a new run clears it.
+void ShowTaskWarning(QTreeWidgetItem* row, const std::string& warning) {
+  const QString text = QString::fromStdString(warning);
+  if (!text.isEmpty()) row->setText(tcProgress, QStringLiteral("Cut short"));
+  for (int column : {int(tcNumber), int(tcFileName), int(tcProgress)}) {
+    row->setToolTip(column, text);
+    row->setData(column, Qt::AccessibleDescriptionRole, text);
+  }
+}
+
 }  // namespace
 
 void TMainForm::ConnectRunControls() {
@@ -90,6 +100,7 @@ void TMainForm::btnConvertClick(QObject* sender) {
       task->Checked = row->checkState(tcNumber) == Qt::Checked;
       row->setIcon(tcNumber, TaskIcon(TaskImageIndex(*task)));
       row->setText(tcProgress, QString());
+      ShowTaskWarning(row, {});
       if (task->Checked) ++checked;
     }
     if (checked == 0) {
@@ -213,11 +224,13 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
         if (task) std::cerr << "Converted " << task->InputFile << " to " << FCmdLineOutput << std::endl;
+        if (!m.WarningText().empty()) std::cerr << m.WarningText() << std::endl;
         break;
       }
       if (row) {
         row->setIcon(tcNumber, TaskIcon(tiDone));
         row->setText(tcProgress, QStringLiteral("100%"));
+        ShowTaskWarning(row, m.WarningText());
         lvTask->scrollToItem(row);
       }
       ShowRunProgress(index, m.TaskCount());

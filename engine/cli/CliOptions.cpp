@@ -19,6 +19,7 @@
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
+#include "util/InputFile.h"
 #include "util/Rounding.h"
 #include "video/EncoderLimits.h"
 #include "video/VideoOutputInfo.h"
@@ -81,7 +82,7 @@ std::string InputProblem(const std::string& input) {
   const auto status = std::filesystem::status(input, error);
   if (!std::filesystem::exists(status)) return "\"" + input + "\" not found";
   if (std::filesystem::is_directory(status)) return "\"" + input + "\" is a folder, not a picture";
-  if (!std::filesystem::is_regular_file(status)) return "\"" + input + "\" is not a file";
+  if (const std::string refusal = NotARegularFileText(input); !refusal.empty()) return refusal;
   if (::access(input.c_str(), R_OK) != 0) return "Cannot read \"" + input + "\": permission denied";
   if (ImageType(input) == ikUnknown) {
     const std::string what = Lower(ExtractFileExt(input)) == ".gif" ? "is not a GIF" : "is not a picture";
@@ -224,6 +225,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
         RaiseError(DirectoryExists(base.AudioFile) ? "The music \"" + base.AudioFile + "\" is a folder, not a file"
                                                    : "Music file not found: \"" + base.AudioFile + "\"");
       }
+      if (const std::string refusal = NotARegularFileText(base.AudioFile); !refusal.empty())
+        RaiseError("The music " + refusal.substr(refusal.find('"')));
     } else if (a == "--no-loop-audio") {
       base.LoopAudio = false;
     } else if (a == "--background") {

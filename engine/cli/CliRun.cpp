@@ -312,7 +312,11 @@ void TCliRun::Handle() {
           Emit(index, TLineKind::lkProgress, head + " " + std::to_string(m.Percent()) + "%");
         }
         break;
-      case TRunMessageKind::rmTaskDone: Emit(index, TLineKind::lkNote, head + " done: " + task.Flag.OutputPath); break;
+      case TRunMessageKind::rmTaskDone:
+        Emit(index, TLineKind::lkNote, head + " done: " + task.Flag.OutputPath);
+        // Shown even when quiet: the output lacks what the input lost.
+        if (!m.WarningText().empty()) Emit(index, TLineKind::lkLine, head + ": " + m.WarningText());
+        break;
       case TRunMessageKind::rmFailure:
         if (m.IsCancel()) Emit(index, TLineKind::lkNote, head + " cancelled");
         else Emit(index, TLineKind::lkLine, head + " failed: " + OneLine(m.FailureText()));
