@@ -3,6 +3,7 @@
 #include "gif/GifImage.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
+#include "util/FileUtils.h"
 #include "util/InputFile.h"
 #include "util/Rounding.h"
 #include "video/VideoOutputInfo.h"
@@ -12,7 +13,9 @@ namespace framvex {
 namespace {
 
 TImageKind CheckedKind(const std::string& fileName) {
-  if (const std::string refusal = NotARegularFileText(fileName); !refusal.empty()) RaiseError(refusal);
+  // A pipe or a device says what it is; a folder is no picture, as ever.
+  if (const std::string refusal = NotARegularFileText(fileName); !refusal.empty() && !DirectoryExists(fileName))
+    RaiseError(refusal);
   const int kind = ImageType(fileName);
   if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\r\n" + fileName);
   return static_cast<TImageKind>(kind);

@@ -187,6 +187,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   TBaseForm::closeEvent(event);
+  // The hidden window of the command line leaves its settings to the destructor, and the log.
+  if (event->isAccepted() && !FCmdLineRun) SaveSettingsAtClose(true);
 }
 
 framvex::TOverwriteFlag TMainForm::AskOverwrite(const std::string& fileName, int existingCount) {
