@@ -12,6 +12,7 @@
 
 #include "CliWords.h"
 #include "Gif2VideoClass.h"
+#include "MemoryBudget.h"
 #include "OutputLength.h"
 #include "OutputTitle.h"
 #include "PlannedOutputs.h"
@@ -98,6 +99,7 @@ const std::vector<TOptionName>& KnownOptions() {
       {"--speed", "", true},        {"--loop-times", "", true},   {"--duration", "", true},
       {"--music", "", true},        {"--no-loop-audio", "", false}, {"--background", "", true},
       {"--quiet", "-q", false},     {"--overwrite", "", false},   {"--jobs", "", true},
+      {"--memory", "", true},
   };
   return known;
 }
@@ -141,6 +143,9 @@ std::string UsageText() {
          "  --overwrite            replace existing outputs without asking\n"
          "  --jobs N               tasks converted side by side (default: one per core it may\n"
          "                         use); lines and questions still come in the inputs' order\n"
+         "  --memory SIZE          what the tasks side by side may take together, by the\n"
+         "                         estimate of each from its picture's size (default: three\n"
+         "                         quarters of the machine's memory), e.g. 8G or 512M\n"
          "  -q, --quiet            print nothing but errors\n"
          "  --help, -h             show this text\n"
          "  --version              show the program's version\n"
@@ -244,6 +249,11 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     } else if (a == "--overwrite") {
       result.Overwrite = true;
+      continue;
+    } else if (a == "--memory") {
+      const std::string v = value();
+      result.MemoryBytes = ParseMemorySize(v);
+      if (result.MemoryBytes < 0) BadValue(a, v, "a size from 64M up, such as 512M or 8G");
       continue;
     } else if (a == "--jobs") {
       result.Jobs = static_cast<size_t>(ParseInt(a, value(), 1, kMaxJobs, "tasks side by side, 1 to " + std::to_string(kMaxJobs)));

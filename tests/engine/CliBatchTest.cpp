@@ -207,6 +207,8 @@ TEST(CliBatch, ValuesThatMakeNoSenseAreRefusedWithTheirLimits) {
       {"background for PNG", {"--background", "FF0000", a, series, "png"}, 2, "transparency"},
       {"several inputs, one file", {a, a, video}, 2, "output folder"},
       {"unknown encoder", {"--encoder", "nosuchcodec", a, video}, 2, "nosuchcodec"},
+      {"memory below 64M", {"--memory", "10M", a, video}, 2, "a size from 64M up"},
+      {"memory that is no size", {"--memory=lots", a, video}, 2, "a size from 64M up"},
       {"a flag with a value", {"--overwrite=yes", a, video}, 2, "takes no value"},
       {"empty input and output", {"", ""}, 2, "Argument 1 is empty"},
       {"empty output", {a, ""}, 2, "Argument 2 is empty"},
