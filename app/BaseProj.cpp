@@ -475,6 +475,9 @@ void TBaseConfig::Load() {
 std::string TBaseConfig::UnreadableFileCopy() const { return FSettingsFile + ".bad"; }
 
 void TBaseConfig::KeepUnreadableFile() {
+  // A link to a device or a pipe is no settings file to copy, nor one to replace after.
+  if (const std::string reason = framvex::NotAFileReason(FSettingsFile); !reason.empty())
+    framvex::RaiseError("Cannot copy \"" + FSettingsFile + "\": " + reason);
   framvex::ReplaceFileContents(UnreadableFileCopy(), framvex::ReadWholeFile(FSettingsFile, kMaxSettingsBytes));
   FUnreadableFileKept = true;
 }

@@ -6,32 +6,14 @@
 #include <unistd.h>
 
 #include "Errors.h"
+#include "FileReplace.h"
 #include "SystemErrorText.h"
 
 namespace framvex {
 
-namespace {
-
-std::string KindText(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-// "" when Mode is a regular file; a folder keeps the system's own text.
-std::string RefusalText(const std::string& fileName, mode_t mode) {
-  if (S_ISREG(mode)) return {};
-  if (S_ISDIR(mode)) return "Cannot read \"" + fileName + "\": " + SystemErrorText(EISDIR);
-  return "\"" + fileName + "\" is " + KindText(mode) + ", not a file";
-}
-
-}  // namespace
-
 std::string NotARegularFileText(const std::string& fileName) {
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) != 0) return {};
-  return RefusalText(fileName, info.st_mode);
+  const std::string reason = NotAFileReason(fileName);
+  return reason.empty() ? std::string() : "Cannot read \"" + fileName + "\": " + reason;
 }
 
 TInputFile::TInputFile(const std::string& fileName) {
@@ -41,8 +23,13 @@ TInputFile::TInputFile(const std::string& fileName) {
   if (FFd < 0) RaiseError("Cannot read \"" + fileName + "\": " + SystemErrorText(errno));
   struct stat info {};
   std::string problem;
-  if (::fstat(FFd, &info) != 0) problem = "Cannot read \"" + fileName + "\": " + SystemErrorText(errno);
-  else problem = RefusalText(fileName, info.st_mode);
+  if (::fstat(FFd, &info) != 0) {
+    problem = "Cannot read \"" + fileName + "\": " + SystemErrorText(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    // Put there between the look and the open: said in the same words, through the descriptor.
+    const std::string reason = NotAFileReason("/proc/self/fd/" + std::to_string(FFd));
+    problem = "Cannot read \"" + fileName + "\": " + (reason.empty() ? std::string("it is not a file") : reason);
+  }
   // Reads of a regular file never wait for a writer; blocking reads keep the readers simple.
   if (problem.empty()) {
     const int flags = ::fcntl(FFd, F_GETFL);

@@ -13,7 +13,8 @@ namespace framvex {
 
 class FRAMVEX_API TInputFile {
 public:
-  // Raises "Cannot read "<name>": <system text>" or ""<name>" is a named pipe, not a file".
+  // Raises "Cannot read "<name>": <system text>" or "Cannot read "<name>": it is a named pipe,
+  // not a file" (the words of the rule for outputs).
   explicit TInputFile(const std::string& fileName);
   ~TInputFile();
   TInputFile(const TInputFile&) = delete;

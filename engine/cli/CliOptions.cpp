@@ -230,8 +230,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
         RaiseError(DirectoryExists(base.AudioFile) ? "The music \"" + base.AudioFile + "\" is a folder, not a file"
                                                    : "Music file not found: \"" + base.AudioFile + "\"");
       }
-      if (const std::string refusal = NotARegularFileText(base.AudioFile); !refusal.empty())
-        RaiseError("The music " + refusal.substr(refusal.find('"')));
+      if (const std::string reason = NotAFileReason(base.AudioFile); !reason.empty())
+        RaiseError("The music file \"" + base.AudioFile + "\" cannot be opened: " + reason);
     } else if (a == "--no-loop-audio") {
       base.LoopAudio = false;
     } else if (a == "--background") {

@@ -534,7 +534,7 @@ TEST_F(GSConfigTest, ANamedPipeAsTheSettingsFileIsNeitherWaitedOnNorWritten) {
   config.Load();
   EXPECT_FALSE(config.Loaded());
   EXPECT_NE(config.DefFPS(), 12);
-  EXPECT_NE(log.Text().find("\"" + File() + "\" is a named pipe, not a file"), std::string::npos) << log.Text();
+  EXPECT_NE(log.Text().find("\"" + File() + "\": it is a named pipe, not a file"), std::string::npos) << log.Text();
   EXPECT_NE(testsupport::ErrorOf([&] { config.Save(true); }).find("is a named pipe, not a file"), std::string::npos);
   EXPECT_FALSE(feeder.WasOpened());
   EXPECT_TRUE(std::filesystem::is_fifo(File()));

@@ -10,7 +10,9 @@
 
 #include "TestSupport.h"
 #include "gif/GifImage.h"
+#include "LogoPicture.h"
 #include "graphics/ImageIO.h"
+#include "graphics/TiffCodec.h"
 #include "util/FileUtils.h"
 #include "util/InputFile.h"
 
@@ -32,6 +34,8 @@ const std::vector<TReaderCase>& Readers() {
       {"LoadGPImage", [](const std::string& f) { (void)LoadGPImage(f); }},
       {"GifScreenSize", [](const std::string& f) { int w = 0, h = 0; EXPECT_FALSE(GifScreenSize(f, w, h)); }},
       {"TGIFImage", [](const std::string& f) { TGIFImage gif; gif.LoadFromFile(f); }},
+      {"LoadTiff", [](const std::string& f) { (void)LoadTiff(f, "\"" + f + "\""); }},
+      {"LoadLogoPicture", [](const std::string& f) { (void)LoadLogoPicture(f); }},
   };
   return readers;
 }
@@ -56,7 +60,7 @@ TEST(InputFile, EveryReaderRefusesANamedPipeWithoutOpeningIt) {
       EXPECT_FALSE(feeder.WasOpened());
     }
     if (std::string(reader.Name) == "ImageType" || std::string(reader.Name) == "GifScreenSize") continue;
-    EXPECT_NE(error.find("\"" + pipe + "\" is a named pipe, not a file"), std::string::npos) << error;
+    EXPECT_NE(error.find("Cannot read \"" + pipe + "\": it is a named pipe, not a file"), std::string::npos) << error;
   }
 }
 
@@ -79,8 +83,9 @@ TEST(InputFile, DevicesAndSocketsAreRefusedByWhatTheyAre) {
   if (haveDevice) cases.push_back({device, "a device"});
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File);
-    EXPECT_EQ(NotARegularFileText(c.File), "\"" + c.File + "\" is " + c.Kind + ", not a file");
-    EXPECT_EQ(ErrorOf([&] { (void)ReadWholeFile(c.File, 1 << 20); }), "\"" + c.File + "\" is " + c.Kind + ", not a file");
+    const std::string refusal = "Cannot read \"" + c.File + "\": it is " + c.Kind + ", not a file";
+    EXPECT_EQ(NotARegularFileText(c.File), refusal);
+    EXPECT_EQ(ErrorOf([&] { (void)ReadWholeFile(c.File, 1 << 20); }), refusal);
     EXPECT_EQ(ImageType(c.File), ikUnknown);
   }
   ::close(sock);

@@ -389,7 +389,7 @@ TEST_F(MergeTest, MusicThatIsANamedPipeIsRefusedUnopened) {
   TMergeRun run(Video, pipe, output, true);
   run.Run();
   ASSERT_EQ(run.Errors.size(), 1u);
-  EXPECT_EQ(run.Errors[0], "The music file \"" + pipe + "\" is a named pipe, not a file");
+  EXPECT_EQ(run.Errors[0], "The music file \"" + pipe + "\" cannot be opened: it is a named pipe, not a file");
   EXPECT_FALSE(feeder.WasOpened());
   EXPECT_FALSE(FileExists(output));
 }

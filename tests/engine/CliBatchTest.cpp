@@ -59,7 +59,7 @@ TEST(CliBatch, EveryGoodInputIsConvertedAndEachFailureNamed) {
       {"missing.gif", "missing.gif\" not found"},
       {"notes.gif", "notes.gif\" is not a GIF"},
       {"folder.gif", "folder.gif\" is a folder, not a picture"},
-      {"pipe.gif", "pipe.gif\" is a named pipe, not a file"},
+      {"pipe.gif", "pipe.gif\": it is a named pipe, not a file"},
   };
   const std::string summary = text.substr(text.find("Finished:"));
   for (const Case& c : cases) {

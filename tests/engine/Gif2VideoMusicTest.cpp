@@ -77,7 +77,7 @@ TEST(Gif2VideoMusic, MusicThatIsANamedPipeIsRefusedBeforeEncoding) {
   config.Handle = &target;
   TGif2Video conv(task, config);
   EXPECT_EQ(ErrorOf([&] { conv.ConvertToVideo(); }),
-            "The music \"" + dir.File("music.wav") + "\" is a named pipe, not a file");
+            "The music file \"" + dir.File("music.wav") + "\" cannot be opened: it is a named pipe, not a file");
   EXPECT_FALSE(feeder.WasOpened());
   EXPECT_TRUE(target.Of(WM_GIF_PROGRESS).empty());
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.gif", "music.wav"}));
