@@ -42,6 +42,8 @@ public:
   int OutWidth() const { return FOutWidth; }
   int OutHeight() const { return FOutHeight; }
   void PostSuccessMessage();
+  // What the task-done message says beside the success; empty for most.
+  const std::string& WarningText() const { return FWarningText; }
 
 protected:
   // The shared encoding steps; the subclass has set the output size.

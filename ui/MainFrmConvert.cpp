@@ -30,6 +30,7 @@
 #include "OverwriteFrm.h"
 #include "RunLimits.h"
 #include "RunMessageTarget.h"
+#include "RunSummary.h"
 #include "StrUtils.h"
 #include "TaskIcons.h"
 #include "TaskListView.h"
@@ -48,16 +49,6 @@ void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDe
   } else if (percent / 10 != lastDecile) {
     lastDecile = percent / 10;
     std::cerr << line << std::endl;
-  }
-}
-
-// A task that converted only part of its input says so on its row; a new run clears it.
-void ShowTaskWarning(QTreeWidgetItem* row, const std::string& warning) {
-  const QString text = QString::fromStdString(warning);
-  if (!text.isEmpty()) row->setText(tcProgress, QStringLiteral("Cut short"));
-  for (int column : {int(tcNumber), int(tcFileName), int(tcProgress)}) {
-    row->setToolTip(column, text);
-    row->setData(column, Qt::AccessibleDescriptionRole, text);
   }
 }
 
@@ -101,7 +92,7 @@ void TMainForm::btnConvertClick(QObject* sender) {
       task->Checked = row->checkState(tcNumber) == Qt::Checked;
       row->setIcon(tcNumber, TaskIcon(TaskImageIndex(*task)));
       row->setText(tcProgress, QString());
-      ShowTaskWarning(row, {});
+      ClearTaskEnd(row);
       if (task->Checked) ++checked;
     }
     if (checked == 0) {
@@ -150,6 +141,9 @@ void TMainForm::BeginRunUI() {
   FConverting = true;
   SwapRunButton(btnCancel, btnConvert);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(false);
+  // The run took its tasks when it started: ticks now would be ignored.
+  lvTask->SetChecksLocked(true);
+  cbxCheck->setEnabled(false);
   EnableTaskControls(false);
 }
 
@@ -159,6 +153,8 @@ void TMainForm::EndRunUI() {
   FConverting = false;
   SwapRunButton(btnConvert, btnCancel);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(true);
+  lvTask->SetChecksLocked(false);
+  cbxCheck->setEnabled(true);
   EnableTaskControls(true);
   // Files another start handed over during the run.
   if (!FOutsideFiles.isEmpty()) QTimer::singleShot(0, this, [this] { AddOutsideFiles(); });
@@ -205,15 +201,28 @@ framvex::TOverwriteFlag TMainForm::AskOverwrite(const std::string& fileName, int
 void TMainForm::ShowRunProgress(int index, int count) {
   if (count > 0) ProgressBar1->setValue((index + 1) * 100 / count);
   lblProgress->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
-  lblProgress->adjustSize();
+  // Room for the run's largest count, so the label neither grows nor is cut as it counts.
+  FRunProgressWidth = lblProgress->fontMetrics().horizontalAdvance(QStringLiteral("%1 / %1").arg(count)) + 2;
+  LayoutRunProgress();
   ProgressBar1->show();
   lblProgress->show();
+}
+
+void TMainForm::LayoutRunProgress() {
+  const int paneWidth = pnlLeft->width();
+  const int labelWidth = std::max(FRunProgressWidth, 30);
+  const int labelLeft = paneWidth - labelWidth - 8;
+  lblProgress->setGeometry(labelLeft, 7, labelWidth, 16);
+  ProgressBar1->setGeometry(128, 7, std::max(labelLeft - 11 - 128, 40), 16);
 }
 
 void TMainForm::RunMessage(const framvex::TMessage& message) {
   // While the window is destroyed the project is gone first; a cancelled run's late messages
   // must not move a newer one.
-  if (!FProj || !FProj->HandleRunMessage(message)) return;
+  if (!FProj) return;
+  // A report the worker had on its way when its run ended moves no row shown as ended.
+  const bool runEnded = FProj->LastRun().State != TRunState::rsRunning;
+  if (!FProj->HandleRunMessage(message) || runEnded) return;
   const framvex::TRunMessage m(message);
   const int index = m.TaskIndex();
   // The run's own task, whatever became of the list since Cancel; none when it was removed.
@@ -237,45 +246,106 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
         break;
       }
       if (row) {
-        row->setIcon(tcNumber, TaskIcon(tiDone));
-        row->setText(tcProgress, QStringLiteral("100%"));
-        ShowTaskWarning(row, m.WarningText());
+        ShowTaskEnd(row, {framvex::TTaskResult::trConverted, {}, m.WarningText()});
         lvTask->scrollToItem(row);
       }
       ShowRunProgress(index, m.TaskCount());
       break;
     case framvex::TRunMessageKind::rmFailure:
-      if (row) row->setIcon(tcNumber, TaskIcon(tiFailed));
-      EndRunUI();
-      if (FCmdLineRun && ::isatty(STDERR_FILENO)) std::cerr << "\n";
-      if (!m.IsCancel()) {
-        const std::string text = "Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText();
-        if (FCmdLineRun)
-          TellCmdLine(text);
-        else
-          MsgBox(text, mbOK, 3, 1);
-      } else if (const framvex::TRunOutcome* outcome = m.Outcome()) {
-        // A cancel the worker noticed between frames ends the run here, without an end-of-run
-        // message; the tasks done before it still deserve the question.
-        AskToOpenOutput(outcome->Converted, outcome->FirstConverted);
+      if (row) {
+        ShowTaskEnd(row, {m.IsCancel() ? framvex::TTaskResult::trCancelled : framvex::TTaskResult::trFailed,
+                          m.FailureText()});
       }
-      break;
-    case framvex::TRunMessageKind::rmFinish:
-      EndRunUI();
-      AskToOpenOutput(m.CompletedCount(), m.TaskIndex());
+      if (FCmdLineRun) {
+        if (::isatty(STDERR_FILENO)) std::cerr << "\n";
+        if (!m.IsCancel()) TellCmdLine("Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText());
+        EndRunUI();
+      } else if (m.IsCancel()) {
+        // The run has stopped; the end of run, if it follows, tells the rest.
+        EndRunUI();
+      }
+      // Otherwise a run that goes on after failures: the row tells, the end of run sums up.
       break;
     default:
       break;
+  }
+  if (const framvex::TRunOutcome* outcome = m.Outcome()) {
+    EndRunUI();
+    if (!FCmdLineRun) ShowRunEnd(*outcome);
   }
   // The command line's program ends with its run, with the run's own verdict.
   if (FCmdLineRun && m.EndsRun()) QCoreApplication::exit(FProj->RunExitStatus());
 }
 
-void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
-  if (FCmdLineRun || completed <= 0) return;
-  if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", mbYesNo, 2, 1) != idYes) return;
+void TMainForm::ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end) {
+  using framvex::TTaskResult;
+  TGSTask* task = TTaskListView::TaskOf(row);
+  QString progress, tip;
+  int icon = task ? TaskImageIndex(*task) : -1;
+  switch (end.Result) {
+    case TTaskResult::trConverted:
+      icon = tiDone;
+      // A GIF cut short converted what it held: said on its row, not passed off as whole.
+      progress = end.Warning.empty() ? QStringLiteral("100%") : QStringLiteral("Cut short");
+      tip = end.Warning.empty() ? QStringLiteral("Converted") : QString::fromStdString(end.Warning);
+      break;
+    case TTaskResult::trFailed:
+      icon = tiFailed;
+      progress = QStringLiteral("Failed");
+      tip = QStringLiteral("Failed: ") + QString::fromStdString(end.Reason);
+      break;
+    case TTaskResult::trSkipped:
+      progress = QStringLiteral("Skipped");
+      tip = QStringLiteral("Skipped: its output exists and was kept");
+      break;
+    case TTaskResult::trCancelled:
+      icon = tiFailed;
+      progress = QStringLiteral("Cancelled");
+      tip = QStringLiteral("Cancelled");
+      break;
+    case TTaskResult::trNotStarted:
+      progress = QStringLiteral("Not started");
+      tip = QStringLiteral("Not started: the run ended before it");
+      break;
+  }
+  // The reason may span lines ("Invalid file type:" CR LF path).
+  tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  row->setIcon(tcNumber, TaskIcon(icon));
+  row->setText(tcProgress, progress);
+  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) {
+    row->setToolTip(column, tip);
+    // What a screen reader says of the row beside its texts.
+    row->setData(column, Qt::AccessibleDescriptionRole, tip);
+  }
+}
+
+void TMainForm::ClearTaskEnd(QTreeWidgetItem* row) {
+  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) {
+    row->setToolTip(column, QString());
+    row->setData(column, Qt::AccessibleDescriptionRole, QString());
+  }
+}
+
+void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {
+  std::vector<std::string> inputs;
+  for (int i = 0; i < outcome.TaskCount; ++i) {
+    const TGSTask* task = FProj->RunTask(i);
+    inputs.push_back(task ? task->InputFile : std::string());
+    if (QTreeWidgetItem* row = task ? FindTaskItem(task) : nullptr) {
+      if (i < static_cast<int>(outcome.Tasks.size())) ShowTaskEnd(row, outcome.Tasks[static_cast<size_t>(i)]);
+    }
+  }
+  // A window closed by the cancel question's Yes says no more.
+  if (!isVisible()) return;
+  const bool goOn = FProj->Worker() && FProj->Worker()->RunConfig().GoOnAfterFailure;
+  const TRunSummary summary = SummarizeRun(outcome, inputs, goOn);
+  if (!summary.OfferFolder) {
+    MsgBox(summary.Text, mbOK, summary.Failure ? 3 : 1, 1);
+    return;
+  }
+  if (MsgBox(summary.Text, mbYesNo, summary.Failure ? 3 : 2, 1) != idYes) return;
   // Where the run wrote, whatever the settings say now.
-  OpenDirOrTell(FProj->RunOutputFolder(std::max(firstIndex, 0)));
+  OpenDirOrTell(FProj->RunOutputFolder(std::max(outcome.FirstConverted, 0)));
 }
 
 bool TMainForm::ConvertFromCommandLine() {

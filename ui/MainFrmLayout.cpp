@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "FormatCombo.h"
+#include "CheckAllBox.h"
 #include "MainFrm.h"
 #include "MainFrmArt.h"
 #include "TaskListView.h"
@@ -130,7 +131,8 @@ void TMainForm::CreateClientArea() {
   Panel3->setObjectName(QStringLiteral("Panel3"));
   Panel3->setFixedHeight(27);
   leftLayout->addWidget(Panel3);
-  cbxCheck = MakeCheckBox(Panel3, "cbxCheck", QStringLiteral("Check / Uncheck all"));
+  cbxCheck = new TCheckAllBox(QStringLiteral("Check / Uncheck all"), Panel3);
+  cbxCheck->setObjectName(QStringLiteral("cbxCheck"));
   cbxCheck->setChecked(true);
   WhiteText(cbxCheck);
   {
