@@ -435,6 +435,14 @@ constexpr int64_t kMaxSettingsBytes = int64_t{64} << 20;
 TBaseConfig::TBaseConfig(TPersistent* parent) : TProjObj(parent), FSettingsFile(ProgramDir() + "ConfigSet.xml") {}
 
 void TBaseConfig::Load() {
+  ReadSettingsFile();
+  // What a run that changes nothing would write: it then writes nothing.
+  if (!FLoadedBytes) FLoadedBytes = SaveToBytes();
+}
+
+bool TBaseConfig::ChangedSinceLoad() const { return !FLoadedBytes || SaveToBytes() != *FLoadedBytes; }
+
+void TBaseConfig::ReadSettingsFile() {
   if (FLoaded || !framvex::FileExists(FSettingsFile)) return;
   std::string problem;
   try {

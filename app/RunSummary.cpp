@@ -37,7 +37,7 @@ TRunSummary SummarizeRun(const framvex::TRunOutcome& outcome, const std::vector<
   if (outcome.Result == framvex::TRunResult::rrFailed && !goOn) {
     // The run stopped at its failure: the error, then what it left undone.
     summary.Failure = true;
-    summary.Text = "Conversion failed!\r\n\r\nError message:\r\n" + outcome.ErrorText + "\r\n\r\n" +
+    summary.Text = "Conversion failed!\n\nError message:\n" + outcome.ErrorText + "\n\n" +
                    std::to_string(notConverted) + " of " + std::to_string(total) + " checked " +
                    (total == 1 ? "file was" : "files were") + " not converted.";
     return summary;
@@ -52,15 +52,15 @@ TRunSummary SummarizeRun(const framvex::TRunOutcome& outcome, const std::vector<
   for (size_t i = 0; i < outcome.Tasks.size(); ++i) {
     if (outcome.Tasks[i].Result != TTaskResult::trFailed) continue;
     if (listed++ == kMaxListed) {
-      summary.Text += "\r\n\r\n... and " + std::to_string(failed - kMaxListed) + " more, each with its reason in its row";
+      summary.Text += "\n\n... and " + std::to_string(failed - kMaxListed) + " more, each with its reason in its row";
       break;
     }
     const std::string name = i < inputs.size() ? framvex::ExtractFileName(inputs[i]) : "task " + std::to_string(i + 1);
-    summary.Text += "\r\n\r\n" + name + ": " + outcome.Tasks[i].Reason;
+    summary.Text += "\n\n" + name + ": " + outcome.Tasks[i].Reason;
   }
   summary.Failure = failed > 0;
   summary.OfferFolder = converted > 0;
-  if (summary.OfferFolder) summary.Text += std::string("\r\n\r\n") + kOpenFolder;
+  if (summary.OfferFolder) summary.Text += std::string("\n\n") + kOpenFolder;
   return summary;
 }
 

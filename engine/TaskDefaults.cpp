@@ -1,5 +1,8 @@
 #include "TaskDefaults.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "gif/GifImage.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
@@ -17,7 +20,7 @@ TImageKind CheckedKind(const std::string& fileName) {
   if (const std::string refusal = NotARegularFileText(fileName); !refusal.empty() && !DirectoryExists(fileName))
     RaiseError(refusal);
   const int kind = ImageType(fileName);
-  if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\r\n" + fileName);
+  if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\n" + fileName);
   return static_cast<TImageKind>(kind);
 }
 
@@ -50,7 +53,8 @@ int FormatFPS(TVideoFormat format, int fps) {
 
 int DefaultBitrate(TVideoFormat format, int width, int height, int fps, TVQuality quality) {
   if (quality == vqCustom) return 0;
-  return TVideoOutputInfo(format).VBitrate(RoundUp4(width), RoundUp4(height), fps, quality);
+  const auto side = [](int value) { return static_cast<int>(std::min<int64_t>(RoundUp4(value), INT_MAX)); };
+  return TVideoOutputInfo(format).VBitrate(side(width), side(height), fps, quality);
 }
 
 TVideoOutputConfig FormatVideoDefaults(TVideoFormat format) {
@@ -66,6 +70,16 @@ TVideoOutputConfig FormatVideoDefaults(TVideoFormat format) {
   return video;
 }
 
+TVideoOutputConfig DefaultsVideoConfig(const TTaskDefaults& defaults) {
+  TVideoOutputConfig video = FormatVideoDefaults(defaults.Format);
+  if (defaults.FPS > 0) video.FPS = FormatFPS(defaults.Format, defaults.FPS);
+  if (defaults.Width > 0 && defaults.Height > 0) {
+    video.Width = defaults.Width;
+    video.Height = defaults.Height;
+  }
+  return video;
+}
+
 TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& facts, const TTaskDefaults& defaults) {
   TConvertFlagV task;
   task.InputFile = inputFile;
@@ -75,8 +89,7 @@ TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& f
   task.ImageQuality = defaults.ImageQuality;
   task.LoopAudio = true;
   TVideoOutputConfig& video = task.VideoConfig;
-  video = FormatVideoDefaults(defaults.Format);
-  if (defaults.FPS > 0) video.FPS = FormatFPS(defaults.Format, defaults.FPS);
+  video = DefaultsVideoConfig(defaults);
   task.KeepOriginalSize = defaults.Width <= 0 || defaults.Height <= 0;
   video.Width = task.KeepOriginalSize ? facts.Width : defaults.Width;
   video.Height = task.KeepOriginalSize ? facts.Height : defaults.Height;

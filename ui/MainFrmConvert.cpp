@@ -17,7 +17,10 @@
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "CmdLineSeries.h"
+#include "ImageFormatWords.h"
+#include "InputCheck.h"
 #include "PlannedOutputs.h"
+#include "ShownName.h"
 #include "DesktopShell.h"
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -43,7 +46,7 @@ namespace {
 // One line per tenth of a task in a log; a line redrawn in place on a terminal.
 void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDecile) {
   static const bool terminal = ::isatty(STDERR_FILENO) != 0;
-  const std::string line = "Converting " + framvex::ExtractFileName(inputFile) + ": " + std::to_string(percent) + "%";
+  const std::string line = "Converting " + framvex::ShownName(framvex::ExtractFileName(inputFile)) + ": " + std::to_string(percent) + "%";
   if (terminal) {
     std::cerr << "\r" << line << std::flush;
   } else if (percent / 10 != lastDecile) {
@@ -241,8 +244,8 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
     case framvex::TRunMessageKind::rmTaskDone:
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        if (task) std::cerr << "Converted " << task->InputFile << " to " << FCmdLineOutput << std::endl;
-        if (!m.WarningText().empty()) std::cerr << m.WarningText() << std::endl;
+        if (task) TellCmdLine("Converted " + framvex::ShownName(task->InputFile) + " to " + FCmdLineOutput);
+        if (!m.WarningText().empty()) TellCmdLine(m.WarningText());
         break;
       }
       if (row) {
@@ -258,7 +261,7 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       }
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        if (!m.IsCancel()) TellCmdLine("Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText());
+        if (!m.IsCancel()) TellCmdLine("Conversion failed: " + m.FailureText());
         EndRunUI();
       } else if (m.IsCancel()) {
         // The run has stopped; the end of run, if it follows, tells the rest.
@@ -351,6 +354,11 @@ void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {
 bool TMainForm::ConvertFromCommandLine() {
   const TApp& app = App();
   FCmdLineRun = true;
+  // The engine's check, as framvex-convert makes it: before anything is read.
+  if (const framvex::TInputCheck input = framvex::CheckInputFile(app.CmdInputFile); !input.Problem.empty()) {
+    TellCmdLine("Not converted: " + input.Problem);
+    return false;
+  }
   // Asked of the picture's header before the picture is read whole.
   if (app.CmdImageFormat.empty()) {
     if (const std::string limit = CheckCmdLineVideo(app.CmdInputFile, Config()); !limit.empty()) {
@@ -385,13 +393,11 @@ bool TMainForm::ConvertFromCommandLine() {
     task.OutputExt = framvex::ExtractFileExt(output);  // the name as given, letter case included
   }
   if (!video) {
-    task.ImageFormat = SameText(app.CmdImageFormat, "PNG")    ? framvex::gitPNG
-                       : SameText(app.CmdImageFormat, "JPEG") ? framvex::gitJPEG
-                                                              : framvex::gitBMP;
+    task.ImageFormat = framvex::ImageFormatOfWord(app.CmdImageFormat).value_or(framvex::gitBMP);
     task.ImageQuality = static_cast<uint8_t>(app.CmdImageQuality);
   }
   if (video) {
-    FCmdLineOutput = FProj->OutputFileName(task);
+    FCmdLineOutput = framvex::ShownName(FProj->OutputFileName(task));
   } else {
     // As for a video, existing pictures are replaced only when the user named their folder.
     const framvex::TConvertFlagV series = FProj->RunRecord(task, true);
@@ -401,11 +407,13 @@ bool TMainForm::ConvertFromCommandLine() {
     if (!existing.empty()) {
       const std::string what = existing.size() == 1 ? " exists"
                                                     : " and " + std::to_string(existing.size() - 1) + " more of its pictures exist";
-      TellCmdLine("Not converted: \"" + existing.front() + "\"" + what +
+      TellCmdLine("Not converted: " + framvex::QuotedName(existing.front()) + what +
                   ". Name the folder as the output to replace the pictures.");
       return false;
     }
-    FCmdLineOutput = DescribeSeries(pictures, FProj->OutputFolderOf(task));
+    std::vector<std::string> shown;
+    for (const std::string& picture : pictures) shown.push_back(framvex::ShownName(picture));
+    FCmdLineOutput = DescribeSeries(shown, framvex::ShownName(FProj->OutputFolderOf(task)));
   }
   // A file the user named is replaced without a question; one the program named itself (next
   // to the input, after its title) is left alone.
@@ -413,7 +421,7 @@ bool TMainForm::ConvertFromCommandLine() {
   if (video) {
     keepUnnamed = [named = output](const std::string& fileName) {
       if (!named.empty() && fileName == named) return framvex::owOverwrite;
-      TellCmdLine("Not converted: \"" + fileName + "\" exists. Name it as the output to replace it.");
+      TellCmdLine("Not converted: " + framvex::QuotedName(fileName) + " exists. Name it as the output to replace it.");
       return framvex::owCancel;
     };
   }

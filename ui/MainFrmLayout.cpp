@@ -10,6 +10,7 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
+#include "ChoiceLists.h"
 #include "FormatCombo.h"
 #include "CheckAllBox.h"
 #include "MainFrm.h"
@@ -188,12 +189,9 @@ void TMainForm::CreateSettingsStrip() {
   lblSWFSize = MakeLabel(this, "lblSWFSize", QStringLiteral("Format"), Qt::AlignRight);
   cbVF = new TFormatCombo(this);
   lblImageFormat = MakeLabel(this, "lblImageFormat", QStringLiteral("Image"), Qt::AlignRight);
-  cbFormat = MakeCombo(this, "cbFormat", {QStringLiteral("Bitmap"), QStringLiteral("JPEG"), QStringLiteral("PNG")}, false);
+  cbFormat = MakeCombo(this, "cbFormat", ImageFormatChoices(), false);
   lblQuality = MakeLabel(this, "lblQuality", QStringLiteral("Quality"));
-  cbQuality = MakeCombo(this, "cbQuality",
-                        {QStringLiteral("100"), QStringLiteral("90"), QStringLiteral("85"), QStringLiteral("80"),
-                         QStringLiteral("70"), QStringLiteral("60")},
-                        true);
+  cbQuality = MakeCombo(this, "cbQuality", ImageQualityChoices(), true);
   // Kept for the frame rate a run reads back; this edition does not show it.
   lblSize = MakeLabel(this, "lblSize", QStringLiteral("Size"));
   lblFPS = MakeLabel(this, "lblFPS", QStringLiteral("FPS"));

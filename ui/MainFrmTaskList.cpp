@@ -140,7 +140,7 @@ void TMainForm::AddPendingFiles() {
       task = &FProj->AddFile(fileName);
     } catch (const std::exception& error) {
       const std::string reason = error.what();
-      refused.push_back(reason.find(fileName) == std::string::npos ? fileName + ":\r\n" + reason : reason);
+      refused.push_back(reason.find(fileName) == std::string::npos ? fileName + ":\n" + reason : reason);
       continue;
     }
     auto* row = new QTreeWidgetItem(lvTask);
@@ -159,8 +159,8 @@ void TMainForm::AddPendingFiles() {
   std::string text = refused.size() == 1 ? "This file was not added:" : std::to_string(refused.size()) + " files were not added:";
   // A box that fits on the screen, however many were dropped.
   constexpr size_t kMaxListed = 10;
-  for (size_t i = 0; i < refused.size() && i < kMaxListed; ++i) text += "\r\n\r\n" + refused[i];
-  if (refused.size() > kMaxListed) text += "\r\n\r\n... and " + std::to_string(refused.size() - kMaxListed) + " more";
+  for (size_t i = 0; i < refused.size() && i < kMaxListed; ++i) text += "\n\n" + refused[i];
+  if (refused.size() > kMaxListed) text += "\n\n... and " + std::to_string(refused.size() - kMaxListed) + " more";
   MsgBox(text, mbOK, 3, 1);
 }
 

@@ -251,7 +251,8 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
   if (screenFromFrames) FWidth = FHeight = 0;
   int extentWidth = 0, extentHeight = 0;
   // Refused before any picture of that size exists.
-  if (!screenFromFrames && !ImageSizeFits(FWidth, FHeight)) RaiseError(TooLargeText("\"" + fileName + "\"", FWidth, FHeight));
+  if (!screenFromFrames && !ImageSizeFits(FWidth, FHeight))
+    RaiseError(TooLargeText("\"" + fileName + "\"", FWidth, FHeight, "screen"));
   const std::shared_ptr<const TGifPalette> globalPalette = MakePalette(gif->SColorMap);
   FBackgroundColor = 0;
   if (gif->SColorMap != nullptr && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
@@ -309,7 +310,7 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
             extentWidth = std::max(extentWidth, frame.FBounds.Right());
             extentHeight = std::max(extentHeight, frame.FBounds.Bottom());
             if (!ImageSizeFits(extentWidth, extentHeight))
-              RaiseError(TooLargeText("\"" + fileName + "\"", extentWidth, extentHeight));
+              RaiseError(TooLargeText("\"" + fileName + "\"", extentWidth, extentHeight, "screen"));
           }
           // Clipped once the extent of every frame is known.
           frame.FVisible = frame.FBounds;
