@@ -11,6 +11,7 @@
 #include "framvex/ShownName.h"
 #include "framvex/TaskDefaults.h"
 #include "framvex/util/FileUtils.h"
+#include "framvex/util/InputFile.h"
 #include "GSConfig.h"
 
 namespace tolbex {

@@ -10,6 +10,8 @@
 #include "framvex/gif/GifImage.h"
 #include "framvex/graphics/ImageIO.h"
 #include "framvex/util/Errors.h"
+#include "framvex/util/FileUtils.h"
+#include "framvex/util/InputFile.h"
 #include "framvex/util/Rounding.h"
 #include "framvex/video/VideoOutputInfo.h"
 
@@ -18,6 +20,9 @@ namespace framvex {
 namespace {
 
 TImageKind CheckedKind(const std::string& fileName) {
+  // A pipe or a device says what it is; a folder is no picture, as ever.
+  if (const std::string refusal = NotARegularFileText(fileName); !refusal.empty() && !DirectoryExists(fileName))
+    RaiseError(refusal);
   const int kind = ImageType(fileName);
   if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\n" + fileName);
   return static_cast<TImageKind>(kind);

@@ -10,6 +10,7 @@
 
 #include "framvex/util/Errors.h"
 #include "framvex/util/FileUtils.h"
+#include "framvex/util/InputFile.h"
 #include "GifLzw.h"
 #include "GifStoredDecode.h"
 #include "graphics/ImageLimits.h"
@@ -239,9 +240,21 @@ public:
       FImage.FTruncated = true;  // keep the frames that arrived whole, as browsers show them
     }
     if (FImage.FFrames.empty()) RaiseError("\"" + FFileName + "\" contains no picture");
+    if (FScreenFromFrames) TakeScreenFromFrames();
   }
 
 private:
+  // A screen of 0 x 0: the frames' extent, each frame clipped to it.
+  void TakeScreenFromFrames() {
+    FImage.FWidth = FExtentWidth;
+    FImage.FHeight = FExtentHeight;
+    if (FImage.FWidth <= 0 || FImage.FHeight <= 0) {
+      RaiseError("\"" + FFileName + "\" is not a usable GIF: its picture size " + std::to_string(FImage.FWidth) +
+                 " x " + std::to_string(FImage.FHeight) + " is out of range");
+    }
+    for (TGIFSubImage& frame : FImage.FFrames) frame.FVisible = Intersect(frame.FBounds, FImage.FWidth, FImage.FHeight);
+  }
+
   // The whole file, giflib over it, and the logical screen.
   void Open() {
     FImage.FFrames.clear();
@@ -259,12 +272,12 @@ private:
 
     const int width = FImage.FWidth = FGif->SWidth;
     const int height = FImage.FHeight = FGif->SHeight;
-    if (width <= 0 || height <= 0) {
-      RaiseError("\"" + FFileName + "\" is not a usable GIF: its picture size " + std::to_string(width) + " x " +
-                 std::to_string(height) + " is out of range");
-    }
+    // Some writers leave the logical screen 0 x 0; browsers then take it from the frames.
+    FScreenFromFrames = width <= 0 || height <= 0;
+    if (FScreenFromFrames) FImage.FWidth = FImage.FHeight = 0;
     // Refused before any picture of that size exists.
-    if (!ImageSizeFits(width, height)) RaiseError(TooLargeText("\"" + FFileName + "\"", width, height, "screen"));
+    if (!FScreenFromFrames && !ImageSizeFits(width, height))
+      RaiseError(TooLargeText("\"" + FFileName + "\"", width, height, "screen"));
     FGlobalPalette = MakePalette(FGif->SColorMap);
     FImage.FBackgroundColor = 0;
     if (FGif->SColorMap != nullptr && FGif->SBackGroundColor < FGif->SColorMap->ColorCount) {
@@ -308,7 +321,18 @@ private:
     TGIFSubImage frame;
     const GifImageDesc& desc = FGif->Image;
     frame.FBounds = TGifRect{desc.Left, desc.Top, desc.Width, desc.Height};
-    frame.FVisible = Intersect(frame.FBounds, FImage.FWidth, FImage.FHeight);
+    if (FScreenFromFrames) {
+      if (!frame.FBounds.Empty()) {
+        FExtentWidth = std::max(FExtentWidth, frame.FBounds.Right());
+        FExtentHeight = std::max(FExtentHeight, frame.FBounds.Bottom());
+        if (!ImageSizeFits(FExtentWidth, FExtentHeight))
+          RaiseError(TooLargeText("\"" + FFileName + "\"", FExtentWidth, FExtentHeight, "screen"));
+      }
+      // Clipped once the extent of every frame is known.
+      frame.FVisible = frame.FBounds;
+    } else {
+      frame.FVisible = Intersect(frame.FBounds, FImage.FWidth, FImage.FHeight);
+    }
     frame.FInterlaced = desc.Interlace;
     frame.FLocalPalette = desc.ColorMap != nullptr;
     frame.FPalette = desc.ColorMap != nullptr ? MakePalette(desc.ColorMap) : FGlobalPalette;
@@ -348,6 +372,9 @@ private:
   std::shared_ptr<const TGifPalette> FGlobalPalette;
   GraphicsControlBlock FPendingGcb{};
   bool FHavePendingGcb = false;
+  bool FScreenFromFrames = false;
+  int FExtentWidth = 0;  // of the frames read, when the screen comes from them
+  int FExtentHeight = 0;
   std::string FFailure;  // why reading stopped early; empty while it goes on
   std::vector<uint8_t> FScratch;
 };
@@ -356,10 +383,27 @@ void TGIFImage::LoadFromFile(const std::string& fileName) { TGifLoader(*this, fi
 
 bool GifScreenSize(const std::string& fileName, int& width, int& height) {
   int error = 0;
-  TGifHandle gif(DGifOpenFileName(fileName.c_str(), &error));
+  int fd = -1;
+  try {
+    fd = TInputFile(fileName).Release();
+  } catch (const std::exception&) {
+    return false;
+  }
+  TGifHandle gif(DGifOpenFileHandle(fd, &error));  // closes Fd, even when it fails
   if (!gif) return false;
   width = gif->SWidth;
   height = gif->SHeight;
+  if (width > 0 && height > 0) return true;
+  gif.reset();
+  // No screen in the header: the frames' extent, which only a whole read gives.
+  try {
+    TGIFImage whole;
+    whole.LoadFromFile(fileName);
+    width = whole.Width();
+    height = whole.Height();
+  } catch (const std::exception&) {
+    return false;
+  }
   return true;
 }
 

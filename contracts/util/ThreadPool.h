@@ -49,6 +49,8 @@ public:
 private:
   void Run(TThreadPriority priority);
 
+  void StopThreads();
+
   std::string FName;
   std::shared_ptr<const std::function<void(const std::string&)>> FFaultHook;
   std::function<void()> FOnFailure;

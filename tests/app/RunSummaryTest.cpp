@@ -17,7 +17,7 @@ TRunOutcome Outcome(TRunResult result, const std::vector<TTaskResult>& ends, con
   outcome.Result = result;
   outcome.TaskCount = static_cast<int>(ends.size());
   for (const TTaskResult end : ends) {
-    outcome.Tasks.push_back({end, end == TTaskResult::trFailed ? "broken" : ""});
+    outcome.Tasks.push_back({end, end == TTaskResult::trFailed ? "broken" : "", ""});
     if (end == TTaskResult::trConverted) ++outcome.Converted;
     if (end == TTaskResult::trFailed || end == TTaskResult::trCancelled) ++outcome.Failed;
   }

@@ -56,7 +56,7 @@ private:
   // The current task failed and the run goes on: its failure is posted now.
   FRAMVEX_HIDDEN void GoOnAfter(TRunOutcome& outcome, const std::string& text);
   // The current task's end, in the outcome and in the log.
-  FRAMVEX_HIDDEN void EndTask(TRunOutcome& outcome, TTaskResult result, const std::string& reason);
+  FRAMVEX_HIDDEN void EndTask(TRunOutcome& outcome, TTaskResult result, const std::string& reason, const std::string& warning = {});
   FRAMVEX_HIDDEN static std::string NoMemoryText(const TConvertFlagV& task);
   FRAMVEX_HIDDEN void SynAskOverWrite(const std::string& fileName, int existingCount);
   // Asks about the task's existing output, if any, and leaves the answer in FOverwriteFlag;
