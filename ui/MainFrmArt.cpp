@@ -203,17 +203,21 @@ void TArtButton::paintEvent(QPaintEvent*) {
   }
 }
 
-QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph) {
+QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph, const QString& action) {
   static constexpr TButtonArt kArts[] = {TButtonArt::TitleMin, TButtonArt::TitleMax, TButtonArt::TitleRestore,
                                          TButtonArt::TitleClose};
   auto* button = new TzvoButton(parent, kArts[glyph]);
   button->setObjectName(QString::fromLatin1(name));
+  button->setAccessibleName(action);
+  button->setToolTip(action);
   return button;
 }
 
 QAbstractButton* MakeToolButton(QWidget* parent, const char* name, const QString& hint, TToolGlyph glyph) {
   auto* button = new TArtButton(parent, TArtButton::akTool, glyph);
   button->setObjectName(QString::fromLatin1(name));
+  // A picture without a caption: the hint is what the button is called, not only its tip.
+  button->setAccessibleName(hint);
   button->setToolTip(hint);
   return button;
 }
@@ -225,10 +229,11 @@ QAbstractButton* MakeTextButton(QWidget* parent, const char* name, const QString
   return button;
 }
 
-QAbstractButton* MakeRunButton(QWidget* parent, const char* name, TRunGlyph glyph) {
+QAbstractButton* MakeRunButton(QWidget* parent, const char* name, TRunGlyph glyph, const QString& action) {
   auto* button = new TArtButton(parent, TArtButton::akRun, glyph);
   button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(glyph == rbCancel ? QStringLiteral("Cancel") : QStringLiteral("Convert"));
+  button->setAccessibleName(action);
+  button->setToolTip(action);
   return button;
 }
 

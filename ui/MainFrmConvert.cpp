@@ -13,6 +13,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 
+#include "Accessibility.h"
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "CmdLineSeries.h"
@@ -41,7 +42,10 @@ namespace {
 // One line per tenth of a task in a log; a line redrawn in place on a terminal.
 void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDecile) {
   static const bool terminal = ::isatty(STDERR_FILENO) != 0;
-  const std::string line = "Converting " + framvex::ExtractFileName(inputFile) + ": " + std::to_string(percent) + "%";
+  const std::string line = QCoreApplication::translate("TMainForm", "Converting %1: %2%")
+                               .arg(QString::fromStdString(framvex::ExtractFileName(inputFile)))
+                               .arg(percent)
+                               .toStdString();
   if (terminal) {
     std::cerr << "\r" << line << std::flush;
   } else if (percent / 10 != lastDecile) {
@@ -69,8 +73,9 @@ void TMainForm::btnConvertClick(QObject* sender) {
   SaveTaskSettings(CurrentTask(), nullptr);
   const bool extract = sender != btnConvert;
   const auto TellNothingToConvert = [this] {
-    MsgBox(lvTask->RowCount() > 0 ? "Please select gif files you want to convert."
-                                  : "Please add gif files you want to convert.",
+    MsgBox((lvTask->RowCount() > 0 ? tr("Please select gif files you want to convert.")
+                                   : tr("Please add gif files you want to convert."))
+               .toStdString(),
            mbOK, 4, 1);
   };
   if (extract && !cbxBatch->isChecked()) {
@@ -90,6 +95,7 @@ void TMainForm::btnConvertClick(QObject* sender) {
       task->Checked = row->checkState(tcNumber) == Qt::Checked;
       row->setIcon(tcNumber, TaskIcon(TaskImageIndex(*task)));
       row->setText(tcProgress, QString());
+      row->setData(tcProgress, Qt::AccessibleTextRole, QVariant());
       if (task->Checked) ++checked;
     }
     if (checked == 0) {
@@ -135,6 +141,7 @@ void TMainForm::BeginRunUI() {
   SwapRunButton(btnCancel, btnConvert);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(false);
   EnableTaskControls(false);
+  NotifyBusyChanged(this);
 }
 
 void TMainForm::EndRunUI() {
@@ -144,6 +151,7 @@ void TMainForm::EndRunUI() {
   SwapRunButton(btnConvert, btnCancel);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(true);
   EnableTaskControls(true);
+  NotifyBusyChanged(this);
 }
 
 void TMainForm::CancelRun() {
@@ -156,7 +164,7 @@ void TMainForm::btnCancelClick() {
   // One question at a time, and only about a run that is going on.
   if (!FConverting || FCancelQuestion) return;
   TMsgBoxRequest question;
-  question.Text = "Cancel conversion now?";
+  question.Text = tr("Cancel conversion now?").toStdString();
   question.Buttons = mbYesNo;
   question.Icon = 2;
   question.Withdrawal = std::make_shared<TMsgBoxWithdrawal>();
@@ -167,6 +175,7 @@ void TMainForm::btnCancelClick() {
   FProj->StopConversion();
   // The worker's last messages come later, to an idle window.
   EndRunUI();
+  Announce(lblProgress, tr("Conversion cancelled"));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -185,6 +194,7 @@ framvex::TOverwriteFlag TMainForm::AskOverwrite(const std::string& fileName, int
 void TMainForm::ShowRunProgress(int index, int count) {
   if (count > 0) ProgressBar1->setValue((index + 1) * 100 / count);
   lblProgress->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
+  lblProgress->setAccessibleName(tr("Task %1 of %2").arg(index + 1).arg(count));
   lblProgress->adjustSize();
   ProgressBar1->show();
   lblProgress->show();
@@ -205,6 +215,7 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       if (row) {
         row->setIcon(tcNumber, TaskIcon(tiConverting));
         row->setText(tcProgress, QStringLiteral("%1%").arg(m.Percent()));
+        row->setData(tcProgress, Qt::AccessibleTextRole, tr("Converting, %1%").arg(m.Percent()));
         lvTask->scrollToItem(row);
       }
       if (FCmdLineRun && task) WriteCmdLineProgress(task->InputFile, m.Percent(), FCmdLineDecile);
@@ -212,22 +223,31 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
     case framvex::TRunMessageKind::rmTaskDone:
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        if (task) std::cerr << "Converted " << task->InputFile << " to " << FCmdLineOutput << std::endl;
+        if (task)
+          std::cerr << tr("Converted %1 to %2")
+                           .arg(QString::fromStdString(task->InputFile), QString::fromStdString(FCmdLineOutput))
+                           .toStdString()
+                    << std::endl;
         break;
       }
       if (row) {
         row->setIcon(tcNumber, TaskIcon(tiDone));
         row->setText(tcProgress, QStringLiteral("100%"));
+        row->setData(tcProgress, Qt::AccessibleTextRole, tr("Converted"));
         lvTask->scrollToItem(row);
       }
       ShowRunProgress(index, m.TaskCount());
       break;
     case framvex::TRunMessageKind::rmFailure:
-      if (row) row->setIcon(tcNumber, TaskIcon(tiFailed));
+      if (row) {
+        row->setIcon(tcNumber, TaskIcon(tiFailed));
+        row->setData(tcProgress, Qt::AccessibleTextRole, m.IsCancel() ? tr("Cancelled") : tr("Failed"));
+      }
       EndRunUI();
+      Announce(lblProgress, m.IsCancel() ? tr("Conversion cancelled") : tr("Conversion failed"));
       if (FCmdLineRun && ::isatty(STDERR_FILENO)) std::cerr << "\n";
       if (!m.IsCancel()) {
-        const std::string text = "Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText();
+        const std::string text = tr("Conversion failed!\r\n\r\nError message:\r\n").toStdString() + m.FailureText();
         if (FCmdLineRun)
           TellCmdLine(text);
         else
@@ -240,6 +260,8 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       break;
     case framvex::TRunMessageKind::rmFinish:
       EndRunUI();
+      if (const framvex::TRunOutcome* outcome = m.Outcome())
+        Announce(lblProgress, tr("Conversion finished: %1 of %2 converted").arg(outcome->Converted).arg(outcome->TaskCount));
       AskToOpenOutput(m.CompletedCount(), m.TaskIndex());
       break;
     default:
@@ -251,7 +273,9 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
 
 void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
   if (FCmdLineRun || completed <= 0) return;
-  if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", mbYesNo, 2, 1) != idYes) return;
+  if (MsgBox(tr("Convert successfully. Click [Yes] to open the folder of the output file.").toStdString(), mbYesNo, 2, 1) !=
+      idYes)
+    return;
   TGSTask* first = FProj->RunTask(firstIndex);
   if (!first && FProj->Tasks.Count() > 0) first = FProj->Tasks.Items(0);
   if (first) OpenDirOrTell(FProj->OutputFolderOf(*first));
@@ -263,7 +287,7 @@ bool TMainForm::ConvertFromCommandLine() {
   // Asked of the picture's header before the picture is read whole.
   if (app.CmdImageFormat.empty()) {
     if (const std::string limit = CheckCmdLineVideo(app.CmdInputFile, Config()); !limit.empty()) {
-      TellCmdLine("Not converted: " + limit);
+      TellCmdLine(tr("Not converted: %1").arg(QString::fromStdString(limit)).toStdString());
       return false;
     }
   }
@@ -283,7 +307,8 @@ bool TMainForm::ConvertFromCommandLine() {
   if (video && !output.empty()) {
     const framvex::TVideoFormat format = VideoFormatFromExt(framvex::ExtractFileExt(output));
     if (!IsFormatAllowed(format)) {
-      TellCmdLine("Not converted: the output file must be an AVI file (.avi): " + output);
+      TellCmdLine(
+          tr("Not converted: the output file must be an AVI file (.avi): %1").arg(QString::fromStdString(output)).toStdString());
       return false;
     }
     SetTaskVideoFormat(task, format, task.VideoQuality, true);
@@ -304,10 +329,15 @@ bool TMainForm::ConvertFromCommandLine() {
     const std::vector<std::string> existing =
         output.empty() ? framvex::ExistingOutputs(series, framvex::cmImageSerial) : std::vector<std::string>{};
     if (!existing.empty()) {
-      const std::string what = existing.size() == 1 ? " exists"
-                                                    : " and " + std::to_string(existing.size() - 1) + " more of its pictures exist";
-      TellCmdLine("Not converted: \"" + existing.front() + "\"" + what +
-                  ". Name the folder as the output to replace the pictures.");
+      const QString first = QString::fromStdString(existing.front());
+      const QString text =
+          existing.size() == 1
+              ? tr("Not converted: \"%1\" exists. Name the folder as the output to replace the pictures.").arg(first)
+              : tr("Not converted: \"%1\" and %2 more of its pictures exist. Name the folder as the output to replace the "
+                   "pictures.")
+                    .arg(first)
+                    .arg(existing.size() - 1);
+      TellCmdLine(text.toStdString());
       return false;
     }
     FCmdLineOutput = DescribeSeries(pictures, FProj->OutputFolderOf(task));
@@ -319,7 +349,9 @@ bool TMainForm::ConvertFromCommandLine() {
   if (video) {
     keepUnnamed = [named = output](const std::string& fileName) {
       if (!named.empty() && fileName == named) return framvex::owOverwrite;
-      TellCmdLine("Not converted: \"" + fileName + "\" exists. Name it as the output to replace it.");
+      TellCmdLine(QCoreApplication::translate("TMainForm", "Not converted: \"%1\" exists. Name it as the output to replace it.")
+                      .arg(QString::fromStdString(fileName))
+                      .toStdString());
       return framvex::owCancel;
     };
   }

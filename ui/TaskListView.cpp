@@ -26,9 +26,11 @@ bool CarriesLocalFiles(const QMimeData* data) {
 TTaskListView::TTaskListView(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("lvTask"));
   setColumnCount(tcColumnCount);
-  setHeaderLabels({QString(), QStringLiteral("File name"), QStringLiteral("Output format"),
-                   QStringLiteral("Progress"), QStringLiteral("Frame count"), QStringLiteral("Size"),
-                   QStringLiteral("File path")});
+  setAccessibleName(tr("Tasks"));
+  setHeaderLabels({QString(), tr("File name"), tr("Output format"), tr("Progress"), tr("Frame count"), tr("Size"),
+                   tr("File path")});
+  // The first column shows only the number, the box and the file's icon: it is still named.
+  headerItem()->setData(tcNumber, Qt::AccessibleTextRole, tr("Number"));
   const int widths[tcColumnCount] = {64, 80, 82, 72, 76, 72, 120};
   for (int column = 0; column < tcColumnCount; ++column) setColumnWidth(column, widths[column]);
   headerItem()->setTextAlignment(tcOutputFormat, Qt::AlignCenter);

@@ -33,7 +33,7 @@ public:
   QTreeWidgetItem* Row(int index) const { return topLevelItem(index); }
   int RowCount() const { return topLevelItemCount(); }
 
-  static QString EmptyHint() { return QStringLiteral("Drag and drop your files here"); }
+  static QString EmptyHint() { return tr("Drag and drop your files here"); }
 
 signals:
   // Local files dropped on the list, in the order the drop gave them.

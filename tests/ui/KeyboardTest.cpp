@@ -484,7 +484,7 @@ void KeyboardTest::focusMarkIsVisibleAndSharp() {
     button = MakeToolButton(&host, "btnTool", QStringLiteral("Add"), tgAdd);
     button->resize(40, 35);
   } else if (kind == "run button") {
-    button = MakeRunButton(&host, "btnRun", rbConvert);
+    button = MakeRunButton(&host, "btnRun", rbConvert, QStringLiteral("Convert"));
     button->resize(122, 52);
     mark = skin::kFocusMarkOnDark;
   } else if (kind == "player button") {

@@ -90,7 +90,8 @@ QStringList LayoutProblems(QWidget* window) {
     const QFontMetrics metrics(child->font());
     if (auto* label = qobject_cast<QLabel*>(child)) {
       if (label->text().isEmpty()) continue;
-      const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+      // A label that names a field shows its mnemonic underlined, without the '&'.
+      const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | (label->buddy() ? Qt::TextShowMnemonic : 0);
       const QRect need = metrics.boundingRect(QRect(0, 0, label->width(), 100000), flags, label->text());
       if (need.width() > label->width() || need.height() > label->height())
         problems << QStringLiteral("%1 needs %2x%3 for its text, has %4x%5")
@@ -101,7 +102,8 @@ QStringList LayoutProblems(QWidget* window) {
                         .arg(label->height());
     } else if (auto* button = qobject_cast<QAbstractButton*>(child)) {
       if (button->text().isEmpty()) continue;
-      if (metrics.horizontalAdvance(button->text()) + 4 > button->width() || metrics.height() > button->height())
+      if (metrics.size(Qt::TextShowMnemonic, button->text()).width() + 4 > button->width() ||
+          metrics.height() > button->height())
         problems << QStringLiteral("%1's caption does not fit").arg(name);
     } else if (auto* combo = qobject_cast<QComboBox*>(child)) {
       for (const QString& item : ClippedComboItems(combo)) problems << QStringLiteral("%1 cuts %2").arg(name, item);
