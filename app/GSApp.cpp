@@ -16,6 +16,7 @@
 #include "AppFolders.h"
 #include "GSConfig.h"
 #include "Language.h"
+#include "Translations.h"
 #include "LogFiles.h"
 #include "ProgramFile.h"
 #include "util/Errors.h"
@@ -175,7 +176,10 @@ void TApp::StartLog() {
   framvex::MsgOut(AppTitle());
   framvex::MsgOut("Start program");
   SetLanguageTable(std::make_unique<TLanguage>(LanguageDir()));
-  LanguageTable()->LoadLanguage("English");
+  // The user's language's own file when there is one (its captions come before those of the
+  // program's translation), else the English one.
+  const std::string language = UiLanguageTableName();
+  if (language == "English" || !LanguageTable()->LoadLanguage(language)) LanguageTable()->LoadLanguage("English");
   if (!framvex::DirectoryExists(TempDir)) {
     try {
       framvex::ForceDirectories(TempDir);

@@ -1,5 +1,7 @@
 #include "RunLimits.h"
 
+#include <QtCore/QCoreApplication>
+
 #include "GSProj.h"
 #include "PlannedOutputs.h"
 #include "util/FileUtils.h"
@@ -12,8 +14,13 @@ std::string FindEncoderLimitProblem(const TGSProj& project) {
     if (!task.Checked) continue;
     const std::string problem = framvex::PlannedOutputProblem(project.RunRecord(task, false), framvex::cmVideo);
     if (problem.empty()) continue;
-    return framvex::ExtractFileName(task.InputFile) + " cannot be converted with its settings:\r\n" + problem +
-           "\r\n\r\nPlease change them in \"More info...\".";
+    // The problem itself is the engine's, in English like framvex-convert's texts.
+    return QCoreApplication::translate("tolbex::RunLimits",
+                                       "%1 cannot be converted with its settings:\n%2\n\nPlease change them in "
+                                       "\"More info...\".")
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+        .arg(QString::fromStdString(framvex::ExtractFileName(task.InputFile)), QString::fromStdString(problem))
+        .toStdString();
   }
   return {};
 }

@@ -1,22 +1,36 @@
 #!/usr/bin/env bash
-# Photographs every dialog on a private X server at scale 1 and 2, for looking at.
+# Photographs the main window and every dialog on a private X server with a window manager, at
+# scale 1 and 2 and in each language asked for, for looking at.
 #   scripts/ui-screenshots.sh [OUTPUT_FOLDER]   (default: build/screenshots)
-# Needs a build (scripts/build.sh) and the packages xvfb and imagemagick.
+#   SCREENSHOT_LANGUAGES="en de fr" (default: en and every shipped language)
+# Needs a build (scripts/build.sh) and the packages xvfb, openbox and imagemagick.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$here/build}
 out=${1:-$build_dir/screenshots}
+languages=${SCREENSHOT_LANGUAGES:-en de fr es}
 mkdir -p "$out"
 
-display=${SCREENSHOT_DISPLAY:-:91}
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display and writes its number.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-sleep 1
+wm_pid=""
+trap 'kill $wm_pid "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
+display=":$(tr -d '\n' <"$display_file")"
+if command -v openbox >/dev/null; then
+  DISPLAY=$display openbox >/dev/null 2>&1 &
+  wm_pid=$!
+fi
 
-for scale in 1 2; do
-  for program in "$build_dir"/bin/ui_*LooksTest; do
-    DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale TOLBEX_SCREENSHOT_DIR=$out "$program" >/dev/null
+for language in $languages; do
+  if [[ $language == en ]]; then locale=C.UTF-8; else locale="${language}_${language^^}.UTF-8"; fi
+  for scale in 1 2; do
+    for program in "$build_dir"/bin/ui_*LooksTest; do
+      DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale LC_ALL=$locale LANGUAGE=$language \
+        TOLBEX_SCREENSHOT_DIR=$out "$program" >/dev/null || echo "$(basename "$program") ($language, x$scale) failed" >&2
+    done
   done
 done
 ls "$out"

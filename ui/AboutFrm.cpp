@@ -60,9 +60,9 @@ TAboutForm::TAboutForm() : Image1(this), lblVersion(this), Label6(this), ulblHp(
   SetTextColour(Label6, Qt::black);
   Label6.setWordWrap(true);
   Label6.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Label6.setText(QStringLiteral(
-      "Warning: this program is protected by copyright law and international treaties. "
-      "Copying or distributing it, or any part of it, without permission is prohibited by law."));
+  Label6.setText(
+      tr("Warning: this program is protected by copyright law and international treaties. "
+         "Copying or distributing it, or any part of it, without permission is prohibited by law."));
   SetDesignBounds(&Label6, 32, 152, 372, 53);
 
   ulblHp.setObjectName(QStringLiteral("ulblHp"));
@@ -106,6 +106,8 @@ void TAboutForm::FormCreate() {
 
   lblVersion.setText(tr("Ver %1").arg(QString::fromStdString(GetProVersion(true))));
   lblVersion.adjustSize();
+  // Its right edge stays where the design has it, however long the word for "Ver" is.
+  lblVersion.move(Image1.x() + Image1.width() - lblVersion.width() - 13, lblVersion.y());
   FAnchors.Rebase(&lblVersion);
 
   const std::string url = SupportUrl();

@@ -39,7 +39,10 @@ void PlaceLabelBefore(QLabel& label, QWidget& buddy, const QString& text) {
   // named by the label too: the label is not the edit's own sibling.
   NameInnerEdit(buddy, text);
   const int width = TextWidth(label, text);
-  label.setGeometry(buddy.x() - kLabelGap - width, buddy.y(), width, kEditHeight);
+  // A longer word (another language) may take a little of the gap rather than run out of the
+  // frame holding it.
+  const int left = std::max(buddy.x() - kLabelGap - width, std::min(0, buddy.x() - 2 - width));
+  label.setGeometry(left, buddy.y(), width, kEditHeight);
 }
 
 void PlaceLabelAfter(QLabel& label, QWidget& control, const QString& text) {

@@ -42,7 +42,7 @@ namespace {
 // One line per tenth of a task in a log; a line redrawn in place on a terminal.
 void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDecile) {
   static const bool terminal = ::isatty(STDERR_FILENO) != 0;
-  const std::string line = QCoreApplication::translate("TMainForm", "Converting %1: %2%")
+  const std::string line = QCoreApplication::translate("tolbex::TMainForm", "Converting %1: %2%")
                                .arg(QString::fromStdString(framvex::ExtractFileName(inputFile)))
                                .arg(percent)
                                .toStdString();
@@ -214,7 +214,7 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       ShowRunProgress(index, m.TaskCount());
       if (row) {
         row->setIcon(tcNumber, TaskIcon(tiConverting));
-        row->setText(tcProgress, QStringLiteral("%1%").arg(m.Percent()));
+        row->setText(tcProgress, tr("%1%").arg(m.Percent()));
         row->setData(tcProgress, Qt::AccessibleTextRole, tr("Converting, %1%").arg(m.Percent()));
         lvTask->scrollToItem(row);
       }
@@ -232,7 +232,7 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       }
       if (row) {
         row->setIcon(tcNumber, TaskIcon(tiDone));
-        row->setText(tcProgress, QStringLiteral("100%"));
+        row->setText(tcProgress, tr("%1%").arg(100));
         row->setData(tcProgress, Qt::AccessibleTextRole, tr("Converted"));
         lvTask->scrollToItem(row);
       }
@@ -247,7 +247,7 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       Announce(lblProgress, m.IsCancel() ? tr("Conversion cancelled") : tr("Conversion failed"));
       if (FCmdLineRun && ::isatty(STDERR_FILENO)) std::cerr << "\n";
       if (!m.IsCancel()) {
-        const std::string text = tr("Conversion failed!\r\n\r\nError message:\r\n").toStdString() + m.FailureText();
+        const std::string text = tr("Conversion failed!\n\nError message:\n").replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString() + m.FailureText();
         if (FCmdLineRun)
           TellCmdLine(text);
         else
@@ -349,7 +349,7 @@ bool TMainForm::ConvertFromCommandLine() {
   if (video) {
     keepUnnamed = [named = output](const std::string& fileName) {
       if (!named.empty() && fileName == named) return framvex::owOverwrite;
-      TellCmdLine(QCoreApplication::translate("TMainForm", "Not converted: \"%1\" exists. Name it as the output to replace it.")
+      TellCmdLine(QCoreApplication::translate("tolbex::TMainForm", "Not converted: \"%1\" exists. Name it as the output to replace it.")
                       .arg(QString::fromStdString(fileName))
                       .toStdString());
       return framvex::owCancel;

@@ -291,13 +291,18 @@ void TMainForm::LayoutSettingsStrip() {
   PlaceRightAligned(lblImageFormat, large ? 421 : 343, cbFormat);
   cbQuality->setGeometry(large ? 545 : 452, rowTop - 2, large ? 51 : 47, 22);
   PlaceLabel(lblQuality, large ? 496 : 416, cbQuality);
+  // A longer word than "Quality" (another language) moves the box, and what follows it, along.
+  const int qualityLeft = cbQuality->x();
+  cbQuality->move(std::max(qualityLeft, lblQuality->geometry().right() + 2), cbQuality->y());
+  const int qualityShift = cbQuality->x() - qualityLeft;
   cbFPS->setGeometry(72, rowTop - 2, 61, 22);
   PlaceLabel(lblSize, 17, cbFPS);
   PlaceLabel(lblFPS, 17, cbFPS);
 
   const int batchShift = large ? 22 : 0;
-  btnExtract->setGeometry(511 + batchShift, rowTop - 3, large ? 139 : 105, 23);
-  cbxBatch->setGeometry(511 + batchShift, rowTop - 3 - 21, std::max(97, cbxBatch->sizeHint().width()), 17);
+  const int batchLeft = 511 + batchShift + qualityShift;
+  btnExtract->setGeometry(batchLeft, rowTop - 3, large ? 139 : 105, 23);
+  cbxBatch->setGeometry(batchLeft, rowTop - 3 - 21, std::max(97, cbxBatch->sizeHint().width()), 17);
   btnConvert->setGeometry(cw - 180, ch - 80, 122, 52);
   btnCancel->setGeometry(btnConvert->geometry());
 }

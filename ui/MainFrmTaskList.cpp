@@ -6,6 +6,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -42,8 +43,8 @@ private:
 constexpr const char* kOpenFilter =
     "All support files(*.gif;*.bmp;*.png;*.jpeg;*.jpg)|*.gif;*.bmp;*.png;*.jpeg;*.jpg|GIF files(*.gif)|*.gif";
 
-// The same filter as the Qt file dialog writes it.
-QStringList QtNameFilters(const QString& filter) {
+// The same filter as the Qt file dialog writes it, with the descriptions in the user's language.
+QStringList QtNameFilters(const QString& filter, const QStringList& descriptions) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList result;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -52,6 +53,7 @@ QStringList QtNameFilters(const QString& filter) {
     QString description = parts[i];
     const int bracket = description.indexOf(QLatin1Char('('));
     if (bracket > 0) description = description.left(bracket).trimmed();
+    if (i / 2 < descriptions.size()) description = descriptions[i / 2];
     result << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
   }
   return result;
@@ -92,7 +94,7 @@ void TMainForm::ConnectTaskList() {
 
 void TMainForm::acAddExecute(QObject* sender) {
   if (sender && sender == btnAdd) {
-    QFileDialog dialog(this, QStringLiteral("Open"));
+    QFileDialog dialog(this, tr("Open"));
     // Where the last added file came from, else the user's pictures: never wherever the
     // program happened to be started.
     const int count = FProj->Tasks.Count();
@@ -100,7 +102,7 @@ void TMainForm::acAddExecute(QObject* sender) {
     const QFileInfo start(ChooserStartPath(lastInput, QStandardPaths::PicturesLocation));
     dialog.setDirectory(start.isDir() ? start.absoluteFilePath() : start.absolutePath());
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(QtNameFilters(OpenDialogFilter()));
+    dialog.setNameFilters(QtNameFilters(OpenDialogFilter(), {tr("All support files"), tr("GIF files")}));
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (dialog.exec() != QDialog::Accepted) return;
     FPendingFiles = dialog.selectedFiles();
@@ -148,8 +150,10 @@ void TMainForm::FillTaskItem(TGSTask& task, QTreeWidgetItem* row) {
   row->setTextAlignment(tcOutputFormat, Qt::AlignCenter);
   row->setText(tcProgress, QString());
   row->setTextAlignment(tcProgress, Qt::AlignCenter);
-  row->setText(tcFrameCount, QString::number(task.FrameCount));
-  row->setText(tcSize, QStringLiteral("%1 x %2").arg(task.SourceWidth).arg(task.SourceHeight));
+  // Numbers in the user's locale's form.
+  const QLocale locale;
+  row->setText(tcFrameCount, locale.toString(task.FrameCount));
+  row->setText(tcSize, tr("%1 x %2").arg(locale.toString(task.SourceWidth), locale.toString(task.SourceHeight)));
   row->setText(tcFilePath, QString::fromStdString(framvex::ExtractFilePath(task.InputFile)));
   // The column is narrow; the whole folder shows on hover.
   row->setToolTip(tcFilePath, row->text(tcFilePath));
@@ -183,7 +187,7 @@ int TMainForm::TaskImageIndex(const TGSTask& task) {
 
 void TMainForm::acRemoveExecute() {
   if (lvTask->RowCount() == 0) return;
-  if (MsgBox("Remove selected tasks now?", mbYesNo, 2, 1) != idYes) return;
+  if (MsgBox(tr("Remove selected tasks now?").toStdString(), mbYesNo, 2, 1) != idYes) return;
   QList<QTreeWidgetItem*> doomed;
   for (int i = lvTask->RowCount() - 1; i >= 0; --i) {
     QTreeWidgetItem* row = lvTask->Row(i);
@@ -211,7 +215,7 @@ void TMainForm::acRemoveExecute() {
 
 void TMainForm::acRemoveAllExecute() {
   if (lvTask->RowCount() == 0) return;
-  if (MsgBox("Remove all tasks now?", mbYesNo, 2, 1) != idYes) return;
+  if (MsgBox(tr("Remove all tasks now?").toStdString(), mbYesNo, 2, 1) != idYes) return;
   {
     const QScopedValueRollback suspended(FSuspendTaskChange, true);
     lvTask->clear();

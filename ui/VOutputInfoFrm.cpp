@@ -211,7 +211,7 @@ void TVOutputInfoForm::BuildVideoPage() {
   PlaceLabelBefore(Label23, cbSpeed, tr("Speed"));
 
   PlaceButton(rbBKAudo, page, tr("Auto"), 125, 188);
-  PlaceButton(rbBKCustom, page, tr("Custom"), 183, 188);
+  PlaceButton(rbBKCustom, page, tr("Custom", "background colour"), 183, 188);
   rbBKAudo.setChecked(true);
   Place(ceBK, page, 249, 185, 128);
   Label1.setParent(&page);
@@ -229,19 +229,32 @@ void TVOutputInfoForm::BuildAudioPage() {
   PlaceCheckedFrame(rbMusic, cbxMusic, page, tr("Background music"));
 
   QWidget& group = rbMusic;
-  Place(edtMusic, group, 60, 24, 237);
-  PlaceLabelBefore(Label15, edtMusic, tr("Music"));
+  // The left column's fields start where its longest label ends: the design's place, or
+  // further right for the longer words of other languages.
+  const QString music = tr("Music");
+  const QString encoder = tr("Encoder");
+  const QString bitrate = tr("Bitrate");
+  const QFontMetrics metrics(Label15.font());
+  int labels = 0;
+  for (const QString& text : {music, encoder, bitrate}) labels = std::max(labels, metrics.horizontalAdvance(text) + 4);
+  const int left = std::max(60, labels + kLabelGap + 2);
+  const int shift = left - 60;
   PlaceButton(cbxLoop, group, tr("Loop"), 310, 26);
+  // A longer word for Loop takes its room from the music box.
+  const int loopOverflow = std::max(0, cbxLoop.geometry().right() + 6 - group.width());
+  cbxLoop.move(cbxLoop.x() - loopOverflow, cbxLoop.y());
+  Place(edtMusic, group, left, 24, 237 - shift - loopOverflow);
+  PlaceLabelBefore(Label15, edtMusic, music);
 
-  Place(cbACoder, group, 60, 56, 101);
-  PlaceLabelBefore(Label16, cbACoder, tr("Encoder"));
+  Place(cbACoder, group, left, 56, 101);
+  PlaceLabelBefore(Label16, cbACoder, encoder);
   Place(cbChannel, group, 248, 56, 105);
   MakeList(cbChannel, {tr("Single Channel"), tr("Double Channel")});
   PlaceLabelBefore(Label18, cbChannel, tr("Channel"));
 
-  Place(edtAudioBitrate, group, 60, 89, 69);
+  Place(edtAudioBitrate, group, left, 89, 69);
   edtAudioBitrate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  PlaceLabelBefore(Label22, edtAudioBitrate, tr("Bitrate"));
+  PlaceLabelBefore(Label22, edtAudioBitrate, bitrate);
   PlaceLabelAfter(Label19, edtAudioBitrate, tr("kbps"));
   Place(edtSampleRate, group, 248, 89, 81);
   edtSampleRate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);

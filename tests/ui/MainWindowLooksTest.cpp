@@ -22,7 +22,10 @@ class MainWindowLooksTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { mainwintest::PrepareProgram(); }
+  void initTestCase() {
+    uitest::UseEnvironmentLanguage();
+    mainwintest::PrepareProgram();
+  }
   void states();
 
 private:

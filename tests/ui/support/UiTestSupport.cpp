@@ -19,6 +19,7 @@
 #include <QtTest/QTest>
 
 #include "FormatCombo.h"
+#include "Translations.h"
 #include "WrapLabel.h"
 
 namespace uitest {
@@ -26,6 +27,15 @@ namespace uitest {
 namespace {
 std::unique_ptr<QTimer> gModalWatch;
 }  // namespace
+
+QString UseEnvironmentLanguage() {
+  static const QString language = [] {
+    const QStringList wanted = tolbex::UiLanguages();
+    if (!tolbex::InstallTranslations(*QCoreApplication::instance(), TOLBEX_BIN_DIR "/../data/translations/")) return QString();
+    return wanted.isEmpty() ? QString() : wanted.first().section(QLatin1Char('_'), 0, 0);
+  }();
+  return language;
+}
 
 void WhenModalShown(std::function<void(QWidget* dialog)> act) {
   gModalWatch = std::make_unique<QTimer>();
@@ -77,6 +87,16 @@ QStringList ClippedComboItems(const QComboBox* combo) {
   return clipped;
 }
 
+namespace {
+// Where a label's text stands in its parent, by its alignment.
+QRect TextBox(const QLabel* label) {
+  const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | (label->buddy() ? Qt::TextShowMnemonic : 0);
+  const QRect inner = label->contentsRect();
+  const QRect text = QFontMetrics(label->font()).boundingRect(inner, int(label->alignment()) | flags, label->text());
+  return text.intersected(inner).translated(label->pos());
+}
+}  // namespace
+
 QStringList LayoutProblems(QWidget* window) {
   QStringList problems;
   const QRect client = window->rect();
@@ -87,9 +107,23 @@ QStringList LayoutProblems(QWidget* window) {
                                                         : child->objectName();
     const QRect bounds(child->mapTo(window, QPoint(0, 0)), child->size());
     if (!client.contains(bounds)) problems << QStringLiteral("%1 reaches outside the window").arg(name);
+    // A text that runs past the frame or page holding it is cut there, whatever room the window has.
+    QWidget* holder = child->parentWidget();
+    const bool speaks = qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child);
+    if (speaks && holder && holder != window && !holder->rect().contains(child->geometry()))
+      problems << QStringLiteral("%1 reaches outside %2").arg(name, holder->objectName());
     const QFontMetrics metrics(child->font());
     if (auto* label = qobject_cast<QLabel*>(child)) {
       if (label->text().isEmpty()) continue;
+      // A text under a field or a button is cut by it (pictures behind a text are the design's).
+      for (QWidget* other : holder ? holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly) : QList<QWidget*>{}) {
+        if (other == label || !other->isVisibleTo(window) || other->inherits("tolbex::TImage")) continue;
+        // Two labels overlap only where their texts do, not their boxes.
+        auto* neighbour = qobject_cast<QLabel*>(other);
+        if (neighbour && (neighbour->text().isEmpty() || TextBox(neighbour).intersects(TextBox(label)) == false)) continue;
+        if (other->geometry().intersects(label->geometry()))
+          problems << QStringLiteral("%1 overlaps %2").arg(name, other->objectName());
+      }
       // A label that names a field shows its mnemonic underlined, without the '&'.
       const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | (label->buddy() ? Qt::TextShowMnemonic : 0);
       const QRect need = metrics.boundingRect(QRect(0, 0, label->width(), 100000), flags, label->text());

@@ -1,0 +1,804 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>tolbex::ChoiceLists</name>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Manuell</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::DesktopShell</name>
+    <message>
+        <source>No file manager could be started to open this folder. Open it yourself:</source>
+        <translation>Es konnte keine Dateiverwaltung gestartet werden, um diesen Ordner zu öffnen. Öffnen Sie ihn selbst:</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to open this page. Open it yourself:</source>
+        <translation>Es konnte kein Webbrowser gestartet werden, um diese Seite zu öffnen. Öffnen Sie sie selbst:</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::OutputClash</name>
+    <message>
+        <source>Two tasks would write the same output file:
+%1
+
+%2 and %3
+
+Please give one of them another title or output folder.</source>
+        <translation>Zwei Aufgaben würden dieselbe Ausgabedatei schreiben:
+%1
+
+%2 und %3
+
+Bitte geben Sie einer von beiden einen anderen Titel oder Ausgabeordner.</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::RunLimits</name>
+    <message>
+        <source>%1 cannot be converted with its settings:
+%2
+
+Please change them in &quot;More info...&quot;.</source>
+        <translation>%1 kann mit diesen Einstellungen nicht konvertiert werden:
+%2
+
+Bitte ändern Sie sie unter „Details...“.</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TAboutForm</name>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>GIF to AVI Converter</source>
+        <translation>GIF-zu-AVI-Konverter</translation>
+    </message>
+    <message>
+        <source>Warning: this program is protected by copyright law and international treaties. Copying or distributing it, or any part of it, without permission is prohibited by law.</source>
+        <translation>Warnung: Dieses Programm ist urheberrechtlich und durch internationale Verträge geschützt. Unerlaubtes Kopieren oder Verbreiten, auch in Teilen, ist gesetzlich verboten.</translation>
+    </message>
+    <message>
+        <source>Support: </source>
+        <translation>Support: </translation>
+    </message>
+    <message>
+        <source>Ver %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 %1. All rights reserved.</source>
+        <translation>Copyright © 2026 %1. Alle Rechte vorbehalten.</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TBaseUIForm</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TButtonEdit</name>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TGSProj</name>
+    <message>
+        <source>Not converted: %1 (the task of &quot;%2&quot;)</source>
+        <translation>Nicht konvertiert: %1 (die Aufgabe von „%2“)</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TLanguage</name>
+    <message>
+        <source>Load language failed, please check!</source>
+        <translation>Die Sprachdatei konnte nicht geladen werden. Bitte prüfen Sie sie.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TMainForm</name>
+    <message>
+        <source>Converting %1: %2%</source>
+        <translation>Konvertiere %1: %2 %</translation>
+    </message>
+    <message>
+        <source>Please select gif files you want to convert.</source>
+        <translation>Bitte wählen Sie die GIF-Dateien aus, die Sie konvertieren möchten.</translation>
+    </message>
+    <message>
+        <source>Please add gif files you want to convert.</source>
+        <translation>Bitte fügen Sie die GIF-Dateien hinzu, die Sie konvertieren möchten.</translation>
+    </message>
+    <message>
+        <source>Cancel conversion now?</source>
+        <translation>Konvertierung jetzt abbrechen?</translation>
+    </message>
+    <message>
+        <source>Conversion cancelled</source>
+        <translation>Konvertierung abgebrochen</translation>
+    </message>
+    <message>
+        <source>Task %1 of %2</source>
+        <translation>Aufgabe %1 von %2</translation>
+    </message>
+    <message>
+        <source>Converting, %1%</source>
+        <translation>Wird konvertiert, %1 %</translation>
+    </message>
+    <message>
+        <source>Converted %1 to %2</source>
+        <translation>%1 wurde in %2 konvertiert</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Konvertiert</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Conversion failed</source>
+        <translation>Konvertierung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Conversion finished: %1 of %2 converted</source>
+        <translation>Konvertierung beendet: %1 von %2 konvertiert</translation>
+    </message>
+    <message>
+        <source>Convert successfully. Click [Yes] to open the folder of the output file.</source>
+        <translation>Erfolgreich konvertiert. Klicken Sie auf [Ja], um den Ordner der Ausgabedatei zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Not converted: %1</source>
+        <translation>Nicht konvertiert: %1</translation>
+    </message>
+    <message>
+        <source>Not converted: the output file must be an AVI file (.avi): %1</source>
+        <translation>Nicht konvertiert: Die Ausgabedatei muss eine AVI-Datei (.avi) sein: %1</translation>
+    </message>
+    <message>
+        <source>Not converted: &quot;%1&quot; exists. Name the folder as the output to replace the pictures.</source>
+        <translation>Nicht konvertiert: „%1“ ist bereits vorhanden. Geben Sie den Ordner als Ausgabe an, um die Bilder zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>Not converted: &quot;%1&quot; and %2 more of its pictures exist. Name the folder as the output to replace the pictures.</source>
+        <translation>Nicht konvertiert: „%1“ und %2 weitere seiner Bilder sind bereits vorhanden. Geben Sie den Ordner als Ausgabe an, um die Bilder zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>Not converted: &quot;%1&quot; exists. Name it as the output to replace it.</source>
+        <translation>Nicht konvertiert: „%1“ ist bereits vorhanden. Geben Sie die Datei als Ausgabe an, um sie zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Datei hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Check / Uncheck all</source>
+        <translation>Alle an-/ab&amp;wählen</translation>
+    </message>
+    <message>
+        <source>Conversion progress</source>
+        <translation>Konvertierungsfortschritt</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>&amp;Ausgabe</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Ausgabeordner auswählen</translation>
+    </message>
+    <message>
+        <source>Find target</source>
+        <translation>Ziel zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Titel</translation>
+    </message>
+    <message>
+        <source>&amp;Use input path</source>
+        <translation>&amp;Eingabeordner</translation>
+    </message>
+    <message>
+        <source>More info...</source>
+        <translation>Details...</translation>
+    </message>
+    <message>
+        <source>&amp;Format</source>
+        <translation>&amp;Format</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>&amp;Bild</translation>
+    </message>
+    <message>
+        <source>&amp;Quality</source>
+        <translation>&amp;Qualität</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>B/s</translation>
+    </message>
+    <message>
+        <source>&amp;Batch extract</source>
+        <translation>A&amp;lle extrahieren</translation>
+    </message>
+    <message>
+        <source>Extract image serial</source>
+        <translation>Bilder extrahieren</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Konvertieren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help Content</source>
+        <translation>Hilfeinhalt</translation>
+    </message>
+    <message>
+        <source>Support Center</source>
+        <translation>Supportcenter</translation>
+    </message>
+    <message>
+        <source>Locate log file</source>
+        <translation>Protokolldatei anzeigen</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Einstellungen...</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Info...</translation>
+    </message>
+    <message>
+        <source>Apply default setting to current output setting?</source>
+        <translation>Die Standardeinstellungen auf die aktuellen Ausgabeeinstellungen anwenden?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>All support files</source>
+        <translation>Alle unterstützten Dateien</translation>
+    </message>
+    <message>
+        <source>GIF files</source>
+        <translation>GIF-Dateien</translation>
+    </message>
+    <message>
+        <source>Remove selected tasks now?</source>
+        <translation>Ausgewählte Aufgaben jetzt entfernen?</translation>
+    </message>
+    <message>
+        <source>Remove all tasks now?</source>
+        <translation>Alle Aufgaben jetzt entfernen?</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Conversion failed!
+
+Error message:
+</source>
+        <translation>Konvertierung fehlgeschlagen!
+
+Fehlermeldung:
+</translation>
+    </message>
+    <message>
+        <source>.
+
+The title stays &quot;%1&quot;.</source>
+        <translation>.
+
+Der Titel bleibt „%1“.</translation>
+    </message>
+    <message>
+        <source>%1 x %2</source>
+        <translation>%1 × %2</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TOverwriteForm</name>
+    <message>
+        <source>File &quot;%1&quot; already exists, overwrite it?</source>
+        <translation>Die Datei „%1“ ist bereits vorhanden. Überschreiben?</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; and %2 more %3 of this series already exist, overwrite them?</source>
+        <translation>Die Datei „%1“ und %2 weitere %3 dieser Serie sind bereits vorhanden. Überschreiben?</translation>
+    </message>
+    <message>
+        <source>Confirm Overwrite</source>
+        <translation>Überschreiben bestätigen</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Yes to all</source>
+        <translation>Ja, alle</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>pictures</source>
+        <translation>Bilder</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TPreviewPlayer</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Preview picture</source>
+        <translation>Vorschaubild</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergeben</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Prior frame</source>
+        <translation>Vorheriges Bild</translation>
+    </message>
+    <message>
+        <source>Next frame</source>
+        <translation>Nächstes Bild</translation>
+    </message>
+    <message>
+        <source>No picture</source>
+        <translation>Kein Bild</translation>
+    </message>
+    <message>
+        <source>Still picture</source>
+        <translation>Standbild</translation>
+    </message>
+    <message>
+        <source>Frame %1 of %2</source>
+        <translation>Bild %1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TTaskListView</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Aufgaben</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Output format</source>
+        <translation>Ausgabeformat</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Frame count</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>File path</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Drag and drop your files here</source>
+        <translation>Ziehen Sie Ihre Dateien hierher</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TVOptionsForm</name>
+    <message>
+        <source>Options</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Default output setting</source>
+        <translation>Standard-Ausgabeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Video format</source>
+        <translation>Videoformat</translation>
+    </message>
+    <message>
+        <source>Video quality</source>
+        <translation>Videoqualität</translation>
+    </message>
+    <message>
+        <source>Video bitrate</source>
+        <translation>Videobitrate</translation>
+    </message>
+    <message>
+        <source>kbps</source>
+        <translation>kbit/s</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>Bildformat</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>Bildqualität</translation>
+    </message>
+    <message>
+        <source>Same as input .gif file</source>
+        <translation>Wie die .gif-Eingabedatei</translation>
+    </message>
+    <message>
+        <source>Output directory</source>
+        <translation>Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>Specified directory</source>
+        <translation>Angegebener Ordner</translation>
+    </message>
+    <message>
+        <source>Preview loop</source>
+        <translation>Vorschau wiederholen</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Ausgabeordner auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TVOutputInfoForm</name>
+    <message>
+        <source>Audio File(*.mp3;*.wav;*.wma) (*.mp3 *.wav *.wma)</source>
+        <translation>Audiodatei (*.mp3 *.wav *.wma)</translation>
+    </message>
+    <message>
+        <source>Image files (*.bmp *.dib *.jpg *.jpeg *.jpe *.jfif *.tif *.tiff *.png *.gif);;All(*.*) (*)</source>
+        <translation>Bilddateien (*.bmp *.dib *.jpg *.jpeg *.jpe *.jfif *.tif *.tiff *.png *.gif);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Output setting</source>
+        <translation>Ausgabeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Apply to all tasks</source>
+        <translation>Auf alle Aufgaben anwenden</translation>
+    </message>
+    <message>
+        <source>Output settings</source>
+        <translation>Ausgabeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Size preset</source>
+        <translation>Größenvorgabe</translation>
+    </message>
+    <message>
+        <source>Video bitrate (kbps)</source>
+        <translation>Videobitrate (kbit/s)</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Output duration</source>
+        <translation>Ausgabedauer</translation>
+    </message>
+    <message>
+        <source>Replay times</source>
+        <translation>Wiederholungen</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Encoder</source>
+        <translation>Encoder</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Bildrate</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>1/4 Original size</source>
+        <translation>1/4 Originalgröße</translation>
+    </message>
+    <message>
+        <source>1/2 Original size</source>
+        <translation>1/2 Originalgröße</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>Originalgröße</translation>
+    </message>
+    <message>
+        <source>2x Original size</source>
+        <translation>2× Originalgröße</translation>
+    </message>
+    <message>
+        <source>3x Original size</source>
+        <translation>3× Originalgröße</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>kbps</source>
+        <translation>kbit/s</translation>
+    </message>
+    <message>
+        <source>Keep Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Background music</source>
+        <translation>Hintergrundmusik</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Musik</translation>
+    </message>
+    <message>
+        <source>Single Channel</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Double Channel</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Abtastrate</translation>
+    </message>
+    <message>
+        <source>hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>Bildformat</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>Bildqualität</translation>
+    </message>
+    <message>
+        <source>Use custom logo</source>
+        <translation>Eigenes Logo verwenden</translation>
+    </message>
+    <message>
+        <source>Top Left</source>
+        <translation>Oben links</translation>
+    </message>
+    <message>
+        <source>Top Right</source>
+        <translation>Oben rechts</translation>
+    </message>
+    <message>
+        <source>Bottom Left</source>
+        <translation>Unten links</translation>
+    </message>
+    <message>
+        <source>Bottom Right</source>
+        <translation>Unten rechts</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Mitte</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>MarginX</source>
+        <translation>Rand X</translation>
+    </message>
+    <message>
+        <source>MarginY</source>
+        <translation>Rand Y</translation>
+    </message>
+    <message>
+        <source>Note: Logo setting will take effect to all tasks</source>
+        <translation>Hinweis: Die Logo-Einstellung gilt für alle Aufgaben</translation>
+    </message>
+    <message>
+        <source>Loop (specify output duration)</source>
+        <translation>Bis zur Dauer wiederholen</translation>
+    </message>
+    <message>
+        <source>Loop (specify replay times)</source>
+        <translation>Anzahl Wiederholungen</translation>
+    </message>
+    <message>
+        <source>No loop</source>
+        <translation>Nicht wiederholen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <comment>background colour</comment>
+        <translation>Eigene</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,804 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>tolbex::ChoiceLists</name>
+    <message>
+        <source>Low</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Manual</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::DesktopShell</name>
+    <message>
+        <source>No file manager could be started to open this folder. Open it yourself:</source>
+        <translation>No se pudo iniciar ningún gestor de archivos para abrir esta carpeta. Ábrala usted mismo:</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to open this page. Open it yourself:</source>
+        <translation>No se pudo iniciar ningún navegador web para abrir esta página. Ábrala usted mismo:</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::OutputClash</name>
+    <message>
+        <source>Two tasks would write the same output file:
+%1
+
+%2 and %3
+
+Please give one of them another title or output folder.</source>
+        <translation>Dos tareas escribirían el mismo archivo de salida:
+%1
+
+%2 y %3
+
+Asigne a una de ellas otro título u otra carpeta de salida.</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::RunLimits</name>
+    <message>
+        <source>%1 cannot be converted with its settings:
+%2
+
+Please change them in &quot;More info...&quot;.</source>
+        <translation>%1 no se puede convertir con esta configuración:
+%2
+
+Cámbiela en «Detalles...».</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TAboutForm</name>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>GIF to AVI Converter</source>
+        <translation>Conversor de GIF a AVI</translation>
+    </message>
+    <message>
+        <source>Warning: this program is protected by copyright law and international treaties. Copying or distributing it, or any part of it, without permission is prohibited by law.</source>
+        <translation>Advertencia: este programa está protegido por derechos de autor y tratados internacionales. Se prohíbe copiarlo o distribuirlo, total o parcialmente, sin permiso.</translation>
+    </message>
+    <message>
+        <source>Support: </source>
+        <translation>Soporte: </translation>
+    </message>
+    <message>
+        <source>Ver %1</source>
+        <translation>Versión %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 %1. All rights reserved.</source>
+        <translation>Copyright © 2026 %1. Todos los derechos reservados.</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TBaseUIForm</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximizar</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TButtonEdit</name>
+    <message>
+        <source>Browse</source>
+        <translation>Examinar</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TGSProj</name>
+    <message>
+        <source>Not converted: %1 (the task of &quot;%2&quot;)</source>
+        <translation>No convertido: %1 (la tarea de «%2»)</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TLanguage</name>
+    <message>
+        <source>Load language failed, please check!</source>
+        <translation>No se pudo cargar el archivo de idioma. Compruébelo.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TMainForm</name>
+    <message>
+        <source>Converting %1: %2%</source>
+        <translation>Convirtiendo %1: %2 %</translation>
+    </message>
+    <message>
+        <source>Please select gif files you want to convert.</source>
+        <translation>Marque los archivos GIF que desea convertir.</translation>
+    </message>
+    <message>
+        <source>Please add gif files you want to convert.</source>
+        <translation>Añada los archivos GIF que desea convertir.</translation>
+    </message>
+    <message>
+        <source>Cancel conversion now?</source>
+        <translation>¿Cancelar la conversión ahora?</translation>
+    </message>
+    <message>
+        <source>Conversion cancelled</source>
+        <translation>Conversión cancelada</translation>
+    </message>
+    <message>
+        <source>Task %1 of %2</source>
+        <translation>Tarea %1 de %2</translation>
+    </message>
+    <message>
+        <source>Converting, %1%</source>
+        <translation>Convirtiendo, %1 %</translation>
+    </message>
+    <message>
+        <source>Converted %1 to %2</source>
+        <translation>%1 convertido en %2</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Convertido</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Conversion failed</source>
+        <translation>La conversión ha fallado</translation>
+    </message>
+    <message>
+        <source>Conversion finished: %1 of %2 converted</source>
+        <translation>Conversión terminada: %1 de %2 convertidos</translation>
+    </message>
+    <message>
+        <source>Convert successfully. Click [Yes] to open the folder of the output file.</source>
+        <translation>Conversión correcta. Pulse [Sí] para abrir la carpeta del archivo de salida.</translation>
+    </message>
+    <message>
+        <source>Not converted: %1</source>
+        <translation>No convertido: %1</translation>
+    </message>
+    <message>
+        <source>Not converted: the output file must be an AVI file (.avi): %1</source>
+        <translation>No convertido: el archivo de salida debe ser un archivo AVI (.avi): %1</translation>
+    </message>
+    <message>
+        <source>Not converted: &quot;%1&quot; exists. Name the folder as the output to replace the pictures.</source>
+        <translation>No convertido: «%1» ya existe. Indique la carpeta como salida para sustituir las imágenes.</translation>
+    </message>
+    <message>
+        <source>Not converted: &quot;%1&quot; and %2 more of its pictures exist. Name the folder as the output to replace the pictures.</source>
+        <translation>No convertido: «%1» y otras %2 de sus imágenes ya existen. Indique la carpeta como salida para sustituir las imágenes.</translation>
+    </message>
+    <message>
+        <source>Not converted: &quot;%1&quot; exists. Name it as the output to replace it.</source>
+        <translation>No convertido: «%1» ya existe. Indíquelo como salida para sustituirlo.</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Maximizar</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Quitar todo</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>&amp;Check / Uncheck all</source>
+        <translation>&amp;Marcar / desmarcar todo</translation>
+    </message>
+    <message>
+        <source>Conversion progress</source>
+        <translation>Progreso de la conversión</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>&amp;Salida</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Seleccionar la carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Find target</source>
+        <translation>Ver destino</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Título</translation>
+    </message>
+    <message>
+        <source>&amp;Use input path</source>
+        <translation>&amp;Carpeta origen</translation>
+    </message>
+    <message>
+        <source>More info...</source>
+        <translation>Detalles...</translation>
+    </message>
+    <message>
+        <source>&amp;Format</source>
+        <translation>&amp;Formato</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>&amp;Imagen</translation>
+    </message>
+    <message>
+        <source>&amp;Quality</source>
+        <translation>C&amp;alidad</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>fps</translation>
+    </message>
+    <message>
+        <source>&amp;Batch extract</source>
+        <translation>&amp;Extraer todo</translation>
+    </message>
+    <message>
+        <source>Extract image serial</source>
+        <translation>Extraer imágenes</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Help Content</source>
+        <translation>Contenido de la ayuda</translation>
+    </message>
+    <message>
+        <source>Support Center</source>
+        <translation>Centro de soporte</translation>
+    </message>
+    <message>
+        <source>Locate log file</source>
+        <translation>Mostrar el archivo de registro</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Opciones...</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Acerca de...</translation>
+    </message>
+    <message>
+        <source>Apply default setting to current output setting?</source>
+        <translation>¿Aplicar la configuración predeterminada a la configuración de salida actual?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>All support files</source>
+        <translation>Todos los archivos compatibles</translation>
+    </message>
+    <message>
+        <source>GIF files</source>
+        <translation>Archivos GIF</translation>
+    </message>
+    <message>
+        <source>Remove selected tasks now?</source>
+        <translation>¿Quitar ahora las tareas seleccionadas?</translation>
+    </message>
+    <message>
+        <source>Remove all tasks now?</source>
+        <translation>¿Quitar ahora todas las tareas?</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Conversion failed!
+
+Error message:
+</source>
+        <translation>¡La conversión ha fallado!
+
+Mensaje de error:
+</translation>
+    </message>
+    <message>
+        <source>.
+
+The title stays &quot;%1&quot;.</source>
+        <translation>.
+
+El título sigue siendo «%1».</translation>
+    </message>
+    <message>
+        <source>%1 x %2</source>
+        <translation>%1 × %2</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TOverwriteForm</name>
+    <message>
+        <source>File &quot;%1&quot; already exists, overwrite it?</source>
+        <translation>El archivo «%1» ya existe. ¿Sobrescribirlo?</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; and %2 more %3 of this series already exist, overwrite them?</source>
+        <translation>El archivo «%1» y %2 %3 más de esta serie ya existen. ¿Sobrescribirlos?</translation>
+    </message>
+    <message>
+        <source>Confirm Overwrite</source>
+        <translation>Confirmar sobrescritura</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sí</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Yes to all</source>
+        <translation>Sí a todo</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>picture</source>
+        <translation>imagen</translation>
+    </message>
+    <message>
+        <source>pictures</source>
+        <translation>imágenes</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TPreviewPlayer</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Preview picture</source>
+        <translation>Imagen de vista previa</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Prior frame</source>
+        <translation>Fotograma anterior</translation>
+    </message>
+    <message>
+        <source>Next frame</source>
+        <translation>Fotograma siguiente</translation>
+    </message>
+    <message>
+        <source>No picture</source>
+        <translation>Sin imagen</translation>
+    </message>
+    <message>
+        <source>Still picture</source>
+        <translation>Imagen fija</translation>
+    </message>
+    <message>
+        <source>Frame %1 of %2</source>
+        <translation>Fotograma %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TTaskListView</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Tareas</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Output format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progreso</translation>
+    </message>
+    <message>
+        <source>Frame count</source>
+        <translation>Fotogramas</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>File path</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Número</translation>
+    </message>
+    <message>
+        <source>Drag and drop your files here</source>
+        <translation>Arrastre y suelte sus archivos aquí</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TVOptionsForm</name>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Default output setting</source>
+        <translation>Configuración de salida predeterminada</translation>
+    </message>
+    <message>
+        <source>Video format</source>
+        <translation>Formato de vídeo</translation>
+    </message>
+    <message>
+        <source>Video quality</source>
+        <translation>Calidad de vídeo</translation>
+    </message>
+    <message>
+        <source>Video bitrate</source>
+        <translation>Tasa de bits</translation>
+    </message>
+    <message>
+        <source>kbps</source>
+        <translation>kbit/s</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>Formato de imagen</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>Calidad de imagen</translation>
+    </message>
+    <message>
+        <source>Same as input .gif file</source>
+        <translation>La del archivo .gif de origen</translation>
+    </message>
+    <message>
+        <source>Output directory</source>
+        <translation>Carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Specified directory</source>
+        <translation>Carpeta indicada</translation>
+    </message>
+    <message>
+        <source>Preview loop</source>
+        <translation>Vista previa en bucle</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Seleccionar la carpeta de salida</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TVOutputInfoForm</name>
+    <message>
+        <source>Audio File(*.mp3;*.wav;*.wma) (*.mp3 *.wav *.wma)</source>
+        <translation>Archivo de audio (*.mp3 *.wav *.wma)</translation>
+    </message>
+    <message>
+        <source>Image files (*.bmp *.dib *.jpg *.jpeg *.jpe *.jfif *.tif *.tiff *.png *.gif);;All(*.*) (*)</source>
+        <translation>Archivos de imagen (*.bmp *.dib *.jpg *.jpeg *.jpe *.jfif *.tif *.tiff *.png *.gif);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Output setting</source>
+        <translation>Configuración de salida</translation>
+    </message>
+    <message>
+        <source>Apply to all tasks</source>
+        <translation>Aplicar a todas las tareas</translation>
+    </message>
+    <message>
+        <source>Output settings</source>
+        <translation>Configuración de salida</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logotipo</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Bucle</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Anchura</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Size preset</source>
+        <translation>Tamaño predefinido</translation>
+    </message>
+    <message>
+        <source>Video bitrate (kbps)</source>
+        <translation>Tasa de bits de vídeo (kbit/s)</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Color de fondo</translation>
+    </message>
+    <message>
+        <source>Output duration</source>
+        <translation>Duración de salida</translation>
+    </message>
+    <message>
+        <source>Replay times</source>
+        <translation>Repeticiones</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Encoder</source>
+        <translation>Códec</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Fotogramas/s</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>1/4 Original size</source>
+        <translation>1/4 tamaño original</translation>
+    </message>
+    <message>
+        <source>1/2 Original size</source>
+        <translation>1/2 tamaño original</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>Tamaño original</translation>
+    </message>
+    <message>
+        <source>2x Original size</source>
+        <translation>2× tamaño original</translation>
+    </message>
+    <message>
+        <source>3x Original size</source>
+        <translation>3× tamaño original</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Tasa de bits</translation>
+    </message>
+    <message>
+        <source>kbps</source>
+        <translation>kbit/s</translation>
+    </message>
+    <message>
+        <source>Keep Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Velocidad</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Background music</source>
+        <translation>Música de fondo</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>Single Channel</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Double Channel</source>
+        <translation>Estéreo</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canales</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Muestreo</translation>
+    </message>
+    <message>
+        <source>hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>Calidad</translation>
+    </message>
+    <message>
+        <source>Use custom logo</source>
+        <translation>Usar un logotipo propio</translation>
+    </message>
+    <message>
+        <source>Top Left</source>
+        <translation>Arriba izq.</translation>
+    </message>
+    <message>
+        <source>Top Right</source>
+        <translation>Arriba der.</translation>
+    </message>
+    <message>
+        <source>Bottom Left</source>
+        <translation>Abajo izq.</translation>
+    </message>
+    <message>
+        <source>Bottom Right</source>
+        <translation>Abajo der.</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Centro</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <source>MarginX</source>
+        <translation>Margen X</translation>
+    </message>
+    <message>
+        <source>MarginY</source>
+        <translation>Margen Y</translation>
+    </message>
+    <message>
+        <source>Note: Logo setting will take effect to all tasks</source>
+        <translation>Nota: la configuración del logotipo se aplica a todas las tareas</translation>
+    </message>
+    <message>
+        <source>Loop (specify output duration)</source>
+        <translation>Bucle (duración)</translation>
+    </message>
+    <message>
+        <source>Loop (specify replay times)</source>
+        <translation>Bucle (repeticiones)</translation>
+    </message>
+    <message>
+        <source>No loop</source>
+        <translation>Sin bucle</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <comment>background colour</comment>
+        <translation>Otro</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,804 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>tolbex::ChoiceLists</name>
+    <message>
+        <source>Low</source>
+        <translation>Basse</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Haute</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Manuelle</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::DesktopShell</name>
+    <message>
+        <source>No file manager could be started to open this folder. Open it yourself:</source>
+        <translation>Aucun gestionnaire de fichiers n&apos;a pu être lancé pour ouvrir ce dossier. Ouvrez-le vous-même :</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to open this page. Open it yourself:</source>
+        <translation>Aucun navigateur web n&apos;a pu être lancé pour ouvrir cette page. Ouvrez-la vous-même :</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::OutputClash</name>
+    <message>
+        <source>Two tasks would write the same output file:
+%1
+
+%2 and %3
+
+Please give one of them another title or output folder.</source>
+        <translation>Deux tâches écriraient le même fichier de sortie :
+%1
+
+%2 et %3
+
+Donnez à l’une d’elles un autre titre ou un autre dossier de sortie.</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::RunLimits</name>
+    <message>
+        <source>%1 cannot be converted with its settings:
+%2
+
+Please change them in &quot;More info...&quot;.</source>
+        <translation>%1 ne peut pas être converti avec ces paramètres :
+%2
+
+Modifiez-les dans « Détails... ».</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TAboutForm</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>GIF to AVI Converter</source>
+        <translation>Convertisseur GIF en AVI</translation>
+    </message>
+    <message>
+        <source>Warning: this program is protected by copyright law and international treaties. Copying or distributing it, or any part of it, without permission is prohibited by law.</source>
+        <translation>Avertissement : ce programme est protégé par le droit d’auteur et des traités internationaux. Toute copie ou diffusion non autorisée, même partielle, est interdite.</translation>
+    </message>
+    <message>
+        <source>Support: </source>
+        <translation>Assistance : </translation>
+    </message>
+    <message>
+        <source>Ver %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Copyright © 2026 %1. All rights reserved.</source>
+        <translation>Copyright © 2026 %1. Tous droits réservés.</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TBaseUIForm</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TButtonEdit</name>
+    <message>
+        <source>Browse</source>
+        <translation>Parcourir</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TGSProj</name>
+    <message>
+        <source>Not converted: %1 (the task of &quot;%2&quot;)</source>
+        <translation>Non converti : %1 (la tâche de « %2 »)</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TLanguage</name>
+    <message>
+        <source>Load language failed, please check!</source>
+        <translation>Le chargement du fichier de langue a échoué. Veuillez le vérifier.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TMainForm</name>
+    <message>
+        <source>Converting %1: %2%</source>
+        <translation>Conversion de %1 : %2 %</translation>
+    </message>
+    <message>
+        <source>Please select gif files you want to convert.</source>
+        <translation>Cochez les fichiers GIF que vous voulez convertir.</translation>
+    </message>
+    <message>
+        <source>Please add gif files you want to convert.</source>
+        <translation>Ajoutez les fichiers GIF que vous voulez convertir.</translation>
+    </message>
+    <message>
+        <source>Cancel conversion now?</source>
+        <translation>Annuler la conversion maintenant ?</translation>
+    </message>
+    <message>
+        <source>Conversion cancelled</source>
+        <translation>Conversion annulée</translation>
+    </message>
+    <message>
+        <source>Task %1 of %2</source>
+        <translation>Tâche %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Converting, %1%</source>
+        <translation>Conversion en cours, %1 %</translation>
+    </message>
+    <message>
+        <source>Converted %1 to %2</source>
+        <translation>%1 converti en %2</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Converti</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>Conversion failed</source>
+        <translation>La conversion a échoué</translation>
+    </message>
+    <message>
+        <source>Conversion finished: %1 of %2 converted</source>
+        <translation>Conversion terminée : %1 sur %2 convertis</translation>
+    </message>
+    <message>
+        <source>Convert successfully. Click [Yes] to open the folder of the output file.</source>
+        <translation>Conversion réussie. Cliquez sur [Oui] pour ouvrir le dossier du fichier de sortie.</translation>
+    </message>
+    <message>
+        <source>Not converted: %1</source>
+        <translation>Non converti : %1</translation>
+    </message>
+    <message>
+        <source>Not converted: the output file must be an AVI file (.avi): %1</source>
+        <translation>Non converti : le fichier de sortie doit être un fichier AVI (.avi) : %1</translation>
+    </message>
+    <message>
+        <source>Not converted: &quot;%1&quot; exists. Name the folder as the output to replace the pictures.</source>
+        <translation>Non converti : « %1 » existe déjà. Indiquez le dossier comme sortie pour remplacer les images.</translation>
+    </message>
+    <message>
+        <source>Not converted: &quot;%1&quot; and %2 more of its pictures exist. Name the folder as the output to replace the pictures.</source>
+        <translation>Non converti : « %1 » et %2 autres de ses images existent déjà. Indiquez le dossier comme sortie pour remplacer les images.</translation>
+    </message>
+    <message>
+        <source>Not converted: &quot;%1&quot; exists. Name it as the output to replace it.</source>
+        <translation>Non converti : « %1 » existe déjà. Indiquez-le comme sortie pour le remplacer.</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter des fichiers</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Tout supprimer</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>&amp;Check / Uncheck all</source>
+        <translation>Tout &amp;cocher / décocher</translation>
+    </message>
+    <message>
+        <source>Conversion progress</source>
+        <translation>Progression de la conversion</translation>
+    </message>
+    <message>
+        <source>&amp;Output</source>
+        <translation>&amp;Sortie</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Find target</source>
+        <translation>Afficher</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Titre</translation>
+    </message>
+    <message>
+        <source>&amp;Use input path</source>
+        <translation>&amp;Dossier source</translation>
+    </message>
+    <message>
+        <source>More info...</source>
+        <translation>Détails...</translation>
+    </message>
+    <message>
+        <source>&amp;Format</source>
+        <translation>&amp;Format</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>&amp;Image</translation>
+    </message>
+    <message>
+        <source>&amp;Quality</source>
+        <translation>&amp;Qualité</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>i/s</translation>
+    </message>
+    <message>
+        <source>&amp;Batch extract</source>
+        <translation>E&amp;xtraire tout</translation>
+    </message>
+    <message>
+        <source>Extract image serial</source>
+        <translation>Extraire images</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Help Content</source>
+        <translation>Sommaire de l’aide</translation>
+    </message>
+    <message>
+        <source>Support Center</source>
+        <translation>Centre d’assistance</translation>
+    </message>
+    <message>
+        <source>Locate log file</source>
+        <translation>Afficher le fichier journal</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Options...</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>À propos...</translation>
+    </message>
+    <message>
+        <source>Apply default setting to current output setting?</source>
+        <translation>Appliquer les paramètres par défaut aux paramètres de sortie actuels ?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>All support files</source>
+        <translation>Tous les fichiers pris en charge</translation>
+    </message>
+    <message>
+        <source>GIF files</source>
+        <translation>Fichiers GIF</translation>
+    </message>
+    <message>
+        <source>Remove selected tasks now?</source>
+        <translation>Supprimer maintenant les tâches sélectionnées ?</translation>
+    </message>
+    <message>
+        <source>Remove all tasks now?</source>
+        <translation>Supprimer maintenant toutes les tâches ?</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Conversion failed!
+
+Error message:
+</source>
+        <translation>La conversion a échoué !
+
+Message d’erreur :
+</translation>
+    </message>
+    <message>
+        <source>.
+
+The title stays &quot;%1&quot;.</source>
+        <translation>.
+
+Le titre reste « %1 ».</translation>
+    </message>
+    <message>
+        <source>%1 x %2</source>
+        <translation>%1 × %2</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TOverwriteForm</name>
+    <message>
+        <source>File &quot;%1&quot; already exists, overwrite it?</source>
+        <translation>Le fichier « %1 » existe déjà. Le remplacer ?</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; and %2 more %3 of this series already exist, overwrite them?</source>
+        <translation>Le fichier « %1 » et %2 autres %3 de cette série existent déjà. Les remplacer ?</translation>
+    </message>
+    <message>
+        <source>Confirm Overwrite</source>
+        <translation>Confirmer le remplacement</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Yes to all</source>
+        <translation>Oui pour tous</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>picture</source>
+        <translation>image</translation>
+    </message>
+    <message>
+        <source>pictures</source>
+        <translation>images</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TPreviewPlayer</name>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Preview picture</source>
+        <translation>Image d’aperçu</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Prior frame</source>
+        <translation>Image précédente</translation>
+    </message>
+    <message>
+        <source>Next frame</source>
+        <translation>Image suivante</translation>
+    </message>
+    <message>
+        <source>No picture</source>
+        <translation>Aucune image</translation>
+    </message>
+    <message>
+        <source>Still picture</source>
+        <translation>Image fixe</translation>
+    </message>
+    <message>
+        <source>Frame %1 of %2</source>
+        <translation>Image %1 sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TTaskListView</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Tâches</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Output format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>Frame count</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>File path</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Drag and drop your files here</source>
+        <translation>Glissez-déposez vos fichiers ici</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TVOptionsForm</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Default output setting</source>
+        <translation>Paramètres de sortie par défaut</translation>
+    </message>
+    <message>
+        <source>Video format</source>
+        <translation>Format vidéo</translation>
+    </message>
+    <message>
+        <source>Video quality</source>
+        <translation>Qualité vidéo</translation>
+    </message>
+    <message>
+        <source>Video bitrate</source>
+        <translation>Débit vidéo</translation>
+    </message>
+    <message>
+        <source>kbps</source>
+        <translation>kbit/s</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>Format d’image</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>Qualité d’image</translation>
+    </message>
+    <message>
+        <source>Same as input .gif file</source>
+        <translation>Celui du fichier .gif source</translation>
+    </message>
+    <message>
+        <source>Output directory</source>
+        <translation>Dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Specified directory</source>
+        <translation>Dossier indiqué</translation>
+    </message>
+    <message>
+        <source>Preview loop</source>
+        <translation>Aperçu en boucle</translation>
+    </message>
+    <message>
+        <source>Select output directory</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TVOutputInfoForm</name>
+    <message>
+        <source>Audio File(*.mp3;*.wav;*.wma) (*.mp3 *.wav *.wma)</source>
+        <translation>Fichier audio (*.mp3 *.wav *.wma)</translation>
+    </message>
+    <message>
+        <source>Image files (*.bmp *.dib *.jpg *.jpeg *.jpe *.jfif *.tif *.tiff *.png *.gif);;All(*.*) (*)</source>
+        <translation>Fichiers image (*.bmp *.dib *.jpg *.jpeg *.jpe *.jfif *.tif *.tiff *.png *.gif);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Output setting</source>
+        <translation>Paramètres de sortie</translation>
+    </message>
+    <message>
+        <source>Apply to all tasks</source>
+        <translation>Appliquer à toutes les tâches</translation>
+    </message>
+    <message>
+        <source>Output settings</source>
+        <translation>Paramètres de sortie</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Boucle</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>Size preset</source>
+        <translation>Taille prédéfinie</translation>
+    </message>
+    <message>
+        <source>Video bitrate (kbps)</source>
+        <translation>Débit vidéo (kbit/s)</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Couleur de fond</translation>
+    </message>
+    <message>
+        <source>Output duration</source>
+        <translation>Durée de sortie</translation>
+    </message>
+    <message>
+        <source>Replay times</source>
+        <translation>Nombre de répétitions</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Encoder</source>
+        <translation>Encodeur</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Images/s</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>1/4 Original size</source>
+        <translation>1/4 taille d’origine</translation>
+    </message>
+    <message>
+        <source>1/2 Original size</source>
+        <translation>1/2 taille d’origine</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>Taille d’origine</translation>
+    </message>
+    <message>
+        <source>2x Original size</source>
+        <translation>2× taille d’origine</translation>
+    </message>
+    <message>
+        <source>3x Original size</source>
+        <translation>3× taille d’origine</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisé</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>kbps</source>
+        <translation>kbit/s</translation>
+    </message>
+    <message>
+        <source>Keep Original</source>
+        <translation>D’origine</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Vitesse</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Background music</source>
+        <translation>Musique de fond</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>Single Channel</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Double Channel</source>
+        <translation>Stéréo</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canaux</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Fréquence</translation>
+    </message>
+    <message>
+        <source>hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Use custom logo</source>
+        <translation>Utiliser un logo personnalisé</translation>
+    </message>
+    <message>
+        <source>Top Left</source>
+        <translation>Haut gauche</translation>
+    </message>
+    <message>
+        <source>Top Right</source>
+        <translation>Haut droite</translation>
+    </message>
+    <message>
+        <source>Bottom Left</source>
+        <translation>Bas gauche</translation>
+    </message>
+    <message>
+        <source>Bottom Right</source>
+        <translation>Bas droite</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>MarginX</source>
+        <translation>Marge X</translation>
+    </message>
+    <message>
+        <source>MarginY</source>
+        <translation>Marge Y</translation>
+    </message>
+    <message>
+        <source>Note: Logo setting will take effect to all tasks</source>
+        <translation>Remarque : le réglage du logo s’applique à toutes les tâches</translation>
+    </message>
+    <message>
+        <source>Loop (specify output duration)</source>
+        <translation>Boucle (durée)</translation>
+    </message>
+    <message>
+        <source>Loop (specify replay times)</source>
+        <translation>Boucle (répétitions)</translation>
+    </message>
+    <message>
+        <source>No loop</source>
+        <translation>Pas de boucle</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <comment>background colour</comment>
+        <translation>Autre</translation>
+    </message>
+</context>
+</TS>
