@@ -178,7 +178,7 @@ def press(acc, action_names=("Press", "press", "click", "Toggle", "toggle")):
 
 
 class Program:
-    def __init__(self, tolbex, folder, display):
+    def __init__(self, tolbex, folder, display, language=None):
         self.folder = folder
         env = dict(os.environ)
         home = os.path.join(folder, "home")
@@ -196,6 +196,10 @@ class Program:
             "LC_ALL": "C.UTF-8",
         })
         env.pop("QT_SCALE_FACTOR", None)
+        if language is not None:
+            for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"):
+                env.pop(name, None)
+            env.update(language)
         self.log = open(os.path.join(folder, "tolbex.log"), "w")
         self.process = subprocess.Popen([tolbex], env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.pid = self.process.pid
@@ -387,6 +391,26 @@ def main():
         check(about, "About")
         press(find(about, pyatspi.ROLE_PUSH_BUTTON, "Close"))
         program.wait_gone(pyatspi.ROLE_DIALOG, "About")
+        program.stop()
+        program = None
+
+        # The user's language, and English where the environment asks for the sources' own.
+        languages = [
+            ({"LANG": "de_DE.UTF-8"}, "Datei hinzufügen", "Konvertieren"),
+            ({"LANG": "fr_FR.UTF-8"}, "Ajouter des fichiers", "Convertir"),
+            ({"LANG": "es_ES.UTF-8"}, "Añadir archivos", "Convertir"),
+            ({"LANG": "de_DE.UTF-8", "LC_ALL": "C"}, "Add", "Convert"),
+            ({"LANG": "de_DE.UTF-8", "LANGUAGE": "C"}, "Add", "Convert"),
+        ]
+        for environment, add, convert in languages:
+            program = Program(tolbex, folder, display, environment)
+            window = program.wait_window(pyatspi.ROLE_FRAME)
+            for name in (add, convert):
+                if find(window, pyatspi.ROLE_PUSH_BUTTON, name) is None:
+                    failures.append("%s: no button '%s'" % (environment, name))
+            print("%s: '%s' and '%s'" % (environment, add, convert))
+            program.stop()
+            program = None
     except AssertionError as error:
         failures.append(str(error))
     finally:
