@@ -29,4 +29,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
 # Tab completion works once bash-completion is there; the package runs without it.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
+# Qt's own texts (the file and colour choosers, Yes and No) in the window's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 include(CPack)
