@@ -38,7 +38,9 @@ constexpr const char* kSecondInstanceMessage = "1125\n";
 class TInstanceCheckLock {
 public:
   explicit TInstanceCheckLock(const std::string& serverName) {
-    FFd = ::open((serverName + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link: without a runtime folder the name lies in the shared /tmp, where
+    // another user's link would have root create or lock any file it names.
+    FFd = ::open((serverName + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (FFd >= 0) ::flock(FFd, LOCK_EX);
   }
   ~TInstanceCheckLock() {

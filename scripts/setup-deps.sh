@@ -6,7 +6,7 @@ set -euo pipefail
 BUILD_PKGS=(
   build-essential cmake pkg-config
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
-  libgif-dev libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev
+  libgif-dev libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev libtiff-dev
   libpugixml-dev libcurl4-openssl-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev fonts-liberation2

@@ -30,6 +30,25 @@
         <source>No web browser could be started to open this page. Open it yourself:</source>
         <translation>Es konnte kein Webbrowser gestartet werden, um diese Seite zu öffnen. Öffnen Sie sie selbst:</translation>
     </message>
+    <message>
+        <source>There is no folder to open.</source>
+        <translation>Es gibt keinen Ordner zum Öffnen.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist (any more), so it cannot be opened:</source>
+        <translation>Der Ordner ist nicht (mehr) vorhanden und kann daher nicht geöffnet werden:</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::LogoPainter</name>
+    <message>
+        <source>Not converted: &quot;Use custom logo&quot; is ticked, but no logo picture is chosen.</source>
+        <translation>Nicht konvertiert: „Eigenes Logo verwenden“ ist angekreuzt, aber kein Logobild gewählt.</translation>
+    </message>
+    <message>
+        <source>Not converted: the logo picture cannot be used.</source>
+        <translation>Nicht konvertiert: Das Logobild kann nicht verwendet werden.</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::OutputClash</name>
@@ -127,6 +146,17 @@ Bitte ändern Sie sie unter „Details...“.</translation>
     <message>
         <source>Not converted: %1 (the task of &quot;%2&quot;)</source>
         <translation>Nicht konvertiert: %1 (die Aufgabe von „%2“)</translation>
+    </message>
+    <message>
+        <source>Not converted: the &quot;Output&quot; box names no folder. Choose the folder for the output files, or tick &quot;Use input path&quot;.</source>
+        <translation>Nicht konvertiert: Das Feld „Ausgabe“ nennt keinen Ordner. Wählen Sie den Ordner für die Ausgabedateien, oder kreuzen Sie „Eingabeordner“ an.</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TImage</name>
+    <message>
+        <source>Cannot load the picture &quot;%1&quot;: %2</source>
+        <translation>Das Bild „%1“ kann nicht geladen werden: %2</translation>
     </message>
 </context>
 <context>

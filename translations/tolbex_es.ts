@@ -30,6 +30,25 @@
         <source>No web browser could be started to open this page. Open it yourself:</source>
         <translation>No se pudo iniciar ningún navegador web para abrir esta página. Ábrala usted mismo:</translation>
     </message>
+    <message>
+        <source>There is no folder to open.</source>
+        <translation>No hay ninguna carpeta que abrir.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist (any more), so it cannot be opened:</source>
+        <translation>La carpeta no existe (o ya no existe), así que no se puede abrir:</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::LogoPainter</name>
+    <message>
+        <source>Not converted: &quot;Use custom logo&quot; is ticked, but no logo picture is chosen.</source>
+        <translation>No convertido: «Usar un logotipo propio» está marcado, pero no se ha elegido ninguna imagen de logotipo.</translation>
+    </message>
+    <message>
+        <source>Not converted: the logo picture cannot be used.</source>
+        <translation>No convertido: no se puede usar la imagen del logotipo.</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::OutputClash</name>
@@ -127,6 +146,17 @@ Cámbiela en «Detalles...».</translation>
     <message>
         <source>Not converted: %1 (the task of &quot;%2&quot;)</source>
         <translation>No convertido: %1 (la tarea de «%2»)</translation>
+    </message>
+    <message>
+        <source>Not converted: the &quot;Output&quot; box names no folder. Choose the folder for the output files, or tick &quot;Use input path&quot;.</source>
+        <translation>No convertido: el cuadro «Salida» no indica ninguna carpeta. Elija la carpeta de los archivos de salida o marque «Carpeta origen».</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TImage</name>
+    <message>
+        <source>Cannot load the picture &quot;%1&quot;: %2</source>
+        <translation>No se puede cargar la imagen «%1»: %2</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,25 @@
         <source>No web browser could be started to open this page. Open it yourself:</source>
         <translation>Aucun navigateur web n&apos;a pu être lancé pour ouvrir cette page. Ouvrez-la vous-même :</translation>
     </message>
+    <message>
+        <source>There is no folder to open.</source>
+        <translation>Il n’y a aucun dossier à ouvrir.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist (any more), so it cannot be opened:</source>
+        <translation>Le dossier n’existe pas (ou plus) et ne peut donc pas être ouvert :</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::LogoPainter</name>
+    <message>
+        <source>Not converted: &quot;Use custom logo&quot; is ticked, but no logo picture is chosen.</source>
+        <translation>Non converti : « Utiliser un logo personnalisé » est coché, mais aucune image de logo n’est choisie.</translation>
+    </message>
+    <message>
+        <source>Not converted: the logo picture cannot be used.</source>
+        <translation>Non converti : l’image du logo ne peut pas être utilisée.</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::OutputClash</name>
@@ -127,6 +146,17 @@ Modifiez-les dans « Détails... ».</translation>
     <message>
         <source>Not converted: %1 (the task of &quot;%2&quot;)</source>
         <translation>Non converti : %1 (la tâche de « %2 »)</translation>
+    </message>
+    <message>
+        <source>Not converted: the &quot;Output&quot; box names no folder. Choose the folder for the output files, or tick &quot;Use input path&quot;.</source>
+        <translation>Non converti : la zone « Sortie » n’indique aucun dossier. Choisissez le dossier des fichiers de sortie, ou cochez « Dossier source ».</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TImage</name>
+    <message>
+        <source>Cannot load the picture &quot;%1&quot;: %2</source>
+        <translation>Impossible de charger l’image « %1 » : %2</translation>
     </message>
 </context>
 <context>

@@ -83,7 +83,19 @@ void OpenUrlOrTell(const std::string& url) {
 }
 
 void OpenDirOrTell(const std::string& folder) {
-  if (folder.empty() || OpenDir(folder)) return;
+  if (folder.empty()) {
+    MsgBox(QCoreApplication::translate("tolbex::DesktopShell", "There is no folder to open.").toStdString(), mbOK, 3, 1);
+    return;
+  }
+  // A file manager handed a missing folder says nothing or shows another one.
+  if (!framvex::DirectoryExists(folder)) {
+    MsgBox(QCoreApplication::translate("tolbex::DesktopShell", "The folder does not exist (any more), so it cannot be opened:")
+                   .toStdString() +
+               "\n" + folder,
+           mbOK, 3, 1);
+    return;
+  }
+  if (OpenDir(folder)) return;
   TellFolderNotOpened(folder);
 }
 

@@ -103,6 +103,10 @@ void TMainForm::btnConvertClick(QObject* sender) {
       return;
     }
   }
+  if (const std::string problem = FProj->OutputFolderProblem(); !problem.empty()) {
+    MsgBox(problem, mbOK, 3, 1);
+    return;
+  }
   // The second of two tasks with one output would replace what the first just wrote.
   const std::string clash = FindOutputClash(*FProj, extract);
   if (!clash.empty()) {
@@ -276,9 +280,8 @@ void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
   if (MsgBox(tr("Convert successfully. Click [Yes] to open the folder of the output file.").toStdString(), mbYesNo, 2, 1) !=
       idYes)
     return;
-  TGSTask* first = FProj->RunTask(firstIndex);
-  if (!first && FProj->Tasks.Count() > 0) first = FProj->Tasks.Items(0);
-  if (first) OpenDirOrTell(FProj->OutputFolderOf(*first));
+  // Where the run wrote, whatever the settings say now.
+  OpenDirOrTell(FProj->RunOutputFolder(std::max(firstIndex, 0)));
 }
 
 bool TMainForm::ConvertFromCommandLine() {
@@ -295,7 +298,10 @@ bool TMainForm::ConvertFromCommandLine() {
   task.Checked = true;
   const bool video = app.CmdImageFormat.empty();
   const std::string& output = app.CmdOutputPath;
-  if (!output.empty()) {
+  if (output.empty()) {
+    // The Options name no folder: beside the input, as the program's own name for it says.
+    if (FProj->OutputFolder.empty()) FProj->UseInputFolder = true;
+  } else {
     if (video) {
       task.OutputTitle = framvex::PureFileName(output);
       FProj->OutputFolder = framvex::ExtractFilePath(output);
@@ -313,6 +319,7 @@ bool TMainForm::ConvertFromCommandLine() {
     }
     SetTaskVideoFormat(task, format, task.VideoQuality, true);
     RecalcTask(task);
+    task.OutputExt = framvex::ExtractFileExt(output);  // the name as given, letter case included
   }
   if (!video) {
     task.ImageFormat = SameText(app.CmdImageFormat, "PNG")    ? framvex::gitPNG
@@ -343,8 +350,7 @@ bool TMainForm::ConvertFromCommandLine() {
     FCmdLineOutput = DescribeSeries(pictures, FProj->OutputFolderOf(task));
   }
   // A file the user named is replaced without a question; one the program named itself (next
-  // to the input, after its title, or with the format's own extension where the named one was
-  // spelt in other letter case) is left alone.
+  // to the input, after its title) is left alone.
   framvex::TOverwritePromptProc keepUnnamed;
   if (video) {
     keepUnnamed = [named = output](const std::string& fileName) {

@@ -42,7 +42,7 @@ version=$(sed -n 's/^project(Tolbex VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMa
 [[ -n $(dpkg-deb -f "$deb" Description) ]] || fail "the package has no description"
 # Worked out from the binaries: the libraries they link, not a list kept by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6widgets6 libavcodec libgif libpng16 libturbojpeg; do
+for library in libc6 libqt6widgets6 libavcodec libgif libpng16 libturbojpeg libtiff; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
