@@ -22,6 +22,7 @@
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
 #include "ProgramIcon.h"
+#include "Translations.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
   int status = framvex::kExitFailed;
   try {
     tolbex::SetApp(std::make_unique<tolbex::TApp>(args, ScreenFacts()));
+    tolbex::InstallTranslations(application, tolbex::App().DataDir() + "translations/");
     tolbex::SetUIApp(std::make_unique<tolbex::TUIApp>(tolbex::App()));
     status = RunProgram(application, cancelSignals.get());
   } catch (const std::exception& error) {
