@@ -20,7 +20,8 @@ bool TLanguage::LoadLanguage(const std::string& name) {
   if (!FDocument->load_file(fileName.c_str())) {
     FLoadFailed = true;
     TMsgBoxRequest request;
-    request.Text = QCoreApplication::translate("tolbex::TLanguage", "Load language failed, please check!").toStdString();
+    request.Text =
+        QCoreApplication::translate("tolbex::TLanguage", "Load language failed, please check!").toStdString();
     request.Caption = QCoreApplication::translate("tolbex::TLanguage", "Error").toStdString();
     request.Buttons = mbOK;
     request.Icon = 1;

@@ -31,9 +31,10 @@ void TLogoPainter::DrawFrameOverlay(framvex::TGPGraphics& graphic, int w, int h,
 framvex::TCustomDrawGIFProc MakeLogoPainter(const TGSProj& project) {
   if (!project.UseLogo) return nullptr;
   if (project.LogoFile.empty())
-    framvex::RaiseError(
-        QCoreApplication::translate("tolbex::LogoPainter", "Not converted: \"Use custom logo\" is ticked, but no logo picture is chosen.")
-            .toStdString());
+    framvex::RaiseError(QCoreApplication::translate(
+                            "tolbex::LogoPainter",
+                            "Not converted: \"Use custom logo\" is ticked, but no logo picture is chosen.")
+                            .toStdString());
   framvex::TBitmap logo;
   try {
     logo = framvex::LoadLogoPicture(project.LogoFile);

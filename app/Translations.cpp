@@ -8,6 +8,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTranslator>
 
+#include "AppFolders.h"
+
 namespace tolbex {
 
 namespace {
@@ -67,6 +69,21 @@ bool InstallTranslations(QCoreApplication& application, const std::string& folde
     return true;
   }
   return false;
+}
+
+QString CmdLineText(const char* source) {
+  static constexpr const char* kContext = "tolbex::CmdLine";
+  if (QCoreApplication::instance()) return QCoreApplication::translate(kContext, source);
+  // Read once, for the few lines printed before the application object.
+  static const std::unique_ptr<QTranslator> early = [] {
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = QString::fromStdString(ProgramDataDir()) + QStringLiteral("translations/");
+    for (const QString& language : UiLanguages())
+      if (translator->load(QStringLiteral("tolbex_") + language, folder)) return translator;
+    return std::unique_ptr<QTranslator>();
+  }();
+  const QString translated = early ? early->translate(kContext, source) : QString();
+  return translated.isEmpty() ? QString::fromUtf8(source) : translated;
 }
 
 std::string UiLanguageTableName() {

@@ -20,6 +20,12 @@ QStringList UiLanguages();
 // sources' language, needs none. True when one was installed.
 bool InstallTranslations(QCoreApplication& application, const std::string& folder);
 
+// A text of tolbex's command line in the user's language. Before the application object exists
+// (the help, a refused command line) the program's translation is read from the data folder;
+// after it, the installed translators answer. Mark the source with
+// QT_TRANSLATE_NOOP("tolbex::CmdLine", ...) for lupdate.
+QString CmdLineText(const char* source);
+
 // The language table's name (Languages/<name>.xml) for the user's language, e.g. "German";
 // "English" when the user's language is English or unknown.
 std::string UiLanguageTableName();

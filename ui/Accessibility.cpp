@@ -39,7 +39,8 @@ public:
   void doAction(const QString& action) override {
     auto* label = qobject_cast<TUrlLabel*>(widget());
     // Queued: the caller's request returns before a browser is asked for.
-    if (label && action == pressAction()) QMetaObject::invokeMethod(label, [label] { label->Open(); }, Qt::QueuedConnection);
+    if (label && action == pressAction())
+      QMetaObject::invokeMethod(label, [label] { label->Open(); }, Qt::QueuedConnection);
   }
 };
 

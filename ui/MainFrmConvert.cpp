@@ -251,7 +251,10 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       Announce(lblProgress, m.IsCancel() ? tr("Conversion cancelled") : tr("Conversion failed"));
       if (FCmdLineRun && ::isatty(STDERR_FILENO)) std::cerr << "\n";
       if (!m.IsCancel()) {
-        const std::string text = tr("Conversion failed!\n\nError message:\n").replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString() + m.FailureText();
+        // The error itself is the engine's, in English.
+        const std::string text =
+            tr("Conversion failed!\n\nError message:\n").replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString() +
+            m.FailureText();
         if (FCmdLineRun)
           TellCmdLine(text);
         else
@@ -265,7 +268,8 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
     case framvex::TRunMessageKind::rmFinish:
       EndRunUI();
       if (const framvex::TRunOutcome* outcome = m.Outcome())
-        Announce(lblProgress, tr("Conversion finished: %1 of %2 converted").arg(outcome->Converted).arg(outcome->TaskCount));
+        Announce(lblProgress,
+                 tr("Conversion finished: %1 of %2 converted").arg(outcome->Converted).arg(outcome->TaskCount));
       AskToOpenOutput(m.CompletedCount(), m.TaskIndex());
       break;
     default:

@@ -25,7 +25,6 @@ constexpr int kRunTimeoutMs = 60000;
 
 }  // namespace
 
-
 class AccessibleRunTest : public QObject {
   Q_OBJECT
 
@@ -86,7 +85,8 @@ private slots:
       QCOMPARE(cell->text(QAccessible::Name), rows[row]);
     }
     // The end is given to the run's label, which announces it, not only shown in a box.
-    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(form->findChild<QLabel*>(QStringLiteral("lblProgress")));
+    auto* progressLabel = form->findChild<QLabel*>(QStringLiteral("lblProgress"));
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(progressLabel);
     QCOMPARE(label->text(QAccessible::Name), announced);
     // The bar's value is there to be read.
     auto* bar = QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(QStringLiteral("ProgressBar1")));

@@ -31,7 +31,8 @@ std::unique_ptr<QTimer> gModalWatch;
 QString UseEnvironmentLanguage() {
   static const QString language = [] {
     const QStringList wanted = tolbex::UiLanguages();
-    if (!tolbex::InstallTranslations(*QCoreApplication::instance(), TOLBEX_BIN_DIR "/../data/translations/")) return QString();
+    const std::string folder = TOLBEX_BIN_DIR "/../data/translations/";
+    if (!tolbex::InstallTranslations(*QCoreApplication::instance(), folder)) return QString();
     return wanted.isEmpty() ? QString() : wanted.first().section(QLatin1Char('_'), 0, 0);
   }();
   return language;
@@ -120,7 +121,7 @@ QStringList LayoutProblems(QWidget* window) {
         if (other == label || !other->isVisibleTo(window) || other->inherits("tolbex::TImage")) continue;
         // Two labels overlap only where their texts do, not their boxes.
         auto* neighbour = qobject_cast<QLabel*>(other);
-        if (neighbour && (neighbour->text().isEmpty() || TextBox(neighbour).intersects(TextBox(label)) == false)) continue;
+        if (neighbour && (neighbour->text().isEmpty() || !TextBox(neighbour).intersects(TextBox(label)))) continue;
         if (other->geometry().intersects(label->geometry()))
           problems << QStringLiteral("%1 overlaps %2").arg(name, other->objectName());
       }
