@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -156,6 +157,8 @@ void TMainForm::EndRunUI() {
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(true);
   EnableTaskControls(true);
   NotifyBusyChanged(this);
+  // Files another start handed over during the run.
+  if (!FOutsideFiles.isEmpty()) QTimer::singleShot(0, this, [this] { AddOutsideFiles(); });
 }
 
 void TMainForm::CancelRun() {
