@@ -221,6 +221,7 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
   config.OverwritePrompt = std::move(overwritePrompt);
   config.Log = RunLog();
   config.RunId = NextRunId();
+  config.GoOnAfterFailure = FConfig.GoOnAfterFailure();
 
   const int taskCount = static_cast<int>(records.size());
   auto worker = std::make_unique<framvex::TConvertThreadV>(std::move(records), std::move(config));

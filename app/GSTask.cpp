@@ -44,6 +44,12 @@ TGSTask MakeDefaultTask(const std::string& fileName, const framvex::TTaskDefault
   task.AudioBitrate = flag.VideoConfig.AudioBitrate;
   task.AudioSampleRate = flag.VideoConfig.AudioSampleRate;
   task.Checked = true;
+  // A still picture would otherwise make a video of one frame; it shows for a while instead,
+  // a duration the user sees and changes in its settings.
+  if (facts.Kind != framvex::ikGIF) {
+    task.LoopMode = lmDuration;
+    task.LoopDuration = kStillDuration;
+  }
   return task;
 }
 

@@ -19,20 +19,33 @@ bool TLanguage::LoadLanguage(const std::string& name) {
   FDocument = std::make_unique<pugi::xml_document>();
   if (!FDocument->load_file(fileName.c_str())) {
     FLoadFailed = true;
-    TMsgBoxRequest request;
-    request.Text =
-        QCoreApplication::translate("tolbex::TLanguage", "Load language failed, please check!").toStdString();
-    request.Caption = QCoreApplication::translate("tolbex::TLanguage", "Error").toStdString();
-    request.Buttons = mbOK;
-    request.Icon = 1;
-    MsgBox(request);
+    // Read before any window can show a box: told again once one can.
+    FFailureUnshown = !HasMsgBoxHook();
+    ReportFailure();
     return false;
   }
   FLoadFailed = false;
+  FFailureUnshown = false;
   FLanguageId = FDocument->document_element().attribute("Id").value();
   FLanguageFile = fileName;
   FLanguageName = name;
   return true;
+}
+
+void TLanguage::ReportFailure() {
+  TMsgBoxRequest request;
+  request.Text =
+      QCoreApplication::translate("tolbex::TLanguage", "Load language failed, please check!").toStdString();
+  request.Caption = QCoreApplication::translate("tolbex::TLanguage", "Error").toStdString();
+  request.Buttons = mbOK;
+  request.Icon = 1;
+  MsgBox(request);
+}
+
+void TLanguage::ShowUnshownFailure() {
+  if (!FFailureUnshown || !HasMsgBoxHook()) return;
+  FFailureUnshown = false;
+  ReportFailure();
 }
 
 void TLanguage::EnsureLoadAttempted() {

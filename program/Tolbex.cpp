@@ -19,10 +19,12 @@
 #include "GSConfig.h"
 #include "GSUIApp.h"
 #include "GuardedApplication.h"
+#include "Language.h"
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
 #include "ProgramIcon.h"
+#include "QuestionKeyGuard.h"
 #include "Translations.h"
 
 namespace {
@@ -66,10 +68,13 @@ int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals
   // Without a window nobody answers: messages go to standard error (no hook).
   if (App().CmdLineMode) return RunCmdLineConversion(application, cancelSignals);
   InstallMsgBoxHook([]() -> QWidget* { return MainWindow(); });
+  TQuestionKeyGuard::Install();
   UIApp()->SetAboutOpener([] { ShowAboutForm(); });
   auto form = CreateForm<TMainForm>();
   MainWindow() = form.get();
   form->show();
+  // The language file was read with the log, before any box could be shown.
+  if (TLanguage* language = LanguageTable()) language->ShowUnshownFailure();
   form->OpenFileChannel(addFiles);
   const int status = application.exec();
   MainWindow() = nullptr;

@@ -11,17 +11,22 @@ out=${1:-$build_dir/screenshots}
 languages=${SCREENSHOT_LANGUAGES:-en de fr es}
 mkdir -p "$out"
 
-# The server picks a free display and writes its number.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+# A free display of its own (never a fixed number: others may be running one), large enough
+# for the main window at scale 2.
+displayfd=$(mktemp)
+Xvfb -displayfd 3 -screen 0 2600x1800x24 -nolisten tcp 3>"$displayfd" >/dev/null 2>&1 &
 xvfb_pid=$!
-wm_pid=""
-trap 'kill $wm_pid "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
-display=":$(tr -d '\n' <"$display_file")"
+wm_pid=
+trap 'kill $wm_pid "$xvfb_pid" 2>/dev/null || true; rm -f "$displayfd"' EXIT
+for _ in $(seq 100); do
+  [ -s "$displayfd" ] && break
+  sleep 0.1
+done
+display=:$(head -n1 "$displayfd")
 if command -v openbox >/dev/null; then
   DISPLAY=$display openbox >/dev/null 2>&1 &
   wm_pid=$!
+  sleep 1
 fi
 
 for language in $languages; do

@@ -81,6 +81,57 @@ Bitte ändern Sie sie unter „Details...“.</translation>
     </message>
 </context>
 <context>
+    <name>tolbex::RunSummary</name>
+    <message>
+        <source>Click [Yes] to open the folder of the output file.</source>
+        <translation>Klicken Sie auf [Ja], um den Ordner der Ausgabedatei zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Convert successfully.</source>
+        <translation>Erfolgreich konvertiert.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 checked file was not converted.</source>
+        <translation>%1 von %2 angekreuzten Datei wurde nicht konvertiert.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 checked files were not converted.</source>
+        <translation>%1 von %2 angekreuzten Dateien wurden nicht konvertiert.</translation>
+    </message>
+    <message>
+        <source>Conversion failed!</source>
+        <translation>Konvertierung fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Error message:</source>
+        <translation>Fehlermeldung:</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 of %2 converted</source>
+        <translation>Abgebrochen: %1 von %2 konvertiert</translation>
+    </message>
+    <message>
+        <source>Finished: %1 of %2 converted</source>
+        <translation>Beendet: %1 von %2 konvertiert</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>, %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>, %1 skipped (the output exists)</source>
+        <translation>, %1 übersprungen (Ausgabe vorhanden)</translation>
+    </message>
+    <message>
+        <source>... and %1 more, each with its reason in its row</source>
+        <translation>... und %1 weitere, jeweils mit dem Grund in ihrer Zeile</translation>
+    </message>
+    <message>
+        <source>task %1</source>
+        <translation>Aufgabe %1</translation>
+    </message>
+</context>
+<context>
     <name>tolbex::TAboutForm</name>
     <message>
         <source>About</source>
@@ -215,18 +266,6 @@ Bitte ändern Sie sie unter „Details...“.</translation>
     <message>
         <source>Failed</source>
         <translation>Fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Conversion failed</source>
-        <translation>Konvertierung fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Conversion finished: %1 of %2 converted</source>
-        <translation>Konvertierung beendet: %1 von %2 konvertiert</translation>
-    </message>
-    <message>
-        <source>Convert successfully. Click [Yes] to open the folder of the output file.</source>
-        <translation>Erfolgreich konvertiert. Klicken Sie auf [Ja], um den Ordner der Ausgabedatei zu öffnen.</translation>
     </message>
     <message>
         <source>Not converted: %1</source>
@@ -385,10 +424,6 @@ Bitte ändern Sie sie unter „Details...“.</translation>
         <translation>Die Standardeinstellungen auf die aktuellen Ausgabeeinstellungen anwenden?</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
         <source>All support files</source>
         <translation>Alle unterstützten Dateien</translation>
     </message>
@@ -430,6 +465,45 @@ Der Titel bleibt „%1“.</translation>
         <source>%1 x %2</source>
         <translation>%1 × %2</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
+    <message>
+        <source>Skipped: its output exists and was kept</source>
+        <translation>Übersprungen: Die Ausgabe ist vorhanden und wurde behalten</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Nicht begonnen</translation>
+    </message>
+    <message>
+        <source>Not started: the run ended before it</source>
+        <translation>Nicht begonnen: Der Durchlauf endete vorher</translation>
+    </message>
+    <message>
+        <source>This file was not added:</source>
+        <translation>Diese Datei wurde nicht hinzugefügt:</translation>
+    </message>
+    <message>
+        <source>%1 files were not added:</source>
+        <translation>%1 Dateien wurden nicht hinzugefügt:</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TOpenPictureDialog</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::TOverwriteForm</name>
@@ -468,6 +542,29 @@ Der Titel bleibt „%1“.</translation>
     <message>
         <source>pictures</source>
         <translation>Bilder</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TPicturePreview</name>
+    <message>
+        <source>No preview: the file is large</source>
+        <translation>Keine Vorschau: Die Datei ist groß</translation>
+    </message>
+    <message>
+        <source>%1 x %2</source>
+        <translation>%1 × %2</translation>
+    </message>
+    <message>
+        <source>1 frame</source>
+        <translation>1 Bild</translation>
+    </message>
+    <message>
+        <source>%1 frames</source>
+        <translation>%1 Bilder</translation>
+    </message>
+    <message>
+        <source>No preview: not a picture that can be read</source>
+        <translation>Keine Vorschau: kein lesbares Bild</translation>
     </message>
 </context>
 <context>
@@ -521,7 +618,7 @@ Der Titel bleibt „%1“.</translation>
     </message>
     <message>
         <source>Output format</source>
-        <translation>Ausgabeformat</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>Progress</source>
@@ -601,6 +698,14 @@ Der Titel bleibt „%1“.</translation>
     <message>
         <source>Select output directory</source>
         <translation>Ausgabeordner auswählen</translation>
+    </message>
+    <message>
+        <source>Go on after a failed file</source>
+        <translation>Nach einem Fehler weitermachen</translation>
+    </message>
+    <message>
+        <source>When a file of a run fails, go on with the next one instead of stopping the run</source>
+        <translation>Schlägt eine Datei fehl, mit der nächsten weitermachen, statt den Durchlauf zu beenden</translation>
     </message>
 </context>
 <context>
@@ -829,6 +934,10 @@ Der Titel bleibt „%1“.</translation>
         <source>Custom</source>
         <comment>background colour</comment>
         <translation>Eigene</translation>
+    </message>
+    <message>
+        <source>The output duration must be longer than 00:00:00.000.</source>
+        <translation>Die Ausgabedauer muss länger als 00:00:00.000 sein.</translation>
     </message>
 </context>
 </TS>

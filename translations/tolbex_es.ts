@@ -81,6 +81,57 @@ Cámbiela en «Detalles...».</translation>
     </message>
 </context>
 <context>
+    <name>tolbex::RunSummary</name>
+    <message>
+        <source>Click [Yes] to open the folder of the output file.</source>
+        <translation>Pulse [Sí] para abrir la carpeta del archivo de salida.</translation>
+    </message>
+    <message>
+        <source>Convert successfully.</source>
+        <translation>Conversión correcta.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 checked file was not converted.</source>
+        <translation>No se convirtió %1 de %2 archivo marcado.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 checked files were not converted.</source>
+        <translation>No se convirtieron %1 de %2 archivos marcados.</translation>
+    </message>
+    <message>
+        <source>Conversion failed!</source>
+        <translation>¡La conversión ha fallado!</translation>
+    </message>
+    <message>
+        <source>Error message:</source>
+        <translation>Mensaje de error:</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 of %2 converted</source>
+        <translation>Cancelado: %1 de %2 convertidos</translation>
+    </message>
+    <message>
+        <source>Finished: %1 of %2 converted</source>
+        <translation>Terminado: %1 de %2 convertidos</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>, %1 con error</translation>
+    </message>
+    <message>
+        <source>, %1 skipped (the output exists)</source>
+        <translation>, %1 omitidos (la salida existe)</translation>
+    </message>
+    <message>
+        <source>... and %1 more, each with its reason in its row</source>
+        <translation>... y %1 más, cada uno con su motivo en su fila</translation>
+    </message>
+    <message>
+        <source>task %1</source>
+        <translation>tarea %1</translation>
+    </message>
+</context>
+<context>
     <name>tolbex::TAboutForm</name>
     <message>
         <source>About</source>
@@ -215,18 +266,6 @@ Cámbiela en «Detalles...».</translation>
     <message>
         <source>Failed</source>
         <translation>Error</translation>
-    </message>
-    <message>
-        <source>Conversion failed</source>
-        <translation>La conversión ha fallado</translation>
-    </message>
-    <message>
-        <source>Conversion finished: %1 of %2 converted</source>
-        <translation>Conversión terminada: %1 de %2 convertidos</translation>
-    </message>
-    <message>
-        <source>Convert successfully. Click [Yes] to open the folder of the output file.</source>
-        <translation>Conversión correcta. Pulse [Sí] para abrir la carpeta del archivo de salida.</translation>
     </message>
     <message>
         <source>Not converted: %1</source>
@@ -385,10 +424,6 @@ Cámbiela en «Detalles...».</translation>
         <translation>¿Aplicar la configuración predeterminada a la configuración de salida actual?</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
         <source>All support files</source>
         <translation>Todos los archivos compatibles</translation>
     </message>
@@ -430,6 +465,45 @@ El título sigue siendo «%1».</translation>
         <source>%1 x %2</source>
         <translation>%1 × %2</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Omitido</translation>
+    </message>
+    <message>
+        <source>Skipped: its output exists and was kept</source>
+        <translation>Omitido: la salida ya existe y se ha conservado</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Sin empezar</translation>
+    </message>
+    <message>
+        <source>Not started: the run ended before it</source>
+        <translation>Sin empezar: la conversión terminó antes</translation>
+    </message>
+    <message>
+        <source>This file was not added:</source>
+        <translation>Este archivo no se añadió:</translation>
+    </message>
+    <message>
+        <source>%1 files were not added:</source>
+        <translation>No se añadieron %1 archivos:</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... y %1 más</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TOpenPictureDialog</name>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::TOverwriteForm</name>
@@ -468,6 +542,29 @@ El título sigue siendo «%1».</translation>
     <message>
         <source>pictures</source>
         <translation>imágenes</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TPicturePreview</name>
+    <message>
+        <source>No preview: the file is large</source>
+        <translation>Sin vista previa: el archivo es grande</translation>
+    </message>
+    <message>
+        <source>%1 x %2</source>
+        <translation>%1 × %2</translation>
+    </message>
+    <message>
+        <source>1 frame</source>
+        <translation>1 fotograma</translation>
+    </message>
+    <message>
+        <source>%1 frames</source>
+        <translation>%1 fotogramas</translation>
+    </message>
+    <message>
+        <source>No preview: not a picture that can be read</source>
+        <translation>Sin vista previa: no es una imagen legible</translation>
     </message>
 </context>
 <context>
@@ -601,6 +698,14 @@ El título sigue siendo «%1».</translation>
     <message>
         <source>Select output directory</source>
         <translation>Seleccionar la carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Go on after a failed file</source>
+        <translation>Seguir tras un error</translation>
+    </message>
+    <message>
+        <source>When a file of a run fails, go on with the next one instead of stopping the run</source>
+        <translation>Si un archivo falla, seguir con el siguiente en lugar de detener la conversión</translation>
     </message>
 </context>
 <context>
@@ -829,6 +934,10 @@ El título sigue siendo «%1».</translation>
         <source>Custom</source>
         <comment>background colour</comment>
         <translation>Otro</translation>
+    </message>
+    <message>
+        <source>The output duration must be longer than 00:00:00.000.</source>
+        <translation>La duración de salida debe ser mayor que 00:00:00.000.</translation>
     </message>
 </context>
 </TS>

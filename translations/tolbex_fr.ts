@@ -81,6 +81,57 @@ Modifiez-les dans « Détails... ».</translation>
     </message>
 </context>
 <context>
+    <name>tolbex::RunSummary</name>
+    <message>
+        <source>Click [Yes] to open the folder of the output file.</source>
+        <translation>Cliquez sur [Oui] pour ouvrir le dossier du fichier de sortie.</translation>
+    </message>
+    <message>
+        <source>Convert successfully.</source>
+        <translation>Conversion réussie.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 checked file was not converted.</source>
+        <translation>%1 fichier coché sur %2 n’a pas été converti.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 checked files were not converted.</source>
+        <translation>%1 fichiers cochés sur %2 n’ont pas été convertis.</translation>
+    </message>
+    <message>
+        <source>Conversion failed!</source>
+        <translation>La conversion a échoué !</translation>
+    </message>
+    <message>
+        <source>Error message:</source>
+        <translation>Message d’erreur :</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 of %2 converted</source>
+        <translation>Annulé : %1 sur %2 convertis</translation>
+    </message>
+    <message>
+        <source>Finished: %1 of %2 converted</source>
+        <translation>Terminé : %1 sur %2 convertis</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>, %1 en échec</translation>
+    </message>
+    <message>
+        <source>, %1 skipped (the output exists)</source>
+        <translation>, %1 ignorés (la sortie existe)</translation>
+    </message>
+    <message>
+        <source>... and %1 more, each with its reason in its row</source>
+        <translation>... et %1 autres, chacun avec sa raison dans sa ligne</translation>
+    </message>
+    <message>
+        <source>task %1</source>
+        <translation>tâche %1</translation>
+    </message>
+</context>
+<context>
     <name>tolbex::TAboutForm</name>
     <message>
         <source>About</source>
@@ -215,18 +266,6 @@ Modifiez-les dans « Détails... ».</translation>
     <message>
         <source>Failed</source>
         <translation>Échec</translation>
-    </message>
-    <message>
-        <source>Conversion failed</source>
-        <translation>La conversion a échoué</translation>
-    </message>
-    <message>
-        <source>Conversion finished: %1 of %2 converted</source>
-        <translation>Conversion terminée : %1 sur %2 convertis</translation>
-    </message>
-    <message>
-        <source>Convert successfully. Click [Yes] to open the folder of the output file.</source>
-        <translation>Conversion réussie. Cliquez sur [Oui] pour ouvrir le dossier du fichier de sortie.</translation>
     </message>
     <message>
         <source>Not converted: %1</source>
@@ -385,10 +424,6 @@ Modifiez-les dans « Détails... ».</translation>
         <translation>Appliquer les paramètres par défaut aux paramètres de sortie actuels ?</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
         <source>All support files</source>
         <translation>Tous les fichiers pris en charge</translation>
     </message>
@@ -430,6 +465,45 @@ Le titre reste « %1 ».</translation>
         <source>%1 x %2</source>
         <translation>%1 × %2</translation>
     </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Échec : %1</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Ignoré</translation>
+    </message>
+    <message>
+        <source>Skipped: its output exists and was kept</source>
+        <translation>Ignoré : la sortie existe et a été conservée</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Non commencé</translation>
+    </message>
+    <message>
+        <source>Not started: the run ended before it</source>
+        <translation>Non commencé : la conversion s’est arrêtée avant</translation>
+    </message>
+    <message>
+        <source>This file was not added:</source>
+        <translation>Ce fichier n’a pas été ajouté :</translation>
+    </message>
+    <message>
+        <source>%1 files were not added:</source>
+        <translation>%1 fichiers n’ont pas été ajoutés :</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... et %1 autres</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TOpenPictureDialog</name>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::TOverwriteForm</name>
@@ -468,6 +542,29 @@ Le titre reste « %1 ».</translation>
     <message>
         <source>pictures</source>
         <translation>images</translation>
+    </message>
+</context>
+<context>
+    <name>tolbex::TPicturePreview</name>
+    <message>
+        <source>No preview: the file is large</source>
+        <translation>Pas d’aperçu : le fichier est volumineux</translation>
+    </message>
+    <message>
+        <source>%1 x %2</source>
+        <translation>%1 × %2</translation>
+    </message>
+    <message>
+        <source>1 frame</source>
+        <translation>1 image</translation>
+    </message>
+    <message>
+        <source>%1 frames</source>
+        <translation>%1 images</translation>
+    </message>
+    <message>
+        <source>No preview: not a picture that can be read</source>
+        <translation>Pas d’aperçu : image illisible</translation>
     </message>
 </context>
 <context>
@@ -525,7 +622,7 @@ Le titre reste « %1 ».</translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation>Progression</translation>
+        <translation>État</translation>
     </message>
     <message>
         <source>Frame count</source>
@@ -601,6 +698,14 @@ Le titre reste « %1 ».</translation>
     <message>
         <source>Select output directory</source>
         <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Go on after a failed file</source>
+        <translation>Continuer après un échec</translation>
+    </message>
+    <message>
+        <source>When a file of a run fails, go on with the next one instead of stopping the run</source>
+        <translation>Quand un fichier échoue, passer au suivant au lieu d’arrêter la conversion</translation>
     </message>
 </context>
 <context>
@@ -829,6 +934,10 @@ Le titre reste « %1 ».</translation>
         <source>Custom</source>
         <comment>background colour</comment>
         <translation>Autre</translation>
+    </message>
+    <message>
+        <source>The output duration must be longer than 00:00:00.000.</source>
+        <translation>La durée de sortie doit dépasser 00:00:00.000.</translation>
     </message>
 </context>
 </TS>

@@ -151,11 +151,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if ((watched == pnlLeft || watched == pnlRight || watched == Splitter1) && event->type() == QEvent::Resize) {
     update();
-    if (watched == pnlLeft) {
-      const int lw = pnlLeft->width();
-      ProgressBar1->setGeometry(128, 7, std::max(lw - 128 - 49, 40), 16);
-      lblProgress->move(lw - 38, 7);
-    }
+    if (watched == pnlLeft) LayoutRunProgress();
   }
   return TBaseForm::eventFilter(watched, event);
 }

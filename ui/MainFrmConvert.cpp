@@ -31,6 +31,7 @@
 #include "OverwriteFrm.h"
 #include "RunLimits.h"
 #include "RunMessageTarget.h"
+#include "RunSummary.h"
 #include "StrUtils.h"
 #include "TaskIcons.h"
 #include "TaskListView.h"
@@ -96,7 +97,7 @@ void TMainForm::btnConvertClick(QObject* sender) {
       task->Checked = row->checkState(tcNumber) == Qt::Checked;
       row->setIcon(tcNumber, TaskIcon(TaskImageIndex(*task)));
       row->setText(tcProgress, QString());
-      row->setData(tcProgress, Qt::AccessibleTextRole, QVariant());
+      ClearTaskEnd(row);
       if (task->Checked) ++checked;
     }
     if (checked == 0) {
@@ -145,6 +146,9 @@ void TMainForm::BeginRunUI() {
   FConverting = true;
   SwapRunButton(btnCancel, btnConvert);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(false);
+  // The run took its tasks when it started: ticks now would be ignored.
+  lvTask->SetChecksLocked(true);
+  cbxCheck->setEnabled(false);
   EnableTaskControls(false);
   NotifyBusyChanged(this);
 }
@@ -155,6 +159,8 @@ void TMainForm::EndRunUI() {
   FConverting = false;
   SwapRunButton(btnConvert, btnCancel);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(true);
+  lvTask->SetChecksLocked(false);
+  cbxCheck->setEnabled(true);
   EnableTaskControls(true);
   NotifyBusyChanged(this);
   // Files another start handed over during the run.
@@ -202,15 +208,28 @@ void TMainForm::ShowRunProgress(int index, int count) {
   if (count > 0) ProgressBar1->setValue((index + 1) * 100 / count);
   lblProgress->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
   lblProgress->setAccessibleName(tr("Task %1 of %2").arg(index + 1).arg(count));
-  lblProgress->adjustSize();
+  // Room for the run's largest count, so the label neither grows nor is cut as it counts.
+  FRunProgressWidth = lblProgress->fontMetrics().horizontalAdvance(QStringLiteral("%1 / %1").arg(count)) + 2;
+  LayoutRunProgress();
   ProgressBar1->show();
   lblProgress->show();
+}
+
+void TMainForm::LayoutRunProgress() {
+  const int paneWidth = pnlLeft->width();
+  const int labelWidth = std::max(FRunProgressWidth, 30);
+  const int labelLeft = paneWidth - labelWidth - 8;
+  lblProgress->setGeometry(labelLeft, 7, labelWidth, 16);
+  ProgressBar1->setGeometry(128, 7, std::max(labelLeft - 11 - 128, 40), 16);
 }
 
 void TMainForm::RunMessage(const framvex::TMessage& message) {
   // While the window is destroyed the project is gone first; a cancelled run's late messages
   // must not move a newer one.
-  if (!FProj || !FProj->HandleRunMessage(message)) return;
+  if (!FProj) return;
+  // A report the worker had on its way when its run ended moves no row shown as ended.
+  const bool runEnded = FProj->LastRun().State != TRunState::rsRunning;
+  if (!FProj->HandleRunMessage(message) || runEnded) return;
   const framvex::TRunMessage m(message);
   const int index = m.TaskIndex();
   // The run's own task, whatever became of the list since Cancel; none when it was removed.
@@ -238,57 +257,108 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
         break;
       }
       if (row) {
-        row->setIcon(tcNumber, TaskIcon(tiDone));
-        row->setText(tcProgress, tr("%1%").arg(100));
-        row->setData(tcProgress, Qt::AccessibleTextRole, tr("Converted"));
+        ShowTaskEnd(row, {framvex::TTaskResult::trConverted, {}});
         lvTask->scrollToItem(row);
       }
       ShowRunProgress(index, m.TaskCount());
       break;
     case framvex::TRunMessageKind::rmFailure:
       if (row) {
-        row->setIcon(tcNumber, TaskIcon(tiFailed));
-        row->setData(tcProgress, Qt::AccessibleTextRole, m.IsCancel() ? tr("Cancelled") : tr("Failed"));
+        ShowTaskEnd(row, {m.IsCancel() ? framvex::TTaskResult::trCancelled : framvex::TTaskResult::trFailed,
+                          m.FailureText()});
       }
-      EndRunUI();
-      Announce(lblProgress, m.IsCancel() ? tr("Conversion cancelled") : tr("Conversion failed"));
-      if (FCmdLineRun && ::isatty(STDERR_FILENO)) std::cerr << "\n";
-      if (!m.IsCancel()) {
+      if (FCmdLineRun) {
+        if (::isatty(STDERR_FILENO)) std::cerr << "\n";
         // The error itself is the engine's, in English.
-        const std::string text =
-            tr("Conversion failed!\n\nError message:\n").replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString() +
-            m.FailureText();
-        if (FCmdLineRun)
-          TellCmdLine(text);
-        else
-          MsgBox(text, mbOK, 3, 1);
-      } else if (const framvex::TRunOutcome* outcome = m.Outcome()) {
-        // A cancel the worker noticed between frames ends the run here, without an end-of-run
-        // message; the tasks done before it still deserve the question.
-        AskToOpenOutput(outcome->Converted, outcome->FirstConverted);
+        if (!m.IsCancel())
+          TellCmdLine(
+              tr("Conversion failed!\n\nError message:\n").replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString() +
+              m.FailureText());
+        EndRunUI();
+      } else if (m.IsCancel()) {
+        // The run has stopped; the end of run, if it follows, tells the rest.
+        EndRunUI();
       }
-      break;
-    case framvex::TRunMessageKind::rmFinish:
-      EndRunUI();
-      if (const framvex::TRunOutcome* outcome = m.Outcome())
-        Announce(lblProgress,
-                 tr("Conversion finished: %1 of %2 converted").arg(outcome->Converted).arg(outcome->TaskCount));
-      AskToOpenOutput(m.CompletedCount(), m.TaskIndex());
+      // Otherwise a run that goes on after failures: the row tells, the end of run sums up.
       break;
     default:
       break;
+  }
+  if (const framvex::TRunOutcome* outcome = m.Outcome()) {
+    EndRunUI();
+    if (!FCmdLineRun) ShowRunEnd(*outcome);
   }
   // The command line's program ends with its run, with the run's own verdict.
   if (FCmdLineRun && m.EndsRun()) QCoreApplication::exit(FProj->RunExitStatus());
 }
 
-void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
-  if (FCmdLineRun || completed <= 0) return;
-  if (MsgBox(tr("Convert successfully. Click [Yes] to open the folder of the output file.").toStdString(), mbYesNo, 2, 1) !=
-      idYes)
+void TMainForm::ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end) {
+  using framvex::TTaskResult;
+  TGSTask* task = TTaskListView::TaskOf(row);
+  QString progress, tip;
+  int icon = task ? TaskImageIndex(*task) : -1;
+  switch (end.Result) {
+    case TTaskResult::trConverted:
+      icon = tiDone;
+      progress = tr("%1%").arg(100);
+      tip = tr("Converted");
+      break;
+    case TTaskResult::trFailed:
+      icon = tiFailed;
+      progress = tr("Failed");
+      // The reason is the engine's, in English.
+      tip = tr("Failed: %1").arg(QString::fromStdString(end.Reason));
+      break;
+    case TTaskResult::trSkipped:
+      progress = tr("Skipped");
+      tip = tr("Skipped: its output exists and was kept");
+      break;
+    case TTaskResult::trCancelled:
+      icon = tiFailed;
+      progress = tr("Cancelled");
+      tip = tr("Cancelled");
+      break;
+    case TTaskResult::trNotStarted:
+      progress = tr("Not started");
+      tip = tr("Not started: the run ended before it");
+      break;
+  }
+  // The reason may span lines ("Invalid file type:" CR LF path).
+  tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  row->setIcon(tcNumber, TaskIcon(icon));
+  row->setText(tcProgress, progress);
+  // Read out, the cell says all the tooltip says (the icon shows nothing to a screen reader).
+  row->setData(tcProgress, Qt::AccessibleTextRole, tip);
+  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) row->setToolTip(column, tip);
+}
+
+void TMainForm::ClearTaskEnd(QTreeWidgetItem* row) {
+  row->setData(tcProgress, Qt::AccessibleTextRole, QVariant());
+  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) row->setToolTip(column, QString());
+}
+
+void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {
+  std::vector<std::string> inputs;
+  for (int i = 0; i < outcome.TaskCount; ++i) {
+    const TGSTask* task = FProj->RunTask(i);
+    inputs.push_back(task ? task->InputFile : std::string());
+    if (QTreeWidgetItem* row = task ? FindTaskItem(task) : nullptr) {
+      if (i < static_cast<int>(outcome.Tasks.size())) ShowTaskEnd(row, outcome.Tasks[static_cast<size_t>(i)]);
+    }
+  }
+  // A window closed by the cancel question's Yes says no more.
+  if (!isVisible()) return;
+  const bool goOn = FProj->Worker() && FProj->Worker()->RunConfig().GoOnAfterFailure;
+  const TRunSummary summary = SummarizeRun(outcome, inputs, goOn);
+  // Heard as well as shown: its first line, the run's outcome.
+  Announce(lblProgress, QString::fromStdString(summary.Text).section(QStringLiteral("\r\n"), 0, 0));
+  if (!summary.OfferFolder) {
+    MsgBox(summary.Text, mbOK, summary.Failure ? 3 : 1, 1);
     return;
+  }
+  if (MsgBox(summary.Text, mbYesNo, summary.Failure ? 3 : 2, 1) != idYes) return;
   // Where the run wrote, whatever the settings say now.
-  OpenDirOrTell(FProj->RunOutputFolder(std::max(firstIndex, 0)));
+  OpenDirOrTell(FProj->RunOutputFolder(std::max(outcome.FirstConverted, 0)));
 }
 
 bool TMainForm::ConvertFromCommandLine() {

@@ -14,6 +14,7 @@
 #include "ChoiceLists.h"
 #include "DesignLayout.h"
 #include "FormatCombo.h"
+#include "CheckAllBox.h"
 #include "MainFrm.h"
 #include "MainFrmArt.h"
 #include "TaskListView.h"
@@ -133,7 +134,8 @@ void TMainForm::CreateClientArea() {
   Panel3->setObjectName(QStringLiteral("Panel3"));
   Panel3->setFixedHeight(27);
   leftLayout->addWidget(Panel3);
-  cbxCheck = MakeCheckBox(Panel3, "cbxCheck", tr("&Check / Uncheck all"));
+  cbxCheck = new TCheckAllBox(tr("&Check / Uncheck all"), Panel3);
+  cbxCheck->setObjectName(QStringLiteral("cbxCheck"));
   cbxCheck->setChecked(true);
   WhiteText(cbxCheck);
   {

@@ -15,6 +15,7 @@
 #include "ChooserFolder.h"
 #include "DesignLayout.h"
 #include "DialogValues.h"
+#include "MsgBox.h"
 #include "UIUtils.h"
 #include "util/Rounding.h"
 #include "video/VideoOutputInfo.h"
@@ -521,6 +522,13 @@ void TVOutputInfoForm::SaveToTask() {
 }
 
 void TVOutputInfoForm::btnOkZivClick() {
+  // A duration of nothing would make a video of one frame, or none: it is asked again.
+  if (rbLoopOutput.isChecked() && DurationFromText(edtDuration.TimeText()) <= 0) {
+    PageControl1.setCurrentWidget(&tsLoop);
+    MsgBox(tr("The output duration must be longer than 00:00:00.000.").toStdString(), mbOK, 3, 1);
+    edtDuration.setFocus();
+    return;
+  }
   SaveToTask();
   done(mrOk);
 }

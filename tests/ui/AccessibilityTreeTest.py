@@ -337,7 +337,7 @@ def main():
         progress = find(main_window, pyatspi.ROLE_PROGRESS_BAR, "Conversion progress")
         if progress is None or progress.queryValue().currentValue != 100:
             failures.append("the progress bar does not read 100 after the run")
-        if not any(a.name == "Conversion finished: 1 of 1 converted" for a in walk(main_window)):
+        if not any(a.name.startswith("Convert successfully.") for a in walk(main_window) if a.getRole() == pyatspi.ROLE_LABEL):
             failures.append("the run's summary is not given to the screen reader")
         cell = find(main_window, pyatspi.ROLE_TABLE_CELL, "Converted")
         if cell is None:
