@@ -11,6 +11,7 @@
 #include "GSConfig.h"
 #include "TaskDefaults.h"
 #include "PlannedOutputs.h"
+#include "Translations.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
@@ -32,11 +33,19 @@ std::string FormRow(const std::string& form, const std::string& what) {
   return row + "\n";
 }
 
+// A text of the command line in the user's language.
+std::string Text(const char* source) { return CmdLineText(source).toStdString(); }
+
+// The forms stay as typed; what they do is told in the user's language.
 std::string Forms(const std::string& p) {
-  return FormRow(p + " INPUT", "INPUT to an AVI file of its name, in the output\nfolder of the Options (beside INPUT by default)") +
-         FormRow(p + " INPUT OUTPUT.avi", "INPUT to OUTPUT.avi") +
-         FormRow(p + " INPUT PNG|JPEG|BITMAP [QUALITY]", "INPUT's frames as numbered pictures, in that folder") +
-         FormRow(p + " INPUT OUTDIR PNG|JPEG|BITMAP [QUALITY]", "INPUT's frames as numbered pictures in OUTDIR");
+  return FormRow(p + " INPUT", Text(QT_TRANSLATE_NOOP(
+                                   "tolbex::CmdLine",
+                                   "INPUT to an AVI file of its name, in the output\nfolder of the Options (beside INPUT by default)"))) +
+         FormRow(p + " INPUT OUTPUT.avi", Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "INPUT to OUTPUT.avi"))) +
+         FormRow(p + " INPUT PNG|JPEG|BITMAP [QUALITY]",
+                 Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "INPUT's frames as numbered pictures, in that folder"))) +
+         FormRow(p + " INPUT OUTDIR PNG|JPEG|BITMAP [QUALITY]",
+                 Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "INPUT's frames as numbered pictures in OUTDIR")));
 }
 
 bool EnvironmentSet(const char* name) {
@@ -52,39 +61,62 @@ bool IsHelpRequest(const std::vector<std::string>& args) {
 
 std::string CmdLineHelpText(const std::string& programName) {
   const std::string& p = programName;
-  return "Usage:\n" + FormRow(p, "open the window") +
-         FormRow(p + " --add FILE...", "open the window with FILE... in its list, or\nadd them to the list of the open window") +
-         Forms(p) +
-         "\n"
-         "INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when\n"
-         "not given, 0 or not a number. The format word is read without regard to letter case.\n"
-         "Pictures are named after INPUT and numbered from 1, with as many digits as the frame\n"
-         "count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.\n"
-         "A conversion from the command line shows no window and asks nothing: it writes its\n"
-         "progress and messages to standard error and ends with status 0 when the conversion\n"
-         "succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the\n"
-         "signal's number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.\n"
-         "An output named on the command line (the AVI file, or the folder of the pictures) is\n"
-         "replaced when it exists; outputs the program names itself are not.\n"
-         "The video has the AVI format's own frame rate (25 per second) and encoder, and the\n"
-         "quality and output folder set in the window's Options.\n";
+  return Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "Usage:")) + "\n" +
+         FormRow(p, Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "open the window"))) +
+         FormRow(p + " --add FILE...",
+                 Text(QT_TRANSLATE_NOOP("tolbex::CmdLine",
+                                        "open the window with FILE... in its list, or\nadd them to the list of the open window"))) +
+         Forms(p) + "\n" +
+         Text(QT_TRANSLATE_NOOP(
+             "tolbex::CmdLine",
+             "INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when\n"
+             "not given, 0 or not a number. The format word is read without regard to letter case.\n"
+             "Pictures are named after INPUT and numbered from 1, with as many digits as the frame\n"
+             "count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.\n"
+             "A conversion from the command line shows no window and asks nothing: it writes its\n"
+             "progress and messages to standard error and ends with status 0 when the conversion\n"
+             "succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the\n"
+             "signal's number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.\n"
+             "An output named on the command line (the AVI file, or the folder of the pictures) is\n"
+             "replaced when it exists; outputs the program names itself are not.\n"
+             "The video has the AVI format's own frame rate (25 per second) and encoder, and the\n"
+             "quality and output folder set in the window's Options.\n"));
 }
 
 std::string CheckCmdLine(const std::vector<std::string>& args) {
   if (args.empty()) return {};
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i].empty()) return "Argument " + std::to_string(i + 1) + " is empty: an input or output needs a name";
+    if (args[i].empty())
+      return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "Argument %1 is empty: an input or output needs a name"))
+          .arg(i + 1)
+          .toStdString();
   }
   const TCmdLine cmd = ParseCmdLine(args);
   const std::string& input = args[0];
   if (!cmd.CmdLineMode) {
+    const QString name = QString::fromStdString(input);
     if (framvex::DirectoryExists(input))
-      return "\"" + input + "\" is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)";
-    return "No such input file: \"" + input + "\" (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)";
+      return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine",
+                                           "\"%1\" is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help "
+                                           "shows the forms)"))
+          .arg(name)
+          .toStdString();
+    return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine",
+                                         "No such input file: \"%1\" (a conversion needs an existing GIF, BMP, JPEG or PNG "
+                                         "file; --help shows the forms)"))
+        .arg(name)
+        .toStdString();
   }
-  if (::access(input.c_str(), R_OK) != 0) return "Cannot read \"" + input + "\": " + std::strerror(errno);
+  if (::access(input.c_str(), R_OK) != 0) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "Cannot read \"%1\": %2"))
+        .arg(QString::fromStdString(input), reason)
+        .toStdString();
+  }
   if (!cmd.CmdImageFormat.empty() && (cmd.CmdImageQuality < 0 || cmd.CmdImageQuality > 100)) {
-    return "The picture quality must be a number from 0 to 100, not " + std::to_string(cmd.CmdImageQuality);
+    return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "The picture quality must be a number from 0 to 100, not %1"))
+        .arg(cmd.CmdImageQuality)
+        .toStdString();
   }
   return {};
 }
@@ -106,9 +138,14 @@ bool DisplayNamed() {
 }
 
 std::string NoDisplayText(const std::string& programName) {
-  return programName + ": no display found, so the window cannot open (is DISPLAY or WAYLAND_DISPLAY set,\n"
-         "and the display reachable?). Conversions from the command line need none:\n" +
-         Forms(programName) + "Run '" + programName + " --help' for more.\n";
+  const QString p = QString::fromStdString(programName);
+  return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine",
+                                       "%1: no display found, so the window cannot open (is DISPLAY or WAYLAND_DISPLAY set,\n"
+                                       "and the display reachable?). Conversions from the command line need none:\n"))
+             .arg(p)
+             .toStdString() +
+         Forms(programName) +
+         CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "Run '%1 --help' for more.\n")).arg(p).toStdString();
 }
 
 }  // namespace tolbex

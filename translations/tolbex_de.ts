@@ -21,6 +21,135 @@
     </message>
 </context>
 <context>
+    <name>tolbex::CmdLine</name>
+    <message>
+        <source>Argument %1 is empty: a file to add needs a name</source>
+        <translation>Argument %1 ist leer: Eine hinzuzufügende Datei braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>At most %1 files can be added at once</source>
+        <translation>Höchstens %1 Dateien können auf einmal hinzugefügt werden</translation>
+    </message>
+    <message>
+        <source>INPUT to an AVI file of its name, in the output
+folder of the Options (beside INPUT by default)</source>
+        <translation>INPUT in eine AVI-Datei seines Namens, im Ausgabe-
+ordner der Einstellungen (standardmäßig neben INPUT)</translation>
+    </message>
+    <message>
+        <source>INPUT to OUTPUT.avi</source>
+        <translation>INPUT in OUTPUT.avi</translation>
+    </message>
+    <message>
+        <source>INPUT&apos;s frames as numbered pictures, in that folder</source>
+        <translation>die Bilder von INPUT als nummerierte
+Bilddateien, in diesem Ordner</translation>
+    </message>
+    <message>
+        <source>INPUT&apos;s frames as numbered pictures in OUTDIR</source>
+        <translation>die Bilder von INPUT als nummerierte
+Bilddateien in OUTDIR</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Aufruf:</translation>
+    </message>
+    <message>
+        <source>open the window</source>
+        <translation>das Fenster öffnen</translation>
+    </message>
+    <message>
+        <source>open the window with FILE... in its list, or
+add them to the list of the open window</source>
+        <translation>das Fenster mit FILE... in seiner Liste öffnen oder
+sie der Liste des offenen Fensters hinzufügen</translation>
+    </message>
+    <message>
+        <source>INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when
+not given, 0 or not a number. The format word is read without regard to letter case.
+Pictures are named after INPUT and numbered from 1, with as many digits as the frame
+count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.
+A conversion from the command line shows no window and asks nothing: it writes its
+progress and messages to standard error and ends with status 0 when the conversion
+succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the
+signal&apos;s number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.
+An output named on the command line (the AVI file, or the folder of the pictures) is
+replaced when it exists; outputs the program names itself are not.
+The video has the AVI format&apos;s own frame rate (25 per second) and encoder, and the
+quality and output folder set in the window&apos;s Options.
+</source>
+        <translation>INPUT ist eine GIF-, BMP-, JPEG- oder PNG-Datei. QUALITY ist die JPEG-Qualität von 1 bis
+100; 90, wenn sie fehlt, 0 oder keine Zahl ist. Beim Formatwort zählt die Groß- und
+Kleinschreibung nicht. Bilder werden nach INPUT benannt und ab 1 nummeriert, mit so vielen
+Stellen, wie die Bildanzahl hat: anim_1.png ... anim_8.png oder anim_01.png ... anim_12.png.
+Eine Konvertierung von der Befehlszeile zeigt kein Fenster und fragt nichts: Sie schreibt
+Fortschritt und Meldungen in die Standardfehlerausgabe und endet mit Status 0, wenn die
+Konvertierung gelungen ist, 1, wenn sie fehlgeschlagen ist, 2, wenn die Befehlszeile
+abgelehnt wurde, und 128 + Nummer des Signals, wenn SIGINT (130), SIGTERM (143) oder
+SIGHUP (129) sie abgebrochen hat.
+Eine auf der Befehlszeile genannte Ausgabe (die AVI-Datei oder der Ordner der Bilder) wird
+ersetzt, wenn sie vorhanden ist; Ausgaben, die das Programm selbst benennt, nicht.
+Das Video hat die Bildrate des AVI-Formats (25 pro Sekunde) und seinen Encoder sowie die
+Qualität und den Ausgabeordner aus den Einstellungen des Fensters.
+</translation>
+    </message>
+    <message>
+        <source>Argument %1 is empty: an input or output needs a name</source>
+        <translation>Argument %1 ist leer: Eine Eingabe oder Ausgabe braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)</source>
+        <translation>„%1“ ist ein Ordner; eine Konvertierung braucht eine GIF-, BMP-, JPEG- oder PNG-Datei (--help zeigt die Aufrufformen)</translation>
+    </message>
+    <message>
+        <source>No such input file: &quot;%1&quot; (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)</source>
+        <translation>Keine solche Eingabedatei: „%1“ (eine Konvertierung braucht eine vorhandene GIF-, BMP-, JPEG- oder PNG-Datei; --help zeigt die Aufrufformen)</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The picture quality must be a number from 0 to 100, not %1</source>
+        <translation>Die Bildqualität muss eine Zahl von 0 bis 100 sein, nicht %1</translation>
+    </message>
+    <message>
+        <source>%1: no display found, so the window cannot open (is DISPLAY or WAYLAND_DISPLAY set,
+and the display reachable?). Conversions from the command line need none:
+</source>
+        <translation>%1: Keine Anzeige gefunden, daher kann sich das Fenster nicht öffnen (ist DISPLAY oder
+WAYLAND_DISPLAY gesetzt und die Anzeige erreichbar?). Konvertierungen von der Befehlszeile
+brauchen keine:
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for more.
+</source>
+        <translation>Mehr zeigt &apos;%1 --help&apos;.
+</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>keine Antwort innerhalb von %1 s</translation>
+    </message>
+    <message>
+        <source>it closed the connection</source>
+        <translation>es hat die Verbindung geschlossen</translation>
+    </message>
+    <message>
+        <source>it answered &quot;%1&quot;</source>
+        <translation>es antwortete „%1“</translation>
+    </message>
+    <message>
+        <source>The open Tolbex window did not take the files: %1</source>
+        <translation>Das offene Tolbex-Fenster hat die Dateien nicht angenommen: %1</translation>
+    </message>
+    <message>
+        <source>Cancelled by %1: %2 was not converted</source>
+        <translation>Abgebrochen durch %1: %2 wurde nicht konvertiert</translation>
+    </message>
+</context>
+<context>
     <name>tolbex::DesktopShell</name>
     <message>
         <source>No file manager could be started to open this folder. Open it yourself:</source>

@@ -21,6 +21,133 @@
     </message>
 </context>
 <context>
+    <name>tolbex::CmdLine</name>
+    <message>
+        <source>Argument %1 is empty: a file to add needs a name</source>
+        <translation>El argumento %1 está vacío: un archivo que añadir necesita un nombre</translation>
+    </message>
+    <message>
+        <source>At most %1 files can be added at once</source>
+        <translation>Se pueden añadir como máximo %1 archivos a la vez</translation>
+    </message>
+    <message>
+        <source>INPUT to an AVI file of its name, in the output
+folder of the Options (beside INPUT by default)</source>
+        <translation>INPUT a un archivo AVI de su nombre, en la carpeta
+de salida de las Opciones (junto a INPUT por defecto)</translation>
+    </message>
+    <message>
+        <source>INPUT to OUTPUT.avi</source>
+        <translation>INPUT a OUTPUT.avi</translation>
+    </message>
+    <message>
+        <source>INPUT&apos;s frames as numbered pictures, in that folder</source>
+        <translation>los fotogramas de INPUT como imágenes
+numeradas, en esa carpeta</translation>
+    </message>
+    <message>
+        <source>INPUT&apos;s frames as numbered pictures in OUTDIR</source>
+        <translation>los fotogramas de INPUT como imágenes numeradas en OUTDIR</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Uso:</translation>
+    </message>
+    <message>
+        <source>open the window</source>
+        <translation>abrir la ventana</translation>
+    </message>
+    <message>
+        <source>open the window with FILE... in its list, or
+add them to the list of the open window</source>
+        <translation>abrir la ventana con FILE... en su lista, o
+añadirlos a la lista de la ventana abierta</translation>
+    </message>
+    <message>
+        <source>INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when
+not given, 0 or not a number. The format word is read without regard to letter case.
+Pictures are named after INPUT and numbered from 1, with as many digits as the frame
+count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.
+A conversion from the command line shows no window and asks nothing: it writes its
+progress and messages to standard error and ends with status 0 when the conversion
+succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the
+signal&apos;s number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.
+An output named on the command line (the AVI file, or the folder of the pictures) is
+replaced when it exists; outputs the program names itself are not.
+The video has the AVI format&apos;s own frame rate (25 per second) and encoder, and the
+quality and output folder set in the window&apos;s Options.
+</source>
+        <translation>INPUT es un archivo GIF, BMP, JPEG o PNG. QUALITY es la calidad JPEG de 1 a 100; 90 si
+falta, es 0 o no es un número. La palabra del formato se lee sin distinguir mayúsculas.
+Las imágenes llevan el nombre de INPUT y se numeran desde 1, con tantas cifras como tenga
+el número de fotogramas: anim_1.png ... anim_8.png, o anim_01.png ... anim_12.png.
+Una conversión desde la línea de órdenes no muestra ninguna ventana ni pregunta nada:
+escribe su progreso y sus mensajes en la salida de error y termina con el estado 0 si la
+conversión ha salido bien, 1 si ha fallado, 2 si se ha rechazado la línea de órdenes, y
+128 + el número de la señal si SIGINT (130), SIGTERM (143) o SIGHUP (129) la cancelaron.
+Una salida nombrada en la línea de órdenes (el archivo AVI, o la carpeta de las imágenes)
+se sustituye si existe; las salidas que el programa nombra por sí mismo, no.
+El vídeo tiene la velocidad de fotogramas propia del formato AVI (25 por segundo) y su
+codificador, y la calidad y la carpeta de salida elegidas en las Opciones de la ventana.
+</translation>
+    </message>
+    <message>
+        <source>Argument %1 is empty: an input or output needs a name</source>
+        <translation>El argumento %1 está vacío: una entrada o salida necesita un nombre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)</source>
+        <translation>«%1» es una carpeta; una conversión necesita un archivo GIF, BMP, JPEG o PNG (--help muestra las formas)</translation>
+    </message>
+    <message>
+        <source>No such input file: &quot;%1&quot; (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)</source>
+        <translation>No existe el archivo de entrada: «%1» (una conversión necesita un archivo GIF, BMP, JPEG o PNG existente; --help muestra las formas)</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>No se puede leer «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The picture quality must be a number from 0 to 100, not %1</source>
+        <translation>La calidad de imagen debe ser un número de 0 a 100, no %1</translation>
+    </message>
+    <message>
+        <source>%1: no display found, so the window cannot open (is DISPLAY or WAYLAND_DISPLAY set,
+and the display reachable?). Conversions from the command line need none:
+</source>
+        <translation>%1: no se encontró ninguna pantalla, así que la ventana no puede abrirse (¿está definido
+DISPLAY o WAYLAND_DISPLAY y la pantalla es accesible?). Las conversiones desde la línea de
+órdenes no la necesitan:
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for more.
+</source>
+        <translation>Más información con &apos;%1 --help&apos;.
+</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>sin respuesta en %1 s</translation>
+    </message>
+    <message>
+        <source>it closed the connection</source>
+        <translation>cerró la conexión</translation>
+    </message>
+    <message>
+        <source>it answered &quot;%1&quot;</source>
+        <translation>respondió «%1»</translation>
+    </message>
+    <message>
+        <source>The open Tolbex window did not take the files: %1</source>
+        <translation>La ventana de Tolbex abierta no aceptó los archivos: %1</translation>
+    </message>
+    <message>
+        <source>Cancelled by %1: %2 was not converted</source>
+        <translation>Cancelado por %1: %2 no se ha convertido</translation>
+    </message>
+</context>
+<context>
     <name>tolbex::DesktopShell</name>
     <message>
         <source>No file manager could be started to open this folder. Open it yourself:</source>

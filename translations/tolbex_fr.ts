@@ -21,6 +21,134 @@
     </message>
 </context>
 <context>
+    <name>tolbex::CmdLine</name>
+    <message>
+        <source>Argument %1 is empty: a file to add needs a name</source>
+        <translation>L’argument %1 est vide : un fichier à ajouter doit avoir un nom</translation>
+    </message>
+    <message>
+        <source>At most %1 files can be added at once</source>
+        <translation>Au plus %1 fichiers peuvent être ajoutés à la fois</translation>
+    </message>
+    <message>
+        <source>INPUT to an AVI file of its name, in the output
+folder of the Options (beside INPUT by default)</source>
+        <translation>INPUT en un fichier AVI de son nom, dans le dossier
+de sortie des Options (à côté de INPUT par défaut)</translation>
+    </message>
+    <message>
+        <source>INPUT to OUTPUT.avi</source>
+        <translation>INPUT en OUTPUT.avi</translation>
+    </message>
+    <message>
+        <source>INPUT&apos;s frames as numbered pictures, in that folder</source>
+        <translation>les images de INPUT en images numérotées, dans ce dossier</translation>
+    </message>
+    <message>
+        <source>INPUT&apos;s frames as numbered pictures in OUTDIR</source>
+        <translation>les images de INPUT en images numérotées dans OUTDIR</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Utilisation :</translation>
+    </message>
+    <message>
+        <source>open the window</source>
+        <translation>ouvrir la fenêtre</translation>
+    </message>
+    <message>
+        <source>open the window with FILE... in its list, or
+add them to the list of the open window</source>
+        <translation>ouvrir la fenêtre avec FILE... dans sa liste, ou
+les ajouter à la liste de la fenêtre ouverte</translation>
+    </message>
+    <message>
+        <source>INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when
+not given, 0 or not a number. The format word is read without regard to letter case.
+Pictures are named after INPUT and numbered from 1, with as many digits as the frame
+count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.
+A conversion from the command line shows no window and asks nothing: it writes its
+progress and messages to standard error and ends with status 0 when the conversion
+succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the
+signal&apos;s number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.
+An output named on the command line (the AVI file, or the folder of the pictures) is
+replaced when it exists; outputs the program names itself are not.
+The video has the AVI format&apos;s own frame rate (25 per second) and encoder, and the
+quality and output folder set in the window&apos;s Options.
+</source>
+        <translation>INPUT est un fichier GIF, BMP, JPEG ou PNG. QUALITY est la qualité JPEG de 1 à 100 ;
+90 si elle manque, vaut 0 ou n’est pas un nombre. Le mot de format est lu sans tenir
+compte de la casse. Les images portent le nom de INPUT et sont numérotées à partir de 1,
+avec autant de chiffres que le nombre d’images : anim_1.png ... anim_8.png, ou
+anim_01.png ... anim_12.png.
+Une conversion depuis la ligne de commande n’affiche aucune fenêtre et ne pose aucune
+question : elle écrit sa progression et ses messages sur la sortie d’erreur et se termine
+avec le code 0 si la conversion a réussi, 1 si elle a échoué, 2 si la ligne de commande
+a été refusée, et 128 + le numéro du signal si SIGINT (130), SIGTERM (143) ou SIGHUP (129)
+l’a annulée.
+Une sortie nommée sur la ligne de commande (le fichier AVI, ou le dossier des images) est
+remplacée si elle existe ; les sorties que le programme nomme lui-même ne le sont pas.
+La vidéo a la fréquence d’images propre au format AVI (25 par seconde) et son encodeur,
+ainsi que la qualité et le dossier de sortie choisis dans les Options de la fenêtre.
+</translation>
+    </message>
+    <message>
+        <source>Argument %1 is empty: an input or output needs a name</source>
+        <translation>L’argument %1 est vide : une entrée ou une sortie doit avoir un nom</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)</source>
+        <translation>« %1 » est un dossier ; une conversion demande un fichier GIF, BMP, JPEG ou PNG (--help montre les formes)</translation>
+    </message>
+    <message>
+        <source>No such input file: &quot;%1&quot; (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)</source>
+        <translation>Fichier d’entrée introuvable : « %1 » (une conversion demande un fichier GIF, BMP, JPEG ou PNG existant ; --help montre les formes)</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>Impossible de lire « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>The picture quality must be a number from 0 to 100, not %1</source>
+        <translation>La qualité d’image doit être un nombre de 0 à 100, pas %1</translation>
+    </message>
+    <message>
+        <source>%1: no display found, so the window cannot open (is DISPLAY or WAYLAND_DISPLAY set,
+and the display reachable?). Conversions from the command line need none:
+</source>
+        <translation>%1 : aucun affichage trouvé, la fenêtre ne peut donc pas s’ouvrir (DISPLAY ou
+WAYLAND_DISPLAY est-il défini, et l’affichage joignable ?). Les conversions depuis la ligne
+de commande n’en ont pas besoin :
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for more.
+</source>
+        <translation>Plus d’informations avec &apos;%1 --help&apos;.
+</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>aucune réponse en %1 s</translation>
+    </message>
+    <message>
+        <source>it closed the connection</source>
+        <translation>elle a fermé la connexion</translation>
+    </message>
+    <message>
+        <source>it answered &quot;%1&quot;</source>
+        <translation>elle a répondu « %1 »</translation>
+    </message>
+    <message>
+        <source>The open Tolbex window did not take the files: %1</source>
+        <translation>La fenêtre Tolbex ouverte n’a pas pris les fichiers : %1</translation>
+    </message>
+    <message>
+        <source>Cancelled by %1: %2 was not converted</source>
+        <translation>Annulé par %1 : %2 n’a pas été converti</translation>
+    </message>
+</context>
+<context>
     <name>tolbex::DesktopShell</name>
     <message>
         <source>No file manager could be started to open this folder. Open it yourself:</source>

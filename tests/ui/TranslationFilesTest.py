@@ -11,6 +11,8 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 PLACEHOLDER = re.compile(r"%(\d+)")
+# Contexts whose texts are paragraphs for a terminal.
+REFLOWED = ("tolbex::CmdLine",)
 # Contexts whose mnemonics share one window.
 WINDOWS = ("tolbex::TMainForm",)
 
@@ -41,7 +43,13 @@ def check_file(path):
                 problems.append(where + " changes the mnemonic: %r" % text)
             if source.endswith("...") != text.endswith("..."):
                 problems.append(where + " changes the trailing dots: %r" % text)
-            if source.count("\n") != text.count("\n"):
+            # A message box's lines stay as they are; the command line's help may wrap its
+            # paragraphs anew, keeping their number and the line it ends with.
+            if name in REFLOWED:
+                same = (source.count("\n\n") == text.count("\n\n") and source.endswith("\n") == text.endswith("\n"))
+            else:
+                same = source.count("\n") == text.count("\n")
+            if not same:
                 problems.append(where + " changes the line breaks: %r" % text)
             if name in WINDOWS and mnemonic(text):
                 key = mnemonic(text)[0].lower()
