@@ -822,7 +822,7 @@ Der Titel bleibt „%1“.</translation>
     </message>
     <message>
         <source>Preview loop</source>
-        <translation>Vorschau wiederholen</translation>
+        <translation>Vorschau endlos</translation>
     </message>
     <message>
         <source>Select output directory</source>
@@ -830,7 +830,7 @@ Der Titel bleibt „%1“.</translation>
     </message>
     <message>
         <source>Go on after a failed file</source>
-        <translation>Nach einem Fehler weitermachen</translation>
+        <translation>Bei Fehler weiter</translation>
     </message>
     <message>
         <source>When a file of a run fails, go on with the next one instead of stopping the run</source>

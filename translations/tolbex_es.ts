@@ -460,7 +460,7 @@ Cámbiela en «Detalles...».</translation>
     </message>
     <message>
         <source>&amp;Check / Uncheck all</source>
-        <translation>&amp;Marcar / desmarcar todo</translation>
+        <translation>(Des)&amp;marcar todo</translation>
     </message>
     <message>
         <source>Conversion progress</source>
@@ -820,7 +820,7 @@ El título sigue siendo «%1».</translation>
     </message>
     <message>
         <source>Preview loop</source>
-        <translation>Vista previa en bucle</translation>
+        <translation>Vista en bucle</translation>
     </message>
     <message>
         <source>Select output directory</source>

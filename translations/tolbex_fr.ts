@@ -461,7 +461,7 @@ Modifiez-les dans « Détails... ».</translation>
     </message>
     <message>
         <source>&amp;Check / Uncheck all</source>
-        <translation>Tout &amp;cocher / décocher</translation>
+        <translation>Tout (dé)&amp;cocher</translation>
     </message>
     <message>
         <source>Conversion progress</source>
@@ -829,7 +829,7 @@ Le titre reste « %1 ».</translation>
     </message>
     <message>
         <source>Go on after a failed file</source>
-        <translation>Continuer après un échec</translation>
+        <translation>Passer les échecs</translation>
     </message>
     <message>
         <source>When a file of a run fails, go on with the next one instead of stopping the run</source>

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -137,6 +139,17 @@ QStringList LayoutProblems(QWidget* window) {
                         .arg(label->height());
     } else if (auto* button = qobject_cast<QAbstractButton*>(child)) {
       if (button->text().isEmpty()) continue;
+      // A check box's text under a neighbour (a frame it stands in is the design's).
+      if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
+        const QRect shown(button->pos(), QSize(std::min(button->width(), button->sizeHint().width()), button->height()));
+        for (QWidget* other : holder ? holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly) : QList<QWidget*>{}) {
+          if (other == button || !other->isVisibleTo(window) || other->inherits("tolbex::TImage") ||
+              !other->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+            continue;
+          if (other->geometry().intersects(shown))
+            problems << QStringLiteral("%1 overlaps %2").arg(name, other->objectName());
+        }
+      }
       if (metrics.size(Qt::TextShowMnemonic, button->text()).width() + 4 > button->width() ||
           metrics.height() > button->height())
         problems << QStringLiteral("%1's caption does not fit").arg(name);
