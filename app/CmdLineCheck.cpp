@@ -1,14 +1,14 @@
 #include "CmdLineCheck.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
 #include "CmdLine.h"
+#include "Gif2VideoClass.h"
 #include "GSConfig.h"
+#include "ImageFormatWords.h"
+#include "InputCheck.h"
+#include "ShownName.h"
 #include "TaskDefaults.h"
 #include "PlannedOutputs.h"
 #include "Translations.h"
@@ -59,18 +59,55 @@ bool IsHelpRequest(const std::vector<std::string>& args) {
   return !args.empty() && (args[0] == "--help" || args[0] == "-h") && !framvex::FileExists(args[0]);
 }
 
+TCmdLineOptions TakeCmdLineOptions(std::vector<std::string>& args) {
+  TCmdLineOptions options;
+  if (args.empty()) return options;
+  if (args[0] == "--") {
+    args.erase(args.begin());
+    return options;
+  }
+  // A file of that name is the input, as before options were read.
+  const std::string& word = args[0];
+  if (word.size() < 2 || word[0] != '-' || framvex::FileExists(word)) return options;
+  if (word == "--help" || word == "-h") options.Help = true;
+  else if (word == "--version") options.Version = true;
+  // --add's files follow it: the window's form (AddRequest.h).
+  else if (word != "--add") options.Unknown = word;
+  return options;
+}
+
+std::string CmdLineVersionText(const std::string& programName) {
+  return programName + " " + framvex::FramvexVersion() + "\n";
+}
+
+std::vector<std::string> CmdLineNotices(const std::vector<std::string>& args) {
+  std::vector<std::string> notices;
+  for (const size_t number : ParseCmdLine(args).Unread) {
+    notices.push_back(CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine",
+                                                    "argument %1 %2 is not used: no form reads it there (--help shows "
+                                                    "the forms); converting without it"))
+                          .arg(number)
+                          .arg(QString::fromStdString(framvex::QuotedName(args[number - 1])))
+                          .toStdString());
+  }
+  return notices;
+}
+
 std::string CmdLineHelpText(const std::string& programName) {
   const std::string& p = programName;
+  // The format words' lines are the engine's, in English like framvex-convert's help.
   return Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "Usage:")) + "\n" +
          FormRow(p, Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "open the window"))) +
          FormRow(p + " --add FILE...",
                  Text(QT_TRANSLATE_NOOP("tolbex::CmdLine",
                                         "open the window with FILE... in its list, or\nadd them to the list of the open window"))) +
-         Forms(p) + "\n" +
+         Forms(p) + FormRow(p + " --help | -h", Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "print this text"))) +
+         FormRow(p + " --version", Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "print the version"))) +
+         Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "After -- every word is a file name.\n")) + "\n" +
+         Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "INPUT is a GIF, BMP, JPEG or PNG file.\n")) +
+         framvex::ImageWordsHelpText() +
          Text(QT_TRANSLATE_NOOP(
              "tolbex::CmdLine",
-             "INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when\n"
-             "not given, 0 or not a number. The format word is read without regard to letter case.\n"
              "Pictures are named after INPUT and numbered from 1, with as many digits as the frame\n"
              "count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.\n"
              "A conversion from the command line shows no window and asks nothing: it writes its\n"
@@ -91,28 +128,30 @@ std::string CheckCmdLine(const std::vector<std::string>& args) {
           .arg(i + 1)
           .toStdString();
   }
+  if (args.size() > kMaxCmdLineWords) {
+    return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "Too many arguments (%1): the forms take at most %2 (--help shows them)"))
+        .arg(args.size())
+        .arg(kMaxCmdLineWords)
+        .toStdString();
+  }
   const TCmdLine cmd = ParseCmdLine(args);
-  const std::string& input = args[0];
-  if (!cmd.CmdLineMode) {
-    const QString name = QString::fromStdString(input);
-    if (framvex::DirectoryExists(input))
-      return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine",
-                                           "\"%1\" is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help "
-                                           "shows the forms)"))
-          .arg(name)
-          .toStdString();
-    return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine",
-                                         "No such input file: \"%1\" (a conversion needs an existing GIF, BMP, JPEG or PNG "
-                                         "file; --help shows the forms)"))
-        .arg(name)
+  // The engine's check, as framvex-convert makes it; a file whose content is no picture is the
+  // conversion's failure, not the command line's.
+  const framvex::TInputCheck input = framvex::CheckInputFile(args[0]);
+  // The problem itself is the engine's, in English; what a conversion needs is said in the
+  // user's language.
+  if (input.State == framvex::TInputState::isMissing)
+    return input.Problem +
+           Text(QT_TRANSLATE_NOOP("tolbex::CmdLine",
+                                  " (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)"));
+  if (input.State == framvex::TInputState::isFolder)
+    return input.Problem +
+           Text(QT_TRANSLATE_NOOP("tolbex::CmdLine", "; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)"));
+  if (input.NamesNoFile()) return input.Problem;
+  if (!cmd.CmdLineMode)
+    return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "No such input file: \"%1\""))
+        .arg(QString::fromStdString(args[0]))
         .toStdString();
-  }
-  if (::access(input.c_str(), R_OK) != 0) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "Cannot read \"%1\": %2"))
-        .arg(QString::fromStdString(input), reason)
-        .toStdString();
-  }
   if (!cmd.CmdImageFormat.empty() && (cmd.CmdImageQuality < 0 || cmd.CmdImageQuality > 100)) {
     return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "The picture quality must be a number from 0 to 100, not %1"))
         .arg(cmd.CmdImageQuality)

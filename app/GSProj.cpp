@@ -76,7 +76,7 @@ void TGSProj::ApplyDefaults(bool renameTitles) {
     SetTaskVideoFormat(task, format, FConfig.DefVideoQuality(), true);
     if (FConfig.DefVideoQuality() == framvex::vqCustom) task.VideoBitrate = FConfig.DefVideoBitrate();
     RecalcTask(task);
-    if (renameTitles) task.OutputTitle = framvex::PureFileName(task.InputFile) + FConfig.DefOutputSuffix();
+    if (renameTitles) task.OutputTitle = framvex::DefaultOutputTitle(task.InputFile) + FConfig.DefOutputSuffix();
   }
 }
 
@@ -174,7 +174,7 @@ framvex::TConvertFlagV TGSProj::RunRecord(const TGSTask& task, bool extract) con
   flag.LoopTimes = task.LoopMode == lmTimes ? task.LoopTimes : 0;
   if (extract) {
     flag.OutputPath = OutputFolderOf(task);
-    flag.ImagePrefix = framvex::PureFileName(task.InputFile) + "_";
+    flag.ImagePrefix = framvex::SeriesPrefix(task.InputFile);
   } else {
     flag.OutputPath = OutputFileName(task);
   }

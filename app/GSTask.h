@@ -60,7 +60,7 @@ struct TGSTask {
   bool Checked = false;
 };
 
-// Kind, size, frame count and background of the input. Raises "Invalid file type:" CR LF name
+// Kind, size, frame count and background of the input. Raises "Invalid file type:" "\n" name
 // for anything but BMP, JPEG, PNG or GIF, and the decoder's error for a broken picture.
 void ReadSourceInfo(TGSTask& task);
 // How long a still picture's video lasts unless its settings say otherwise.

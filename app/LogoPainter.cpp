@@ -41,7 +41,7 @@ framvex::TCustomDrawGIFProc MakeLogoPainter(const TGSProj& project) {
   } catch (const std::exception& e) {
     framvex::RaiseError(
         QCoreApplication::translate("tolbex::LogoPainter", "Not converted: the logo picture cannot be used.").toStdString() +
-        "\r\n" + e.what());
+        "\n" + e.what());
   }
   auto painter = std::make_shared<const TLogoPainter>(
       TLogoPlacement{project.LogoFile, project.LogoPos, project.LogoMarginX, project.LogoMarginY}, std::move(logo));

@@ -25,11 +25,9 @@ std::string FindOutputClash(const TGSProj& project, bool extract) {
   // A series whose pictures cannot be listed fails in its own turn of the run.
   const auto clash = framvex::FindOutputClash(asked, extract ? framvex::cmImageSerial : framvex::cmVideo);
   if (!clash) return {};
-  // Line breaks as message boxes have them; the translators' files keep plain ones.
   return QCoreApplication::translate("tolbex::OutputClash",
                                      "Two tasks would write the same output file:\n%1\n\n%2 and %3\n\nPlease "
                                      "give one of them another title or output folder.")
-      .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
       .arg(QString::fromStdString(clash->File),
            QString::fromStdString(framvex::ExtractFileName(checked[clash->First]->InputFile)),
            QString::fromStdString(framvex::ExtractFileName(checked[clash->Second]->InputFile)))

@@ -52,8 +52,8 @@ TRunSummary SummarizeRun(const framvex::TRunOutcome& outcome, const std::vector<
     // The error itself is the engine's, in English.
     const char* left = total == 1 ? QT_TRANSLATE_NOOP("tolbex::RunSummary", "%1 of %2 checked file was not converted.")
                                   : QT_TRANSLATE_NOOP("tolbex::RunSummary", "%1 of %2 checked files were not converted.");
-    summary.Text = Tr(QT_TRANSLATE_NOOP("tolbex::RunSummary", "Conversion failed!")) + "\r\n\r\n" +
-                   Tr(QT_TRANSLATE_NOOP("tolbex::RunSummary", "Error message:")) + "\r\n" + outcome.ErrorText + "\r\n\r\n" +
+    summary.Text = Tr(QT_TRANSLATE_NOOP("tolbex::RunSummary", "Conversion failed!")) + "\n\n" +
+                   Tr(QT_TRANSLATE_NOOP("tolbex::RunSummary", "Error message:")) + "\n" + outcome.ErrorText + "\n\n" +
                    Tr(left, notConverted, total);
     return summary;
   }
@@ -70,17 +70,17 @@ TRunSummary SummarizeRun(const framvex::TRunOutcome& outcome, const std::vector<
   for (size_t i = 0; i < outcome.Tasks.size(); ++i) {
     if (outcome.Tasks[i].Result != TTaskResult::trFailed) continue;
     if (listed++ == kMaxListed) {
-      summary.Text += "\r\n\r\n" + Tr(QT_TRANSLATE_NOOP("tolbex::RunSummary", "... and %1 more, each with its reason in its row"),
+      summary.Text += "\n\n" + Tr(QT_TRANSLATE_NOOP("tolbex::RunSummary", "... and %1 more, each with its reason in its row"),
                                       failed - kMaxListed);
       break;
     }
     const std::string name = i < inputs.size() ? framvex::ExtractFileName(inputs[i])
                                                : Tr(QT_TRANSLATE_NOOP("tolbex::RunSummary", "task %1"), static_cast<int>(i) + 1);
-    summary.Text += "\r\n\r\n" + name + ": " + outcome.Tasks[i].Reason;
+    summary.Text += "\n\n" + name + ": " + outcome.Tasks[i].Reason;
   }
   summary.Failure = failed > 0;
   summary.OfferFolder = converted > 0;
-  if (summary.OfferFolder) summary.Text += "\r\n\r\n" + OpenFolder();
+  if (summary.OfferFolder) summary.Text += "\n\n" + OpenFolder();
   return summary;
 }
 

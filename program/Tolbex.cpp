@@ -25,13 +25,18 @@
 #include "MsgBoxHook.h"
 #include "ProgramIcon.h"
 #include "QuestionKeyGuard.h"
+#include "RuntimeFolder.h"
+#include "ShownName.h"
 #include "Translations.h"
 
 namespace {
 
 tolbex::TScreenFacts ScreenFacts() {
   tolbex::TScreenFacts facts;
+  // The offscreen platform's screen is made up (800 x 800 at 96 DPI).
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return facts;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    facts.Known = true;
     facts.Width = screen->geometry().width();
     facts.Height = screen->geometry().height();
     facts.Dpi = static_cast<int>(screen->logicalDotsPerInch() + 0.5);
@@ -86,19 +91,33 @@ int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (tolbex::IsHelpRequest(args)) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const tolbex::TCmdLineOptions options = tolbex::TakeCmdLineOptions(args);
+  if (options.Help) {
     std::fputs(tolbex::CmdLineHelpText("tolbex").c_str(), stdout);
-    return 0;
+    return framvex::kExitDone;
+  }
+  if (options.Version) {
+    std::fputs(tolbex::CmdLineVersionText("tolbex").c_str(), stdout);
+    return framvex::kExitDone;
+  }
+  if (!options.Unknown.empty()) {
+    const QString text = tolbex::CmdLineText(QT_TRANSLATE_NOOP(
+        "tolbex::CmdLine", "unknown option %1 (--help shows the forms; after -- every word is a file)"));
+    std::fprintf(stderr, "tolbex: %s\n",
+                 text.arg(QString::fromStdString(framvex::ShownName(options.Unknown))).toStdString().c_str());
+    return framvex::kExitRefused;
   }
   // --add opens the window (or hands its files to the open one); other arguments ask for a
   // conversion: one that cannot start ends here rather than in the window.
   const bool addRequest = tolbex::IsAddRequest(args);
   const std::string refused = addRequest ? tolbex::CheckAddRequest(args) : tolbex::CheckCmdLine(args);
   if (!refused.empty()) {
-    std::fprintf(stderr, "tolbex: %s\n", refused.c_str());
+    std::fprintf(stderr, "tolbex: %s\n", framvex::WithShownName(refused, args.front()).c_str());
     return framvex::kExitRefused;
   }
+  if (!addRequest)
+    for (const std::string& notice : tolbex::CmdLineNotices(args)) std::fprintf(stderr, "tolbex: %s\n", notice.c_str());
   const std::vector<std::string> addFiles = addRequest ? tolbex::AddRequestFiles(args) : std::vector<std::string>{};
   const bool window = args.empty() || addRequest;
   if (window && !tolbex::DisplayNamed()) {
@@ -116,6 +135,9 @@ int main(int argc, char** argv) {
       return framvex::kExitFailed;
     }
   }
+  // Before Qt looks for it: a farm job or a cron shell often has no runtime folder.
+  const char* temp = std::getenv("TMPDIR");
+  tolbex::UsePrivateRuntimeFolder(temp && *temp == '/' ? temp : "/tmp");
   // Arguments that passed the check are a conversion, which needs no display.
   if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

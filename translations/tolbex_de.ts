@@ -65,49 +65,8 @@ add them to the list of the open window</source>
 sie der Liste des offenen Fensters hinzufügen</translation>
     </message>
     <message>
-        <source>INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when
-not given, 0 or not a number. The format word is read without regard to letter case.
-Pictures are named after INPUT and numbered from 1, with as many digits as the frame
-count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.
-A conversion from the command line shows no window and asks nothing: it writes its
-progress and messages to standard error and ends with status 0 when the conversion
-succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the
-signal&apos;s number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.
-An output named on the command line (the AVI file, or the folder of the pictures) is
-replaced when it exists; outputs the program names itself are not.
-The video has the AVI format&apos;s own frame rate (25 per second) and encoder, and the
-quality and output folder set in the window&apos;s Options.
-</source>
-        <translation>INPUT ist eine GIF-, BMP-, JPEG- oder PNG-Datei. QUALITY ist die JPEG-Qualität von 1 bis
-100; 90, wenn sie fehlt, 0 oder keine Zahl ist. Beim Formatwort zählt die Groß- und
-Kleinschreibung nicht. Bilder werden nach INPUT benannt und ab 1 nummeriert, mit so vielen
-Stellen, wie die Bildanzahl hat: anim_1.png ... anim_8.png oder anim_01.png ... anim_12.png.
-Eine Konvertierung von der Befehlszeile zeigt kein Fenster und fragt nichts: Sie schreibt
-Fortschritt und Meldungen in die Standardfehlerausgabe und endet mit Status 0, wenn die
-Konvertierung gelungen ist, 1, wenn sie fehlgeschlagen ist, 2, wenn die Befehlszeile
-abgelehnt wurde, und 128 + Nummer des Signals, wenn SIGINT (130), SIGTERM (143) oder
-SIGHUP (129) sie abgebrochen hat.
-Eine auf der Befehlszeile genannte Ausgabe (die AVI-Datei oder der Ordner der Bilder) wird
-ersetzt, wenn sie vorhanden ist; Ausgaben, die das Programm selbst benennt, nicht.
-Das Video hat die Bildrate des AVI-Formats (25 pro Sekunde) und seinen Encoder sowie die
-Qualität und den Ausgabeordner aus den Einstellungen des Fensters.
-</translation>
-    </message>
-    <message>
         <source>Argument %1 is empty: an input or output needs a name</source>
         <translation>Argument %1 ist leer: Eine Eingabe oder Ausgabe braucht einen Namen</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)</source>
-        <translation>„%1“ ist ein Ordner; eine Konvertierung braucht eine GIF-, BMP-, JPEG- oder PNG-Datei (--help zeigt die Aufrufformen)</translation>
-    </message>
-    <message>
-        <source>No such input file: &quot;%1&quot; (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)</source>
-        <translation>Keine solche Eingabedatei: „%1“ (eine Konvertierung braucht eine vorhandene GIF-, BMP-, JPEG- oder PNG-Datei; --help zeigt die Aufrufformen)</translation>
-    </message>
-    <message>
-        <source>Cannot read &quot;%1&quot;: %2</source>
-        <translation>„%1“ kann nicht gelesen werden: %2</translation>
     </message>
     <message>
         <source>The picture quality must be a number from 0 to 100, not %1</source>
@@ -147,6 +106,75 @@ brauchen keine:
     <message>
         <source>Cancelled by %1: %2 was not converted</source>
         <translation>Abgebrochen durch %1: %2 wurde nicht konvertiert</translation>
+    </message>
+    <message>
+        <source>argument %1 %2 is not used: no form reads it there (--help shows the forms); converting without it</source>
+        <translation>Argument %1 %2 wird nicht verwendet: Keine Aufrufform liest es dort (--help zeigt die Aufrufformen); es wird ohne es konvertiert</translation>
+    </message>
+    <message>
+        <source>print this text</source>
+        <translation>diesen Text ausgeben</translation>
+    </message>
+    <message>
+        <source>print the version</source>
+        <translation>die Version ausgeben</translation>
+    </message>
+    <message>
+        <source>After -- every word is a file name.
+</source>
+        <translation>Nach -- ist jedes Wort ein Dateiname.
+</translation>
+    </message>
+    <message>
+        <source>INPUT is a GIF, BMP, JPEG or PNG file.
+</source>
+        <translation>INPUT ist eine GIF-, BMP-, JPEG- oder PNG-Datei.
+</translation>
+    </message>
+    <message>
+        <source>Pictures are named after INPUT and numbered from 1, with as many digits as the frame
+count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.
+A conversion from the command line shows no window and asks nothing: it writes its
+progress and messages to standard error and ends with status 0 when the conversion
+succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the
+signal&apos;s number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.
+An output named on the command line (the AVI file, or the folder of the pictures) is
+replaced when it exists; outputs the program names itself are not.
+The video has the AVI format&apos;s own frame rate (25 per second) and encoder, and the
+quality and output folder set in the window&apos;s Options.
+</source>
+        <translation>Bilder werden nach INPUT benannt und ab 1 nummeriert, mit so vielen Stellen, wie die
+Bildanzahl hat: anim_1.png ... anim_8.png oder anim_01.png ... anim_12.png.
+Eine Konvertierung von der Befehlszeile zeigt kein Fenster und fragt nichts: Sie schreibt
+Fortschritt und Meldungen in die Standardfehlerausgabe und endet mit Status 0, wenn die
+Konvertierung gelungen ist, 1, wenn sie fehlgeschlagen ist, 2, wenn die Befehlszeile
+abgelehnt wurde, und 128 + Nummer des Signals, wenn SIGINT (130), SIGTERM (143) oder
+SIGHUP (129) sie abgebrochen hat.
+Eine auf der Befehlszeile genannte Ausgabe (die AVI-Datei oder der Ordner der Bilder) wird
+ersetzt, wenn sie vorhanden ist; Ausgaben, die das Programm selbst benennt, nicht.
+Das Video hat die Bildrate des AVI-Formats (25 pro Sekunde) und seinen Encoder sowie die
+Qualität und den Ausgabeordner aus den Einstellungen des Fensters.
+</translation>
+    </message>
+    <message>
+        <source>Too many arguments (%1): the forms take at most %2 (--help shows them)</source>
+        <translation>Zu viele Argumente (%1): Die Aufrufformen nehmen höchstens %2 (--help zeigt sie)</translation>
+    </message>
+    <message>
+        <source> (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)</source>
+        <translation> (eine Konvertierung braucht eine vorhandene GIF-, BMP-, JPEG- oder PNG-Datei; --help zeigt die Aufrufformen)</translation>
+    </message>
+    <message>
+        <source>; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)</source>
+        <translation>; eine Konvertierung braucht eine GIF-, BMP-, JPEG- oder PNG-Datei (--help zeigt die Aufrufformen)</translation>
+    </message>
+    <message>
+        <source>No such input file: &quot;%1&quot;</source>
+        <translation>Keine solche Eingabedatei: „%1“</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (--help shows the forms; after -- every word is a file)</source>
+        <translation>unbekannte Option %1 (--help zeigt die Aufrufformen; nach -- ist jedes Wort eine Datei)</translation>
     </message>
 </context>
 <context>
@@ -405,18 +433,6 @@ Bitte ändern Sie sie unter „Details...“.</translation>
         <translation>Nicht konvertiert: Die Ausgabedatei muss eine AVI-Datei (.avi) sein: %1</translation>
     </message>
     <message>
-        <source>Not converted: &quot;%1&quot; exists. Name the folder as the output to replace the pictures.</source>
-        <translation>Nicht konvertiert: „%1“ ist bereits vorhanden. Geben Sie den Ordner als Ausgabe an, um die Bilder zu ersetzen.</translation>
-    </message>
-    <message>
-        <source>Not converted: &quot;%1&quot; and %2 more of its pictures exist. Name the folder as the output to replace the pictures.</source>
-        <translation>Nicht konvertiert: „%1“ und %2 weitere seiner Bilder sind bereits vorhanden. Geben Sie den Ordner als Ausgabe an, um die Bilder zu ersetzen.</translation>
-    </message>
-    <message>
-        <source>Not converted: &quot;%1&quot; exists. Name it as the output to replace it.</source>
-        <translation>Nicht konvertiert: „%1“ ist bereits vorhanden. Geben Sie die Datei als Ausgabe an, um sie zu ersetzen.</translation>
-    </message>
-    <message>
         <source>Minimize</source>
         <translation>Minimieren</translation>
     </message>
@@ -573,16 +589,6 @@ Bitte ändern Sie sie unter „Details...“.</translation>
         <translation>%1 %</translation>
     </message>
     <message>
-        <source>Conversion failed!
-
-Error message:
-</source>
-        <translation>Konvertierung fehlgeschlagen!
-
-Fehlermeldung:
-</translation>
-    </message>
-    <message>
         <source>.
 
 The title stays &quot;%1&quot;.</source>
@@ -625,6 +631,22 @@ Der Titel bleibt „%1“.</translation>
     <message>
         <source>... and %1 more</source>
         <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Conversion failed: %1</source>
+        <translation>Konvertierung fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Not converted: %1 exists. Name the folder as the output to replace the pictures.</source>
+        <translation>Nicht konvertiert: %1 ist bereits vorhanden. Geben Sie den Ordner als Ausgabe an, um die Bilder zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>Not converted: %1 and %2 more of its pictures exist. Name the folder as the output to replace the pictures.</source>
+        <translation>Nicht konvertiert: %1 und %2 weitere seiner Bilder sind bereits vorhanden. Geben Sie den Ordner als Ausgabe an, um die Bilder zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>Not converted: %1 exists. Name it as the output to replace it.</source>
+        <translation>Nicht konvertiert: %1 ist bereits vorhanden. Geben Sie die Datei als Ausgabe an, um sie zu ersetzen.</translation>
     </message>
 </context>
 <context>

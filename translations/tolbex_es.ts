@@ -64,48 +64,8 @@ add them to the list of the open window</source>
 añadirlos a la lista de la ventana abierta</translation>
     </message>
     <message>
-        <source>INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when
-not given, 0 or not a number. The format word is read without regard to letter case.
-Pictures are named after INPUT and numbered from 1, with as many digits as the frame
-count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.
-A conversion from the command line shows no window and asks nothing: it writes its
-progress and messages to standard error and ends with status 0 when the conversion
-succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the
-signal&apos;s number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.
-An output named on the command line (the AVI file, or the folder of the pictures) is
-replaced when it exists; outputs the program names itself are not.
-The video has the AVI format&apos;s own frame rate (25 per second) and encoder, and the
-quality and output folder set in the window&apos;s Options.
-</source>
-        <translation>INPUT es un archivo GIF, BMP, JPEG o PNG. QUALITY es la calidad JPEG de 1 a 100; 90 si
-falta, es 0 o no es un número. La palabra del formato se lee sin distinguir mayúsculas.
-Las imágenes llevan el nombre de INPUT y se numeran desde 1, con tantas cifras como tenga
-el número de fotogramas: anim_1.png ... anim_8.png, o anim_01.png ... anim_12.png.
-Una conversión desde la línea de órdenes no muestra ninguna ventana ni pregunta nada:
-escribe su progreso y sus mensajes en la salida de error y termina con el estado 0 si la
-conversión ha salido bien, 1 si ha fallado, 2 si se ha rechazado la línea de órdenes, y
-128 + el número de la señal si SIGINT (130), SIGTERM (143) o SIGHUP (129) la cancelaron.
-Una salida nombrada en la línea de órdenes (el archivo AVI, o la carpeta de las imágenes)
-se sustituye si existe; las salidas que el programa nombra por sí mismo, no.
-El vídeo tiene la velocidad de fotogramas propia del formato AVI (25 por segundo) y su
-codificador, y la calidad y la carpeta de salida elegidas en las Opciones de la ventana.
-</translation>
-    </message>
-    <message>
         <source>Argument %1 is empty: an input or output needs a name</source>
         <translation>El argumento %1 está vacío: una entrada o salida necesita un nombre</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)</source>
-        <translation>«%1» es una carpeta; una conversión necesita un archivo GIF, BMP, JPEG o PNG (--help muestra las formas)</translation>
-    </message>
-    <message>
-        <source>No such input file: &quot;%1&quot; (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)</source>
-        <translation>No existe el archivo de entrada: «%1» (una conversión necesita un archivo GIF, BMP, JPEG o PNG existente; --help muestra las formas)</translation>
-    </message>
-    <message>
-        <source>Cannot read &quot;%1&quot;: %2</source>
-        <translation>No se puede leer «%1»: %2</translation>
     </message>
     <message>
         <source>The picture quality must be a number from 0 to 100, not %1</source>
@@ -145,6 +105,74 @@ DISPLAY o WAYLAND_DISPLAY y la pantalla es accesible?). Las conversiones desde l
     <message>
         <source>Cancelled by %1: %2 was not converted</source>
         <translation>Cancelado por %1: %2 no se ha convertido</translation>
+    </message>
+    <message>
+        <source>argument %1 %2 is not used: no form reads it there (--help shows the forms); converting without it</source>
+        <translation>el argumento %1 %2 no se usa: ninguna forma lo lee ahí (--help muestra las formas); se convierte sin él</translation>
+    </message>
+    <message>
+        <source>print this text</source>
+        <translation>mostrar este texto</translation>
+    </message>
+    <message>
+        <source>print the version</source>
+        <translation>mostrar la versión</translation>
+    </message>
+    <message>
+        <source>After -- every word is a file name.
+</source>
+        <translation>Tras --, cada palabra es un nombre de archivo.
+</translation>
+    </message>
+    <message>
+        <source>INPUT is a GIF, BMP, JPEG or PNG file.
+</source>
+        <translation>INPUT es un archivo GIF, BMP, JPEG o PNG.
+</translation>
+    </message>
+    <message>
+        <source>Pictures are named after INPUT and numbered from 1, with as many digits as the frame
+count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.
+A conversion from the command line shows no window and asks nothing: it writes its
+progress and messages to standard error and ends with status 0 when the conversion
+succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the
+signal&apos;s number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.
+An output named on the command line (the AVI file, or the folder of the pictures) is
+replaced when it exists; outputs the program names itself are not.
+The video has the AVI format&apos;s own frame rate (25 per second) and encoder, and the
+quality and output folder set in the window&apos;s Options.
+</source>
+        <translation>Las imágenes llevan el nombre de INPUT y se numeran desde 1, con tantas cifras como tenga
+el número de fotogramas: anim_1.png ... anim_8.png, o anim_01.png ... anim_12.png.
+Una conversión desde la línea de órdenes no muestra ninguna ventana ni pregunta nada:
+escribe su progreso y sus mensajes en la salida de error y termina con el estado 0 si la
+conversión ha salido bien, 1 si ha fallado, 2 si se ha rechazado la línea de órdenes, y
+128 + el número de la señal si SIGINT (130), SIGTERM (143) o SIGHUP (129) la cancelaron.
+Una salida nombrada en la línea de órdenes (el archivo AVI, o la carpeta de las imágenes)
+se sustituye si existe; las salidas que el programa nombra por sí mismo, no.
+El vídeo tiene la velocidad de fotogramas propia del formato AVI (25 por segundo) y su
+codificador, y la calidad y la carpeta de salida elegidas en las Opciones de la ventana.
+</translation>
+    </message>
+    <message>
+        <source>Too many arguments (%1): the forms take at most %2 (--help shows them)</source>
+        <translation>Demasiados argumentos (%1): las formas admiten como máximo %2 (--help las muestra)</translation>
+    </message>
+    <message>
+        <source> (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)</source>
+        <translation> (una conversión necesita un archivo GIF, BMP, JPEG o PNG existente; --help muestra las formas)</translation>
+    </message>
+    <message>
+        <source>; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)</source>
+        <translation>; una conversión necesita un archivo GIF, BMP, JPEG o PNG (--help muestra las formas)</translation>
+    </message>
+    <message>
+        <source>No such input file: &quot;%1&quot;</source>
+        <translation>No existe el archivo de entrada: «%1»</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (--help shows the forms; after -- every word is a file)</source>
+        <translation>opción desconocida %1 (--help muestra las formas; tras --, cada palabra es un archivo)</translation>
     </message>
 </context>
 <context>
@@ -403,18 +431,6 @@ Cámbiela en «Detalles...».</translation>
         <translation>No convertido: el archivo de salida debe ser un archivo AVI (.avi): %1</translation>
     </message>
     <message>
-        <source>Not converted: &quot;%1&quot; exists. Name the folder as the output to replace the pictures.</source>
-        <translation>No convertido: «%1» ya existe. Indique la carpeta como salida para sustituir las imágenes.</translation>
-    </message>
-    <message>
-        <source>Not converted: &quot;%1&quot; and %2 more of its pictures exist. Name the folder as the output to replace the pictures.</source>
-        <translation>No convertido: «%1» y otras %2 de sus imágenes ya existen. Indique la carpeta como salida para sustituir las imágenes.</translation>
-    </message>
-    <message>
-        <source>Not converted: &quot;%1&quot; exists. Name it as the output to replace it.</source>
-        <translation>No convertido: «%1» ya existe. Indíquelo como salida para sustituirlo.</translation>
-    </message>
-    <message>
         <source>Minimize</source>
         <translation>Minimizar</translation>
     </message>
@@ -571,16 +587,6 @@ Cámbiela en «Detalles...».</translation>
         <translation>%1 %</translation>
     </message>
     <message>
-        <source>Conversion failed!
-
-Error message:
-</source>
-        <translation>¡La conversión ha fallado!
-
-Mensaje de error:
-</translation>
-    </message>
-    <message>
         <source>.
 
 The title stays &quot;%1&quot;.</source>
@@ -623,6 +629,22 @@ El título sigue siendo «%1».</translation>
     <message>
         <source>... and %1 more</source>
         <translation>... y %1 más</translation>
+    </message>
+    <message>
+        <source>Conversion failed: %1</source>
+        <translation>La conversión ha fallado: %1</translation>
+    </message>
+    <message>
+        <source>Not converted: %1 exists. Name the folder as the output to replace the pictures.</source>
+        <translation>No convertido: %1 ya existe. Indique la carpeta como salida para sustituir las imágenes.</translation>
+    </message>
+    <message>
+        <source>Not converted: %1 and %2 more of its pictures exist. Name the folder as the output to replace the pictures.</source>
+        <translation>No convertido: %1 y otras %2 de sus imágenes ya existen. Indique la carpeta como salida para sustituir las imágenes.</translation>
+    </message>
+    <message>
+        <source>Not converted: %1 exists. Name it as the output to replace it.</source>
+        <translation>No convertido: %1 ya existe. Indíquelo como salida para sustituirlo.</translation>
     </message>
 </context>
 <context>

@@ -63,50 +63,8 @@ add them to the list of the open window</source>
 les ajouter à la liste de la fenêtre ouverte</translation>
     </message>
     <message>
-        <source>INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when
-not given, 0 or not a number. The format word is read without regard to letter case.
-Pictures are named after INPUT and numbered from 1, with as many digits as the frame
-count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.
-A conversion from the command line shows no window and asks nothing: it writes its
-progress and messages to standard error and ends with status 0 when the conversion
-succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the
-signal&apos;s number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.
-An output named on the command line (the AVI file, or the folder of the pictures) is
-replaced when it exists; outputs the program names itself are not.
-The video has the AVI format&apos;s own frame rate (25 per second) and encoder, and the
-quality and output folder set in the window&apos;s Options.
-</source>
-        <translation>INPUT est un fichier GIF, BMP, JPEG ou PNG. QUALITY est la qualité JPEG de 1 à 100 ;
-90 si elle manque, vaut 0 ou n’est pas un nombre. Le mot de format est lu sans tenir
-compte de la casse. Les images portent le nom de INPUT et sont numérotées à partir de 1,
-avec autant de chiffres que le nombre d’images : anim_1.png ... anim_8.png, ou
-anim_01.png ... anim_12.png.
-Une conversion depuis la ligne de commande n’affiche aucune fenêtre et ne pose aucune
-question : elle écrit sa progression et ses messages sur la sortie d’erreur et se termine
-avec le code 0 si la conversion a réussi, 1 si elle a échoué, 2 si la ligne de commande
-a été refusée, et 128 + le numéro du signal si SIGINT (130), SIGTERM (143) ou SIGHUP (129)
-l’a annulée.
-Une sortie nommée sur la ligne de commande (le fichier AVI, ou le dossier des images) est
-remplacée si elle existe ; les sorties que le programme nomme lui-même ne le sont pas.
-La vidéo a la fréquence d’images propre au format AVI (25 par seconde) et son encodeur,
-ainsi que la qualité et le dossier de sortie choisis dans les Options de la fenêtre.
-</translation>
-    </message>
-    <message>
         <source>Argument %1 is empty: an input or output needs a name</source>
         <translation>L’argument %1 est vide : une entrée ou une sortie doit avoir un nom</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)</source>
-        <translation>« %1 » est un dossier ; une conversion demande un fichier GIF, BMP, JPEG ou PNG (--help montre les formes)</translation>
-    </message>
-    <message>
-        <source>No such input file: &quot;%1&quot; (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)</source>
-        <translation>Fichier d’entrée introuvable : « %1 » (une conversion demande un fichier GIF, BMP, JPEG ou PNG existant ; --help montre les formes)</translation>
-    </message>
-    <message>
-        <source>Cannot read &quot;%1&quot;: %2</source>
-        <translation>Impossible de lire « %1 » : %2</translation>
     </message>
     <message>
         <source>The picture quality must be a number from 0 to 100, not %1</source>
@@ -146,6 +104,75 @@ de commande n’en ont pas besoin :
     <message>
         <source>Cancelled by %1: %2 was not converted</source>
         <translation>Annulé par %1 : %2 n’a pas été converti</translation>
+    </message>
+    <message>
+        <source>argument %1 %2 is not used: no form reads it there (--help shows the forms); converting without it</source>
+        <translation>l’argument %1 %2 n’est pas utilisé : aucune forme ne le lit à cet endroit (--help montre les formes) ; conversion sans lui</translation>
+    </message>
+    <message>
+        <source>print this text</source>
+        <translation>afficher ce texte</translation>
+    </message>
+    <message>
+        <source>print the version</source>
+        <translation>afficher la version</translation>
+    </message>
+    <message>
+        <source>After -- every word is a file name.
+</source>
+        <translation>Après --, chaque mot est un nom de fichier.
+</translation>
+    </message>
+    <message>
+        <source>INPUT is a GIF, BMP, JPEG or PNG file.
+</source>
+        <translation>INPUT est un fichier GIF, BMP, JPEG ou PNG.
+</translation>
+    </message>
+    <message>
+        <source>Pictures are named after INPUT and numbered from 1, with as many digits as the frame
+count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.
+A conversion from the command line shows no window and asks nothing: it writes its
+progress and messages to standard error and ends with status 0 when the conversion
+succeeded, 1 when it failed, 2 when the command line was refused, and 128 + the
+signal&apos;s number when SIGINT (130), SIGTERM (143) or SIGHUP (129) cancelled it.
+An output named on the command line (the AVI file, or the folder of the pictures) is
+replaced when it exists; outputs the program names itself are not.
+The video has the AVI format&apos;s own frame rate (25 per second) and encoder, and the
+quality and output folder set in the window&apos;s Options.
+</source>
+        <translation>Les images portent le nom de INPUT et sont numérotées à partir de 1, avec autant de
+chiffres que le nombre d’images : anim_1.png ... anim_8.png, ou anim_01.png ... anim_12.png.
+Une conversion depuis la ligne de commande n’affiche aucune fenêtre et ne pose aucune
+question : elle écrit sa progression et ses messages sur la sortie d’erreur et se termine
+avec le code 0 si la conversion a réussi, 1 si elle a échoué, 2 si la ligne de commande
+a été refusée, et 128 + le numéro du signal si SIGINT (130), SIGTERM (143) ou SIGHUP (129)
+l’a annulée.
+Une sortie nommée sur la ligne de commande (le fichier AVI, ou le dossier des images) est
+remplacée si elle existe ; les sorties que le programme nomme lui-même ne le sont pas.
+La vidéo a la fréquence d’images propre au format AVI (25 par seconde) et son encodeur,
+ainsi que la qualité et le dossier de sortie choisis dans les Options de la fenêtre.
+</translation>
+    </message>
+    <message>
+        <source>Too many arguments (%1): the forms take at most %2 (--help shows them)</source>
+        <translation>Trop d’arguments (%1) : les formes en prennent au plus %2 (--help les montre)</translation>
+    </message>
+    <message>
+        <source> (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)</source>
+        <translation> (une conversion demande un fichier GIF, BMP, JPEG ou PNG existant ; --help montre les formes)</translation>
+    </message>
+    <message>
+        <source>; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)</source>
+        <translation> ; une conversion demande un fichier GIF, BMP, JPEG ou PNG (--help montre les formes)</translation>
+    </message>
+    <message>
+        <source>No such input file: &quot;%1&quot;</source>
+        <translation>Fichier d’entrée introuvable : « %1 »</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (--help shows the forms; after -- every word is a file)</source>
+        <translation>option inconnue %1 (--help montre les formes ; après --, chaque mot est un fichier)</translation>
     </message>
 </context>
 <context>
@@ -404,18 +431,6 @@ Modifiez-les dans « Détails... ».</translation>
         <translation>Non converti : le fichier de sortie doit être un fichier AVI (.avi) : %1</translation>
     </message>
     <message>
-        <source>Not converted: &quot;%1&quot; exists. Name the folder as the output to replace the pictures.</source>
-        <translation>Non converti : « %1 » existe déjà. Indiquez le dossier comme sortie pour remplacer les images.</translation>
-    </message>
-    <message>
-        <source>Not converted: &quot;%1&quot; and %2 more of its pictures exist. Name the folder as the output to replace the pictures.</source>
-        <translation>Non converti : « %1 » et %2 autres de ses images existent déjà. Indiquez le dossier comme sortie pour remplacer les images.</translation>
-    </message>
-    <message>
-        <source>Not converted: &quot;%1&quot; exists. Name it as the output to replace it.</source>
-        <translation>Non converti : « %1 » existe déjà. Indiquez-le comme sortie pour le remplacer.</translation>
-    </message>
-    <message>
         <source>Minimize</source>
         <translation>Réduire</translation>
     </message>
@@ -572,16 +587,6 @@ Modifiez-les dans « Détails... ».</translation>
         <translation>%1 %</translation>
     </message>
     <message>
-        <source>Conversion failed!
-
-Error message:
-</source>
-        <translation>La conversion a échoué !
-
-Message d’erreur :
-</translation>
-    </message>
-    <message>
         <source>.
 
 The title stays &quot;%1&quot;.</source>
@@ -624,6 +629,22 @@ Le titre reste « %1 ».</translation>
     <message>
         <source>... and %1 more</source>
         <translation>... et %1 autres</translation>
+    </message>
+    <message>
+        <source>Conversion failed: %1</source>
+        <translation>La conversion a échoué : %1</translation>
+    </message>
+    <message>
+        <source>Not converted: %1 exists. Name the folder as the output to replace the pictures.</source>
+        <translation>Non converti : %1 existe déjà. Indiquez le dossier comme sortie pour remplacer les images.</translation>
+    </message>
+    <message>
+        <source>Not converted: %1 and %2 more of its pictures exist. Name the folder as the output to replace the pictures.</source>
+        <translation>Non converti : %1 et %2 autres de ses images existent déjà. Indiquez le dossier comme sortie pour remplacer les images.</translation>
+    </message>
+    <message>
+        <source>Not converted: %1 exists. Name it as the output to replace it.</source>
+        <translation>Non converti : %1 existe déjà. Indiquez-le comme sortie pour le remplacer.</translation>
     </message>
 </context>
 <context>

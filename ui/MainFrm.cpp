@@ -79,7 +79,9 @@ TMainForm::~TMainForm() {
   // ended: none of their signals may reach the window any more.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
   try {
-    Config().Save(true);
+    // A command-line run (one of many on a farm, perhaps) that changed no setting leaves the
+    // file alone.
+    if (!FCmdLineRun || Config().ChangedSinceLoad()) Config().Save(true);
   } catch (const std::exception& error) {
     framvex::MsgOut(std::string("Settings not saved: ") + error.what());
   }

@@ -18,7 +18,10 @@
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "CmdLineSeries.h"
+#include "ImageFormatWords.h"
+#include "InputCheck.h"
 #include "PlannedOutputs.h"
+#include "ShownName.h"
 #include "DesktopShell.h"
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -45,7 +48,7 @@ namespace {
 void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDecile) {
   static const bool terminal = ::isatty(STDERR_FILENO) != 0;
   const std::string line = QCoreApplication::translate("tolbex::TMainForm", "Converting %1: %2%")
-                               .arg(QString::fromStdString(framvex::ExtractFileName(inputFile)))
+                               .arg(QString::fromStdString(framvex::ShownName(framvex::ExtractFileName(inputFile))))
                                .arg(percent)
                                .toStdString();
   if (terminal) {
@@ -250,10 +253,10 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
         if (task)
-          std::cerr << tr("Converted %1 to %2")
-                           .arg(QString::fromStdString(task->InputFile), QString::fromStdString(FCmdLineOutput))
-                           .toStdString()
-                    << std::endl;
+          TellCmdLine(tr("Converted %1 to %2")
+                          .arg(QString::fromStdString(framvex::ShownName(task->InputFile)),
+                               QString::fromStdString(FCmdLineOutput))
+                          .toStdString());
         break;
       }
       if (row) {
@@ -270,10 +273,7 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
         // The error itself is the engine's, in English.
-        if (!m.IsCancel())
-          TellCmdLine(
-              tr("Conversion failed!\n\nError message:\n").replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString() +
-              m.FailureText());
+        if (!m.IsCancel()) TellCmdLine(tr("Conversion failed: %1").arg(QString::fromStdString(m.FailureText())).toStdString());
         EndRunUI();
       } else if (m.IsCancel()) {
         // The run has stopped; the end of run, if it follows, tells the rest.
@@ -351,7 +351,7 @@ void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {
   const bool goOn = FProj->Worker() && FProj->Worker()->RunConfig().GoOnAfterFailure;
   const TRunSummary summary = SummarizeRun(outcome, inputs, goOn);
   // Heard as well as shown: its first line, the run's outcome.
-  Announce(lblProgress, QString::fromStdString(summary.Text).section(QStringLiteral("\r\n"), 0, 0));
+  Announce(lblProgress, QString::fromStdString(summary.Text).section(QLatin1Char('\n'), 0, 0));
   if (!summary.OfferFolder) {
     MsgBox(summary.Text, mbOK, summary.Failure ? 3 : 1, 1);
     return;
@@ -364,6 +364,11 @@ void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {
 bool TMainForm::ConvertFromCommandLine() {
   const TApp& app = App();
   FCmdLineRun = true;
+  // The engine's check, as framvex-convert makes it: before anything is read.
+  if (const framvex::TInputCheck input = framvex::CheckInputFile(app.CmdInputFile); !input.Problem.empty()) {
+    TellCmdLine(tr("Not converted: %1").arg(QString::fromStdString(input.Problem)).toStdString());
+    return false;
+  }
   // Asked of the picture's header before the picture is read whole.
   if (app.CmdImageFormat.empty()) {
     if (const std::string limit = CheckCmdLineVideo(app.CmdInputFile, Config()); !limit.empty()) {
@@ -399,13 +404,11 @@ bool TMainForm::ConvertFromCommandLine() {
     task.OutputExt = framvex::ExtractFileExt(output);  // the name as given, letter case included
   }
   if (!video) {
-    task.ImageFormat = SameText(app.CmdImageFormat, "PNG")    ? framvex::gitPNG
-                       : SameText(app.CmdImageFormat, "JPEG") ? framvex::gitJPEG
-                                                              : framvex::gitBMP;
+    task.ImageFormat = framvex::ImageFormatOfWord(app.CmdImageFormat).value_or(framvex::gitBMP);
     task.ImageQuality = static_cast<uint8_t>(app.CmdImageQuality);
   }
   if (video) {
-    FCmdLineOutput = FProj->OutputFileName(task);
+    FCmdLineOutput = framvex::ShownName(FProj->OutputFileName(task));
   } else {
     // As for a video, existing pictures are replaced only when the user named their folder.
     const framvex::TConvertFlagV series = FProj->RunRecord(task, true);
@@ -413,18 +416,20 @@ bool TMainForm::ConvertFromCommandLine() {
     const std::vector<std::string> existing =
         output.empty() ? framvex::ExistingOutputs(series, framvex::cmImageSerial) : std::vector<std::string>{};
     if (!existing.empty()) {
-      const QString first = QString::fromStdString(existing.front());
+      const QString first = QString::fromStdString(framvex::QuotedName(existing.front()));
       const QString text =
           existing.size() == 1
-              ? tr("Not converted: \"%1\" exists. Name the folder as the output to replace the pictures.").arg(first)
-              : tr("Not converted: \"%1\" and %2 more of its pictures exist. Name the folder as the output to replace the "
+              ? tr("Not converted: %1 exists. Name the folder as the output to replace the pictures.").arg(first)
+              : tr("Not converted: %1 and %2 more of its pictures exist. Name the folder as the output to replace the "
                    "pictures.")
                     .arg(first)
                     .arg(existing.size() - 1);
       TellCmdLine(text.toStdString());
       return false;
     }
-    FCmdLineOutput = DescribeSeries(pictures, FProj->OutputFolderOf(task));
+    std::vector<std::string> shown;
+    for (const std::string& picture : pictures) shown.push_back(framvex::ShownName(picture));
+    FCmdLineOutput = DescribeSeries(shown, framvex::ShownName(FProj->OutputFolderOf(task)));
   }
   // A file the user named is replaced without a question; one the program named itself (next
   // to the input, after its title) is left alone.
@@ -432,8 +437,8 @@ bool TMainForm::ConvertFromCommandLine() {
   if (video) {
     keepUnnamed = [named = output](const std::string& fileName) {
       if (!named.empty() && fileName == named) return framvex::owOverwrite;
-      TellCmdLine(QCoreApplication::translate("tolbex::TMainForm", "Not converted: \"%1\" exists. Name it as the output to replace it.")
-                      .arg(QString::fromStdString(fileName))
+      TellCmdLine(QCoreApplication::translate("tolbex::TMainForm", "Not converted: %1 exists. Name it as the output to replace it.")
+                      .arg(QString::fromStdString(framvex::QuotedName(fileName)))
                       .toStdString());
       return framvex::owCancel;
     };

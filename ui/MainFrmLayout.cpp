@@ -200,10 +200,7 @@ void TMainForm::CreateSettingsStrip() {
   cbFormat = MakeCombo(this, "cbFormat", ImageFormatChoices(), false);
   lblImageFormat->setBuddy(cbFormat);
   lblQuality = MakeLabel(this, "lblQuality", tr("&Quality"));
-  cbQuality = MakeCombo(this, "cbQuality",
-                        {QStringLiteral("100"), QStringLiteral("90"), QStringLiteral("85"), QStringLiteral("80"),
-                         QStringLiteral("70"), QStringLiteral("60")},
-                        true);
+  cbQuality = MakeCombo(this, "cbQuality", ImageQualityChoices(), true);
   lblQuality->setBuddy(cbQuality);
   design::NameInnerEdit(*cbQuality, lblQuality->text());
   // Kept for the frame rate a run reads back; this edition does not show it.

@@ -148,8 +148,8 @@ void TMainForm::edtTitleExit() {
   // Put back before telling: the box loses the focus to the message, which ends no new edit.
   task->OutputTitle = FTitleBeforeEdit;
   QuietSetValue(edtTitle, Q(FTitleBeforeEdit));
-  const QString stays = tr(".\n\nThe title stays \"%1\".").replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  MsgBox(problem + stays.arg(QString::fromStdString(FTitleBeforeEdit)).toStdString(), mbOK, 3, 1);
+  MsgBox(problem + tr(".\n\nThe title stays \"%1\".").arg(QString::fromStdString(FTitleBeforeEdit)).toStdString(), mbOK,
+         3, 1);
 }
 
 void TMainForm::edtOutputChange() {

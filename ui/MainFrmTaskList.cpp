@@ -142,7 +142,7 @@ void TMainForm::AddPendingFiles() {
       task = &FProj->AddFile(fileName);
     } catch (const std::exception& error) {
       const std::string reason = error.what();
-      refused.push_back(reason.find(fileName) == std::string::npos ? fileName + ":\r\n" + reason : reason);
+      refused.push_back(reason.find(fileName) == std::string::npos ? fileName + ":\n" + reason : reason);
       continue;
     }
     auto* row = new QTreeWidgetItem(lvTask);
@@ -164,9 +164,9 @@ void TMainForm::AddPendingFiles() {
                          .toStdString();
   // A box that fits on the screen, however many were dropped.
   constexpr size_t kMaxListed = 10;
-  for (size_t i = 0; i < refused.size() && i < kMaxListed; ++i) text += "\r\n\r\n" + refused[i];
+  for (size_t i = 0; i < refused.size() && i < kMaxListed; ++i) text += "\n\n" + refused[i];
   if (refused.size() > kMaxListed)
-    text += "\r\n\r\n" + tr("... and %1 more").arg(refused.size() - kMaxListed).toStdString();
+    text += "\n\n" + tr("... and %1 more").arg(refused.size() - kMaxListed).toStdString();
   MsgBox(text, mbOK, 3, 1);
 }
 

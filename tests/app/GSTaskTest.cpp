@@ -234,7 +234,7 @@ TEST_F(GSTaskTest, AnythingButAPictureOfOursIsRefusedAndAddsNoTask) {
       Proj().AddFile(file);
       ADD_FAILURE() << file << " was accepted";
     } catch (const std::exception& e) {
-      EXPECT_EQ(std::string(e.what()), "Invalid file type:\r\n" + file);
+      EXPECT_EQ(std::string(e.what()), "Invalid file type:\n" + file);
     }
   }
   // A GIF that the decoder cannot read: the decoder's error, no task.

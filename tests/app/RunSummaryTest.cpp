@@ -40,21 +40,21 @@ TEST(RunSummary, SaysHowTheRunEnded) {
       {"all converted", Outcome(TRunResult::rrSucceeded, {R::trConverted, R::trConverted, R::trConverted}), false,
        "Convert successfully. " + open, true, false},
       {"stopped at a failure", Outcome(TRunResult::rrFailed, {R::trConverted, R::trFailed, R::trNotStarted}, "broken"),
-       false, "Conversion failed!\r\n\r\nError message:\r\nbroken\r\n\r\n2 of 3 checked files were not converted.",
+       false, "Conversion failed!\n\nError message:\nbroken\n\n2 of 3 checked files were not converted.",
        false, true},
       {"the only one failed", Outcome(TRunResult::rrFailed, {R::trFailed}, "broken"), false,
-       "Conversion failed!\r\n\r\nError message:\r\nbroken\r\n\r\n1 of 1 checked file was not converted.", false, true},
+       "Conversion failed!\n\nError message:\nbroken\n\n1 of 1 checked file was not converted.", false, true},
       {"went on past failures", Outcome(TRunResult::rrFailed, {R::trFailed, R::trConverted, R::trFailed}, "broken"),
-       true, "Finished: 1 of 3 converted, 2 failed.\r\n\r\na.gif: broken\r\n\r\nc.gif: broken\r\n\r\n" + open, true,
+       true, "Finished: 1 of 3 converted, 2 failed.\n\na.gif: broken\n\nc.gif: broken\n\n" + open, true,
        true},
       {"cancelled", Outcome(TRunResult::rrCancelled, {R::trConverted, R::trCancelled, R::trNotStarted}), false,
-       "Cancelled: 1 of 3 converted.\r\n\r\n" + open, true, false},
+       "Cancelled: 1 of 3 converted.\n\n" + open, true, false},
       {"cancelled before anything", Outcome(TRunResult::rrCancelled, {R::trCancelled, R::trNotStarted, R::trNotStarted}),
        false, "Cancelled: 0 of 3 converted.", false, false},
       {"cancelled after going on", Outcome(TRunResult::rrCancelled, {R::trFailed, R::trConverted, R::trCancelled}),
-       true, "Cancelled: 1 of 3 converted, 1 failed.\r\n\r\na.gif: broken\r\n\r\n" + open, true, true},
+       true, "Cancelled: 1 of 3 converted, 1 failed.\n\na.gif: broken\n\n" + open, true, true},
       {"one kept", Outcome(TRunResult::rrSucceeded, {R::trConverted, R::trSkipped, R::trConverted}), false,
-       "Finished: 2 of 3 converted, 1 skipped (the output exists).\r\n\r\n" + open, true, false},
+       "Finished: 2 of 3 converted, 1 skipped (the output exists).\n\n" + open, true, false},
       {"all kept", Outcome(TRunResult::rrSucceeded, {R::trSkipped, R::trSkipped, R::trSkipped}), false,
        "Finished: 0 of 3 converted, 3 skipped (the output exists).", false, false},
   };
@@ -76,7 +76,7 @@ TEST(RunSummary, ListsTenFailuresAndCountsTheRest) {
   EXPECT_EQ(summary.Text.rfind("Finished: 1 of 13 converted, 12 failed.", 0), 0u) << summary.Text;
   EXPECT_NE(summary.Text.find("f9.gif: broken"), std::string::npos);
   EXPECT_EQ(summary.Text.find("f10.gif"), std::string::npos) << "the eleventh is counted, not listed";
-  EXPECT_NE(summary.Text.find("\r\n\r\n... and 2 more, each with its reason in its row\r\n\r\nClick [Yes]"), std::string::npos)
+  EXPECT_NE(summary.Text.find("\n\n... and 2 more, each with its reason in its row\n\nClick [Yes]"), std::string::npos)
       << summary.Text;
 }
 

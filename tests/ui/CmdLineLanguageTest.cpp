@@ -39,16 +39,17 @@ private slots:
   void speaksTheUsersLanguage_data() {
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QString>("usage");    // the help's first line
-    QTest::addColumn<QString>("refused");  // the start of the refusal of a missing input
-    QTest::newRow("no language") << QStringList{} << "Usage:" << "tolbex: No such input file";
-    QTest::newRow("German") << QStringList{"LANG=de_DE.UTF-8"} << "Aufruf:" << "tolbex: Keine solche Eingabedatei";
+    QTest::addColumn<QString>("refused");  // the start of the refusal of an unknown option
+    QTest::newRow("no language") << QStringList{} << "Usage:" << "tolbex: unknown option --frobnicate";
+    QTest::newRow("German") << QStringList{"LANG=de_DE.UTF-8"} << "Aufruf:" << "tolbex: unbekannte Option --frobnicate";
     QTest::newRow("French") << QStringList{"LANG=fr_FR.UTF-8"} << "Utilisation\u00a0:"
-                            << "tolbex: Fichier d’entrée introuvable";
-    QTest::newRow("Spanish") << QStringList{"LC_MESSAGES=es_ES.UTF-8"} << "Uso:" << "tolbex: No existe el archivo";
+                            << "tolbex: option inconnue --frobnicate";
+    QTest::newRow("Spanish") << QStringList{"LC_MESSAGES=es_ES.UTF-8"} << "Uso:"
+                             << "tolbex: opción desconocida --frobnicate";
     QTest::newRow("German, but LC_ALL=C") << QStringList{"LANG=de_DE.UTF-8", "LC_ALL=C"} << "Usage:"
-                                          << "tolbex: No such input file";
+                                          << "tolbex: unknown option --frobnicate";
     QTest::newRow("German, but LANGUAGE=C") << QStringList{"LANG=de_DE.UTF-8", "LANGUAGE=C"} << "Usage:"
-                                            << "tolbex: No such input file";
+                                            << "tolbex: unknown option --frobnicate";
   }
 
   void speaksTheUsersLanguage() {
@@ -61,9 +62,9 @@ private slots:
     QCOMPARE(help.Out.section(QLatin1Char('\n'), 0, 0), usage);
     // The forms are typed as they are, in every language.
     QVERIFY2(help.Out.contains(QStringLiteral("tolbex INPUT OUTPUT.avi")), qPrintable(help.Out));
-    const TRun missing = RunTolbex({home.filePath(QStringLiteral("missing.gif"))}, environment, home.path());
-    QCOMPARE(missing.Status, 2);
-    QVERIFY2(missing.Err.startsWith(refused), qPrintable(missing.Err));
+    const TRun unknown = RunTolbex({QStringLiteral("--frobnicate")}, environment, home.path());
+    QCOMPARE(unknown.Status, 2);
+    QVERIFY2(unknown.Err.startsWith(refused), qPrintable(unknown.Err));
   }
 };
 

@@ -384,8 +384,8 @@ void MainFrmConvertTest::failureStopsTheRunOrGoesOn() {
     QCOMPARE(last.Kind, framvex::TRunMessageKind::rmFailure);
     QCOMPARE(last.Icons, QList<int>({tiDone, tiFailed, tiGIF}));
     QCOMPARE(last.Percents, QStringList({"100%", "Failed", "Not started"}));
-    QVERIFY2(box.startsWith(QStringLiteral("Conversion failed!\r\n\r\nError message:\r\n")), qPrintable(box));
-    QVERIFY2(box.endsWith(QStringLiteral("\r\n\r\n2 of 3 checked files were not converted.")), qPrintable(box));
+    QVERIFY2(box.startsWith(QStringLiteral("Conversion failed!\n\nError message:\n")), qPrintable(box));
+    QVERIFY2(box.endsWith(QStringLiteral("\n\n2 of 3 checked files were not converted.")), qPrintable(box));
     QCOMPARE(answers.Requests().front().Buttons, int(mbOK));
     QVERIFY(!QFileInfo::exists(FDir->filePath("c.avi")));
     QCOMPARE(Row(2)->toolTip(tcProgress), QStringLiteral("Not started: the run ended before it"));
@@ -394,7 +394,7 @@ void MainFrmConvertTest::failureStopsTheRunOrGoesOn() {
     QCOMPARE(last.Kind, framvex::TRunMessageKind::rmFinish);
     QCOMPARE(last.Icons, QList<int>({tiDone, tiFailed, tiDone}));
     QCOMPARE(last.Percents, QStringList({"100%", "Failed", "100%"}));
-    QVERIFY2(box.startsWith(QStringLiteral("Finished: 2 of 3 converted, 1 failed.\r\n\r\nb.gif: ")), qPrintable(box));
+    QVERIFY2(box.startsWith(QStringLiteral("Finished: 2 of 3 converted, 1 failed.\n\nb.gif: ")), qPrintable(box));
     QVERIFY2(box.endsWith(QStringLiteral("Click [Yes] to open the folder of the output file.")), qPrintable(box));
     QCOMPARE(answers.Requests().front().Buttons, int(mbYesNo));
     QVERIFY(QFileInfo(FDir->filePath("c.avi")).size() > 0);
@@ -507,7 +507,7 @@ void MainFrmConvertTest::cancelStopsWithoutBoxAndAsksAboutTheDoneTasks() {
   QVERIFY(WaitForRunEnd());
   QVERIFY(cancelled);
   // Never "successfully": the run says it was cancelled, and what it did before.
-  QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, "Cancelled: 2 of 3 converted.\r\n\r\n"
+  QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, "Cancelled: 2 of 3 converted.\n\n"
                                                           "Click [Yes] to open the folder of the output file."}));
   const TSnapshot& last = FSnapshots.last();
   // The run ends with the end-of-run message or, when the cancel stopped a frame, with the

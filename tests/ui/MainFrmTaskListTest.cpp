@@ -113,7 +113,7 @@ void MainFrmTaskListTest::addingGoesOnPastFilesThatAreNoPicture() {
   AddFiles({a, broken, c, d, e, f});
   QCOMPARE(RowNames(), (QStringList{"a.gif", "c.gif", "d.gif", "e.gif", "f.gif"}));
   QCOMPARE(script.Texts().size(), 1);
-  QVERIFY2(script.Texts().first().startsWith("This file was not added:\r\n\r\n"), qPrintable(script.Texts().first()));
+  QVERIFY2(script.Texts().first().startsWith("This file was not added:\n\n"), qPrintable(script.Texts().first()));
   QVERIFY2(script.Texts().first().contains(broken), qPrintable(script.Texts().first()));
   // The adding ended as a whole one does: the first row is current and shown.
   QCOMPARE(FForm->TaskList()->currentItem(), FForm->TaskList()->Row(0));
@@ -126,8 +126,8 @@ void MainFrmTaskListTest::addingGoesOnPastFilesThatAreNoPicture() {
   mainwintest::DropFiles(FForm->TaskList()->viewport(), {b, gone1, g, h, gone2});
   QCOMPARE(RowNames().mid(5), (QStringList{"b.gif", "g.gif", "h.gif"}));
   QCOMPARE(script.Texts().size(), 2);
-  QCOMPARE(script.Texts().last(), "2 files were not added:\r\n\r\nInvalid file type:\r\n" + gone1 +
-                                      "\r\n\r\nInvalid file type:\r\n" + gone2);
+  QCOMPARE(script.Texts().last(), "2 files were not added:\n\nInvalid file type:\n" + gone1 +
+                                      "\n\nInvalid file type:\n" + gone2);
   // Twelve refused: the message names ten and counts the others, and still fits on a screen.
   QStringList missing;
   for (int i = 0; i < 12; ++i) missing << FDir->filePath(QStringLiteral("missing%1.gif").arg(i));
@@ -136,7 +136,7 @@ void MainFrmTaskListTest::addingGoesOnPastFilesThatAreNoPicture() {
   QVERIFY2(many.startsWith(QStringLiteral("12 files were not added:")), qPrintable(many));
   QVERIFY(many.contains(missing[9]));
   QVERIFY(!many.contains(missing[10]));
-  QVERIFY2(many.endsWith(QStringLiteral("\r\n\r\n... and 2 more")), qPrintable(many));
+  QVERIFY2(many.endsWith(QStringLiteral("\n\n... and 2 more")), qPrintable(many));
 }
 
 void MainFrmTaskListTest::addingSkipsFilesAlreadyInTheList() {
@@ -294,7 +294,7 @@ void MainFrmTaskListTest::droppedFolderIsRefusedAlone() {
   QVERIFY(QDir().mkpath(folder));
   TMsgBoxScript script;
   mainwintest::DropFiles(FForm->TaskList()->viewport(), {first, folder, after});
-  QCOMPARE(script.Texts(), QStringList{"This file was not added:\r\n\r\nInvalid file type:\r\n" + folder});
+  QCOMPARE(script.Texts(), QStringList{"This file was not added:\n\nInvalid file type:\n" + folder});
   QCOMPARE(RowNames(), (QStringList{"first.gif", "after.gif"}));
 }
 
