@@ -13,6 +13,7 @@
 #include "PlannedOutputs.h"
 #include "Translations.h"
 #include "util/FileUtils.h"
+#include "util/InputFile.h"
 
 namespace tolbex {
 

@@ -648,6 +648,14 @@ Der Titel bleibt „%1“.</translation>
         <source>Not converted: %1 exists. Name it as the output to replace it.</source>
         <translation>Nicht konvertiert: %1 ist bereits vorhanden. Geben Sie die Datei als Ausgabe an, um sie zu ersetzen.</translation>
     </message>
+    <message>
+        <source>Settings not saved: %1</source>
+        <translation>Einstellungen nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Cut short</source>
+        <translation>Unvollständig</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::TOpenPictureDialog</name>

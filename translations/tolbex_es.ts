@@ -646,6 +646,14 @@ El título sigue siendo «%1».</translation>
         <source>Not converted: %1 exists. Name it as the output to replace it.</source>
         <translation>No convertido: %1 ya existe. Indíquelo como salida para sustituirlo.</translation>
     </message>
+    <message>
+        <source>Settings not saved: %1</source>
+        <translation>Configuración no guardada: %1</translation>
+    </message>
+    <message>
+        <source>Cut short</source>
+        <translation>Incompleto</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::TOpenPictureDialog</name>

@@ -646,6 +646,14 @@ Le titre reste « %1 ».</translation>
         <source>Not converted: %1 exists. Name it as the output to replace it.</source>
         <translation>Non converti : %1 existe déjà. Indiquez-le comme sortie pour le remplacer.</translation>
     </message>
+    <message>
+        <source>Settings not saved: %1</source>
+        <translation>Paramètres non enregistrés : %1</translation>
+    </message>
+    <message>
+        <source>Cut short</source>
+        <translation>Tronqué</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::TOpenPictureDialog</name>

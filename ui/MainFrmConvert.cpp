@@ -201,6 +201,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   TBaseForm::closeEvent(event);
+  // The hidden window of the command line leaves its settings to the destructor, and the log.
+  if (event->isAccepted() && !FCmdLineRun) SaveSettingsAtClose(true);
 }
 
 framvex::TOverwriteFlag TMainForm::AskOverwrite(const std::string& fileName, int existingCount) {
@@ -257,10 +259,11 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
                           .arg(QString::fromStdString(framvex::ShownName(task->InputFile)),
                                QString::fromStdString(FCmdLineOutput))
                           .toStdString());
+        if (!m.WarningText().empty()) TellCmdLine(m.WarningText());
         break;
       }
       if (row) {
-        ShowTaskEnd(row, {framvex::TTaskResult::trConverted, {}});
+        ShowTaskEnd(row, {framvex::TTaskResult::trConverted, {}, m.WarningText()});
         lvTask->scrollToItem(row);
       }
       ShowRunProgress(index, m.TaskCount());
@@ -300,8 +303,10 @@ void TMainForm::ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end) 
   switch (end.Result) {
     case TTaskResult::trConverted:
       icon = tiDone;
-      progress = tr("%1%").arg(100);
-      tip = tr("Converted");
+      // A GIF cut short converted what it held: said on its row, not passed off as whole. The
+      // warning itself is the engine's, in English.
+      progress = end.Warning.empty() ? tr("%1%").arg(100) : tr("Cut short");
+      tip = end.Warning.empty() ? tr("Converted") : QString::fromStdString(end.Warning);
       break;
     case TTaskResult::trFailed:
       icon = tiFailed;
@@ -327,14 +332,21 @@ void TMainForm::ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end) 
   tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   row->setIcon(tcNumber, TaskIcon(icon));
   row->setText(tcProgress, progress);
-  // Read out, the cell says all the tooltip says (the icon shows nothing to a screen reader).
+  // Read out, the progress cell says all the tooltip says (the icon shows nothing to a screen
+  // reader), and every cell has it as its description.
   row->setData(tcProgress, Qt::AccessibleTextRole, tip);
-  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) row->setToolTip(column, tip);
+  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) {
+    row->setToolTip(column, tip);
+    row->setData(column, Qt::AccessibleDescriptionRole, tip);
+  }
 }
 
 void TMainForm::ClearTaskEnd(QTreeWidgetItem* row) {
   row->setData(tcProgress, Qt::AccessibleTextRole, QVariant());
-  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) row->setToolTip(column, QString());
+  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) {
+    row->setToolTip(column, QString());
+    row->setData(column, Qt::AccessibleDescriptionRole, QString());
+  }
 }
 
 void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {
