@@ -7,6 +7,8 @@
 #include "framvex/MusicFile.h"
 #include "framvex/PlannedOutputs.h"
 #include "framvex/util/FileUtils.h"
+#include <map>
+#include <QtCore/QCoreApplication>
 #include "GSProj.h"
 
 namespace tolbex {
@@ -23,8 +25,12 @@ std::string FindEncoderLimitProblem(const TGSProj& project) {
       problem = known->second;
     }
     if (problem.empty()) continue;
-    return framvex::ExtractFileName(task.InputFile) + " cannot be converted with its settings:\n" + problem +
-           "\n\nPlease change them in \"More info...\".";
+    // The problem itself is the engine's, in English like framvex-convert's texts.
+    return QCoreApplication::translate("tolbex::RunLimits",
+                                       "%1 cannot be converted with its settings:\n%2\n\nPlease change them in "
+                                       "\"More info...\".")
+        .arg(QString::fromStdString(framvex::ExtractFileName(task.InputFile)), QString::fromStdString(problem))
+        .toStdString();
   }
   return {};
 }
