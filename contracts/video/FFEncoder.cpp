@@ -13,7 +13,6 @@ extern "C" {
 #include "EncoderThreads.h"
 #include "EncoderTuning.h"
 #include "FFHandles.h"
-#include "util/Cores.h"
 #include "util/FileUtils.h"
 
 namespace framvex {
@@ -35,7 +34,6 @@ struct TTask {
   std::string FileName;
   TCodecContextPtr Encoder;
   TOutputContextPtr Muxer;
-  std::unique_ptr<TOpenEncoder> Open;  // while Encoder lives
   AVStream* Stream = nullptr;  // owned by Muxer
   bool FileCreated = false;
   bool Started = false;
@@ -90,7 +88,6 @@ struct TFFEncoder::TImpl {
     task.Stream = nullptr;
     task.Muxer.reset();
     task.Encoder.reset();
-    task.Open.reset();
     if (removeFile && task.FileCreated) DeleteFileIfExists(task.FileName);
     task.FileCreated = false;
   }
@@ -236,17 +233,13 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   encoder->color_range = AVCOL_RANGE_MPEG;
   encoder->colorspace = AVCOL_SPC_SMPTE170M;
   if (options.VideoBitrate > 0) encoder->bit_rate = options.VideoBitrate;
-  // Encoders that can only split a frame into slices (mpeg4, msmpeg4v2, mjpeg) get the cores the
-  // frame source leaves idle; the rest choose their threads themselves.
+  // Threads by the frame size alone, never by the machine: an encoder's bytes change with its
+  // threads (mpeg4, msmpeg4v2 and mjpeg split a frame into one slice a thread; x264 and the
+  // others look ahead by them), and the same input and settings must give the same file.
   const bool slicesOnly = (codec->capabilities & AV_CODEC_CAP_SLICE_THREADS) &&
                           !(codec->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_OTHER_THREADS));
-  auto open = std::make_unique<TOpenEncoder>();
-  if (slicesOnly) {
-    encoder->thread_type = FF_THREAD_SLICE;
-    encoder->thread_count = SliceThreads(task->Height, UsableCores(), TOpenEncoder::Count());
-  } else {
-    encoder->thread_count = 0;
-  }
+  if (slicesOnly) encoder->thread_type = FF_THREAD_SLICE;
+  encoder->thread_count = SliceThreads(task->Width, task->Height);
   if (format->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   // Limited-range JPEG is outside the JPEG standard; FFmpeg marks it "CS=ITU601" and its
   // decoder reads it back as limited range.
@@ -299,7 +292,6 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   }
   task->Encoder = std::move(encoder);
   task->Muxer = std::move(muxer);
-  task->Open = std::move(open);
   task->Stream = stream;
   detach.Keep = true;  // CloseOutput detaches them from now on
   // Checks what the muxer thinks of the stream now rather than after the first frame.

@@ -615,32 +615,31 @@ TEST(FFEncoder, SuccessfulEncodingsLogNoLevelZeroMessage) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST(EncoderThreads, SlicesShareTheCoresBetweenTheOpenEncoders) {
+TEST(EncoderThreads, SlicesFollowFromTheFrameSizeAlone) {
   struct Case {
-    int Height, Cores, Encoders, Slices;
+    int Width, Height, Slices;
   } cases[] = {
-      {480, 1, 1, 1},    {480, 2, 1, 2},   {480, 3, 1, 3},  {1080, 16, 1, 8},  // at most eight
-      {480, 13, 13, 1},  {480, 2, 2, 1},   {480, 13, 3, 4},  // a batch shares the cores
-      {480, 13, 1, 7},   {240, 13, 1, 3},  {32, 13, 1, 1},   // at least 4 macroblock rows a slice
-      {0, 13, 1, 1},     {480, 0, 0, 1},
+      {16, 16, 1},     {320, 240, 1},  {480, 360, 2},   {640, 480, 4},  // one a 256 macroblocks
+      {1280, 720, 8},  {8188, 8188, 8},                                  // at most eight
+      {8188, 64, 1},   {2048, 96, 1},  {4096, 128, 2},                   // at least 4 rows a slice
+      {0, 0, 1},       {-4, 480, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SliceThreads(c.Height, c.Cores, c.Encoders), c.Slices)
-        << c.Height << " rows, " << c.Cores << " cores, " << c.Encoders << " encoders";
+    EXPECT_EQ(SliceThreads(c.Width, c.Height), c.Slices) << c.Width << "x" << c.Height;
 }
 
-TEST(EncoderThreads, AnEncoderCountsAsOpenOnlyWhileItsOutputIs) {
-  testsupport::TTempDir dir;
-  const int before = TOpenEncoder::Count();
-  {
-    TEncodeRun run;
-    ASSERT_TRUE(run.SetUp(dir.File("out.avi"), AviOptions("mpeg4", 2000000)));
-    EXPECT_EQ(TOpenEncoder::Count(), before + 1);
-    run.Encoder.Start(0);
-    EXPECT_EQ(TOpenEncoder::Count(), before);
-    EXPECT_FALSE(run.SetUp(dir.File("no/such/folder/out.avi"), AviOptions("mpeg4", 2000000)));
-    EXPECT_EQ(TOpenEncoder::Count(), before);
-    ASSERT_TRUE(run.SetUp(dir.File("dropped.avi"), AviOptions("mpeg4", 2000000)));
-  }
-  EXPECT_EQ(TOpenEncoder::Count(), before);  // dropped with its encoder
+// FFmpeg's mpeg4 aborts when the first slice's share of its packet buffer reaches 2^31 bits:
+// no size the encoder takes may get such a plan.
+TEST(EncoderThreads, NoPlanGivesTheFirstSliceMoreBufferThanFFmpegsBitWriterCounts) {
+  EXPECT_GT(FirstSliceBufferBytes(8188, 5400, 2), FirstSliceBufferBytes(8188, 5376, 2));  // aborted, encoded
+  EXPECT_GT(FirstSliceBufferBytes(8188, 8188, 3), FirstSliceBufferBytes(8188, 6600, 3));  // aborted, encoded
+  constexpr int64_t kAborted = 268241800;  // 8188x5400 in 2 slices by this count
+  for (int width : {8188, 6144, 4096, 2048})
+    for (int height = 4; height <= 8188; height += 4) {
+      const int slices = SliceThreads(width, height);
+      ASSERT_GE(slices, 1);
+      if (slices > 1) {
+        ASSERT_LT(FirstSliceBufferBytes(width, height, slices), kAborted * 4 / 5) << width << "x" << height;
+      }
+    }
 }
