@@ -87,6 +87,10 @@ bool TBaseImage2Video::InitFFVCL() {
   Encoder->OnTerminate = [this] { LogOut("FFVCLTerminate"); };
   Adapter->OnReadHeader = [this] { LogOut("FIAReadHeader"); };
   Adapter->OnReadClose = [this] { LogOut("FIAReadClose"); };
+  Adapter->OnRewind = [this] {
+    LogOut("FIARewind");
+    return !Cancelled() && RewindFrames();
+  };
   Adapter->OnReadFrameYUV = [this](const TYUVPlanes& buffer, const TInputFrameInfo& info) {
     const int64_t n = info.FrameNumber;
     if (n < 5) LogOut("FIAReadFrameDC Frame: " + std::to_string(n));
@@ -199,6 +203,8 @@ void TBaseImage2Video::EncodeVideo() {
 
   Encoder->Start(0);
   LogOut("FFVCL.Start over");
+  // The video was made, but not as asked (a bit rate out of reach): the log and the user hear it.
+  if (ErrorText().empty() && !Encoder->Notice().empty()) LogOut(Encoder->Notice());
   if (ErrorText().empty() && !TaskFlag.AudioFile.empty()) {
     StepIndex = 1;
     MergeAV(workFile);

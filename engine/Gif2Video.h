@@ -29,6 +29,7 @@ public:
 
 protected:
   int DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) override;
+  bool RewindFrames() override;
 
 private:
   // Brings the composed picture to the GIF frame of output frame FrameNo.
