@@ -13,7 +13,8 @@ For every GIF that converts:
   floor      (mode "options") the same encoder fed the reference frames with one set of
              options, at our asked rate: what each encoder option alone buys
 
-PSNR is over RGB (ffmpeg's psnr filter, whole clip). A GIF is left out of the means when even a
+PSNR is over RGB (ffmpeg's psnr filter, whole clip), frame by frame in decoding order: AVI keeps
+no presentation times, so with B-frames the decoder's guessed ones would pair frames wrongly. A GIF is left out of the means when even a
 near-lossless conversion of ours stays below CEILING_DB against the reference: then the two
 GIF decoders disagree (transparency, timing) and the figure would not be about the encoder.
 """
@@ -55,7 +56,7 @@ def probe(path):
 def psnr(avi, ref, w, h):
     p = run(["ffmpeg", "-nostdin", "-hide_banner", "-sws_flags", SWS, "-i", avi, "-f", "rawvideo",
              "-pix_fmt", "rgb24", "-s", f"{w}x{h}", "-r", str(FPS), "-i", ref, "-lavfi",
-             "[0:v]format=rgb24[a];[a][1:v]psnr", "-f", "null", "-"])
+             "[0:v]format=rgb24,setpts=N[a];[1:v]setpts=N[b];[a][b]psnr", "-f", "null", "-"])
     m = re.findall(r"average:(inf|[0-9.]+)", p.stderr)
     if not m:
         raise RuntimeError("no PSNR from ffmpeg: " + p.stderr[-400:])

@@ -115,7 +115,7 @@ bool TBaseImage2Video::InitFFVCL() {
 
 bool TBaseImage2Video::SetInputOutput(const std::string& target) {
   const TVideoOutputConfig& vc = TaskFlag.VideoConfig;
-  const TFrameInput frames{Adapter->Id(), vc.FPS, 1, FOutWidth, FOutHeight};
+  const TFrameInput frames{Adapter->Id(), vc.FPS, 1, FOutWidth, FOutHeight, VideoFrameCount()};
   Encoder->ClearTasks();
   TInputOptions input = Encoder->InitInputOptions();
   input.FileFormat = "frameinput";

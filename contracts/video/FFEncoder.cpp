@@ -33,6 +33,7 @@ struct TTask {
   AVRational Rate{0, 1};  // frames per second
   int Width = 0;
   int Height = 0;
+  int64_t FrameCount = 0;  // expected, 0 = not known
 
   // Set by SetOutputFile.
   std::string FileName;
@@ -191,6 +192,7 @@ int TFFEncoder::AddTask(const TFrameInput& input, const TInputOptions& options) 
   task->Rate = AVRational{input.RateNum, input.RateDen};
   task->Width = input.Width;
   task->Height = input.Height;
+  task->FrameCount = std::max<int64_t>(input.FrameCount, 0);
   FImpl->Tasks.push_back(std::move(task));
   return static_cast<int>(FImpl->Tasks.size()) - 1;
 }
@@ -318,7 +320,7 @@ TCodecContextPtr TFFEncoder::TImpl::OpenEncoder(TTask& task, int fixedQuantiser,
   // XVID is the one they all take.
   const bool isAvi = std::string_view(format->name) == "avi";
   if (isAvi && codec->id == AV_CODEC_ID_MPEG4) encoder->codec_tag = MKTAG('X', 'V', 'I', 'D');
-  TuneEncoder(*encoder);
+  TuneEncoder(*encoder, task.FrameCount);
   if (fixedQuantiser > 0) {
     encoder->flags |= AV_CODEC_FLAG_QSCALE;
     encoder->global_quality = fixedQuantiser * FF_QP2LAMBDA;

@@ -59,6 +59,7 @@ struct TFrameInput {
   int RateDen = 1;
   int Width = 0;
   int Height = 0;
+  int64_t FrameCount = 0;  // the frames the adapter will deliver; 0 = not known
 };
 
 struct TOutputOptions {
