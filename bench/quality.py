@@ -8,15 +8,18 @@ For every GIF that converts:
              the reference, and its video bytes against the asked rate
   peers      fed the reference frames, each one's -b:v searched until its video bytes equal
              ours; its PSNR at our bytes is interpolated (in log bytes) between the two nearest
-             tries on either side. PEERS below: ffmpeg's mpeg4 at its defaults (-b:v only), the
-             same with its strongest options, and Xvid (libxvid) at its defaults
+             tries on either side. Where a peer cannot make a file as small as ours, ours is
+             searched (--bitrate) to the bytes of the peer's smallest and compared there.
+             PEERS below: ffmpeg's mpeg4 at its defaults (-b:v only), the same with its
+             strongest options, and Xvid (libxvid) at its defaults
   floor      (mode "options") the same encoder fed the reference frames with one set of
              options, at our asked rate: what each encoder option alone buys
 
-PSNR is over RGB (ffmpeg's psnr filter, whole clip), frame by frame in decoding order: AVI keeps
-no presentation times, so with B-frames the decoder's guessed ones would pair frames wrongly. A GIF is left out of the means when even a
-near-lossless conversion of ours stays below CEILING_DB against the reference: then the two
-GIF decoders disagree (transparency, timing) and the figure would not be about the encoder.
+PSNR is over RGB (ffmpeg's psnr filter, whole clip), frame by frame in decoding order: AVI
+keeps no presentation times, so with B-frames the decoder's guessed ones would pair frames
+wrongly. A GIF is left out of the means when even a near-lossless conversion of ours stays
+below CEILING_DB against the reference: then the two GIF decoders disagree (transparency,
+timing) and the figure would not be about the encoder.
 """
 import argparse
 import math
@@ -210,6 +213,29 @@ def search_ffmpeg(ref, w, h, out, target_bytes, duration, codec="mpeg4", options
     return points
 
 
+def search_ours(prog, gif, out, ref, w, h, target_bytes, duration):
+    """(bytes, psnr) of ours at --bitrate tries around Target bytes."""
+    points = []
+    lo, hi = 1000.0, 1e9
+    guess = max(lo, target_bytes * 8 / duration)
+    for _ in range(8):
+        ok, _ = convert(prog, gif, out, int(guess))
+        if not ok:
+            break
+        got = probe(out)[3]
+        points.append((got, psnr(out, ref, w, h)))
+        if abs(got - target_bytes) <= 0.02 * target_bytes:
+            break
+        if got > target_bytes:
+            hi = guess
+        else:
+            lo = guess
+        if hi / lo < 1.02:
+            break
+        guess = math.sqrt(lo * hi) if hi < 1e9 else guess * 2
+    return points
+
+
 def asked_rate(w, h, bitrate):
     if bitrate:
         return bitrate
@@ -296,12 +322,22 @@ def measure(a, name, gif, base, ours, cpu):
         for peer, codec, options in PEERS:
             points = search_ffmpeg(ref, w, h, base + f"-{peer}.avi", nbytes, duration, codec, options)
             row[peer], note = interpolate(points, nbytes)
+            row[peer + "-gap"] = row["ours"] - row[peer]
+            if note == "ffmpeg-min-above":
+                # The peer cannot make a file as small as ours: ours is made as large as the
+                # peer's smallest instead, and compared there.
+                peer_bytes, peer_psnr = min(points)
+                mine = search_ours(a.convert, gif, base + "-ours-at-peer.avi", ref, w, h, peer_bytes, duration)
+                ours_there, my_note = interpolate(mine, peer_bytes)
+                if not my_note:
+                    row[peer + "-gap"] = ours_there - peer_psnr
+                    note = f"at the peer's smallest, {peer_bytes} bytes"
             if note:
                 notes.append(f"{peer}:{note}")
         row["note"] = " ".join(notes)
         print(f"{row['name']:48s} {w}x{h} {frames:4d}f bytes {nbytes:8d} asked {asked/1000:7.0f}k "
               f"spent {spent/1000:7.0f}k ({100*(spent/asked-1):+6.1f}%) key gap {gap:5.2f}s "
-              f"ours {row['ours']:6.2f} " + " ".join(f"{p} {row[p]:6.2f}" for p, _, _ in PEERS) +
+              f"ours {row['ours']:6.2f} " + " ".join(f"{p} {row[p]:6.2f} ({row[p + '-gap']:+.2f})" for p, _, _ in PEERS) +
               f" ceiling {ceiling:6.2f} {row['note']}", flush=True)
     else:
         row["sets"] = []
@@ -329,12 +365,13 @@ def report(a, rows):
         mean = lambda k, rs=used: sum(r[k] for r in rs) / len(rs)
         short = [r for r in used if r["frames"] < 2 * FPS]
         for peer, _, _ in PEERS:
-            worst = min(used, key=lambda r: r["ours"] - r[peer])
-            line = (f"{peer:9s} at equal bytes: mean {mean(peer):.2f} dB against ours {mean('ours'):.2f}, "
-                    f"difference {mean('ours') - mean(peer):+.2f} dB; lowest {worst['ours'] - worst[peer]:+.2f} dB "
+            gap = peer + "-gap"
+            worst = min(used, key=lambda r: r[gap])
+            line = (f"{peer:9s} at equal bytes: mean difference {mean(gap):+.2f} dB (ours {mean('ours'):.2f}, "
+                    f"{peer} {mean(peer):.2f} at our bytes or its smallest); lowest {worst[gap]:+.2f} dB "
                     f"({worst['name']})")
             if short:
-                line += f"; clips under 2 s ({len(short)}): {mean('ours', short) - mean(peer, short):+.2f} dB"
+                line += f"; clips under 2 s ({len(short)}): {mean(gap, short):+.2f} dB"
             print(line)
         within = [r for r in rows if abs(r["spent"] / r["asked"] - 1) <= 0.10]
         over = [r for r in rows if r["spent"] > 1.10 * r["asked"]]
