@@ -512,9 +512,14 @@ bool TFFEncoder::TImpl::KeepRate(TTask& task, TFrameInputAdapter& adapter, const
       Report(error);
       return false;
     }
+    // Detached however the pass ends: a freed context's address may come back as another's.
+    struct TDetach {
+      TTask& Task;
+      const AVCodecContext& Encoder;
+      ~TDetach() { DetachEncoder(Task, Encoder); }
+    } detach{task, *counter};
     TPassResult pass;
     const bool ok = Pass(task, adapter, *counter, quantiser, false, nullptr, pass);
-    DetachEncoder(task, *counter);
     // A pass cut short (a cancel) says nothing about the clip.
     if (!ok || pass.Frames != first.Frames) return false;
     tried[quantiser] = pass.Bytes;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -613,6 +614,64 @@ TEST(FFEncoder, SuccessfulEncodingsLogNoLevelZeroMessage) {
   }
   FF_Logger().ClearOnLog();
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A detailed first frame and little change after it: one pass of the rate control spends the
+// keyframe before it knows the clip, and a short clip ends far over a low rate.
+TEST(FFEncoder, AClipFarOverItsRateIsMadeAgainWithTheSameFramesAndKeepsIt) {
+  constexpr int kClipFrames = 30;  // 1.2 s
+  constexpr int64_t kRate = 100000;
+  const auto noiseThenStill = [](const TYUVPlanes& planes, int64_t n) {
+    uint32_t state = 12345;
+    for (int y = 0; y < planes.Height; ++y)
+      for (int x = 0; x < planes.Width; ++x) {
+        state = state * 1664525u + 1013904223u;
+        const bool detailed = x < planes.Width / 2 && y < planes.Height / 2;
+        planes.Data[0][y * planes.Linesize[0] + x] = static_cast<uint8_t>(detailed ? 16 + (state >> 24) % 200 : 120);
+      }
+    planes.Data[0][0] = static_cast<uint8_t>(16 + n);  // each frame differs a little
+  };
+  for (bool rewinds : {false, true}) {
+    SCOPED_TRACE(rewinds ? "frames can be read again" : "frames are read once");
+    testsupport::TTempDir dir;
+    TEncodeRun run;
+    run.FrameCount = kClipFrames;
+    run.Draw = noiseThenStill;
+    int rewound = 0;
+    if (rewinds) run.Adapter.OnRewind = [&] { return ++rewound, true; };
+    ASSERT_TRUE(run.SetUp(dir.File("clip.avi"), AviOptions("mpeg4", kRate)));
+    run.Encoder.Start(0);
+    EXPECT_EQ(run.Encoder.LastErrorMessage(), "");
+    EXPECT_EQ(run.Closes, 1);
+    // Progress is the first encoding's alone.
+    ASSERT_EQ(run.Progress.size(), size_t(kClipFrames));
+    TReadBack back;
+    ReadBack(dir.File("clip.avi"), back);
+    ASSERT_EQ(back.Frames.size(), size_t(kClipFrames));
+    int64_t bytes = 0;
+    {
+      AVFormatContext* raw = nullptr;
+      ASSERT_EQ(avformat_open_input(&raw, dir.File("clip.avi").c_str(), nullptr, nullptr), 0);
+      ff::TInputContextPtr input(raw);
+      ff::TPacketPtr packet(av_packet_alloc());
+      while (av_read_frame(input.get(), packet.get()) >= 0) {
+        bytes += packet->size;
+        av_packet_unref(packet.get());
+      }
+    }
+    const double spent = static_cast<double>(bytes) * 8 / (kClipFrames / double(kFPS));
+    if (!rewinds) {
+      EXPECT_GT(spent, 1.1 * kRate) << "the clip no longer tests the second encoding";
+      EXPECT_EQ(run.Requested.size(), size_t(kClipFrames + 1));
+      continue;
+    }
+    EXPECT_GE(rewound, 2);  // at least one encoding that counts, and the file's
+    EXPECT_LE(spent, 1.1 * kRate);
+    EXPECT_EQ(run.Encoder.Notice(), "");
+    // Every encoding read the frames from 1 to the end.
+    EXPECT_EQ(std::count(run.Requested.begin(), run.Requested.end(), 1), rewound + 1);
+    EXPECT_EQ(std::count(run.Requested.begin(), run.Requested.end(), kClipFrames + 1), rewound + 1);
+  }
 }
 
 TEST(EncoderThreads, SlicesFollowFromTheFrameSizeAlone) {
