@@ -469,6 +469,9 @@ std::string TBaseConfig::UnreadableFileCopy() const { return FSettingsFile + ".b
 
 void TBaseConfig::KeepUnreadableFile() {
   constexpr int64_t kMaxKeptBytes = int64_t{64} << 20;
+  // A link to a device or a pipe is no settings file to copy, nor one to replace after.
+  if (const std::string reason = framvex::NotAFileReason(FSettingsFile); !reason.empty())
+    framvex::RaiseError("Cannot copy \"" + FSettingsFile + "\": " + reason);
   framvex::ReplaceFileContents(UnreadableFileCopy(), framvex::ReadWholeFile(FSettingsFile, kMaxKeptBytes));
   FUnreadableFileKept = true;
 }

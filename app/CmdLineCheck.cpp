@@ -17,13 +17,26 @@ namespace tolbex {
 
 namespace {
 
+// One form of the command line and what it does, the explanations in one column; a form too
+// wide for it puts its explanation on the lines below.
+std::string FormRow(const std::string& form, const std::string& what) {
+  constexpr size_t kColumn = 44;
+  const std::string indent(kColumn, ' ');
+  std::string row = "  " + form;
+  if (row.size() + 2 > kColumn) row += "\n" + indent;
+  else row += std::string(kColumn - row.size(), ' ');
+  for (const char c : what) {
+    row += c;
+    if (c == '\n') row += indent;
+  }
+  return row + "\n";
+}
+
 std::string Forms(const std::string& p) {
-  return "  " + p + " INPUT                              INPUT to an AVI file of its name, in the output\n"
-         "                                          folder of the Options (beside INPUT by default)\n"
-         "  " + p + " INPUT OUTPUT.avi                   INPUT to OUTPUT.avi\n"
-         "  " + p + " INPUT PNG|JPEG|BITMAP [QUALITY]    INPUT's frames as numbered pictures, in that folder\n"
-         "  " + p + " INPUT OUTDIR PNG|JPEG|BITMAP [QUALITY]\n"
-         "                                          INPUT's frames as numbered pictures in OUTDIR\n";
+  return FormRow(p + " INPUT", "INPUT to an AVI file of its name, in the output\nfolder of the Options (beside INPUT by default)") +
+         FormRow(p + " INPUT OUTPUT.avi", "INPUT to OUTPUT.avi") +
+         FormRow(p + " INPUT PNG|JPEG|BITMAP [QUALITY]", "INPUT's frames as numbered pictures, in that folder") +
+         FormRow(p + " INPUT OUTDIR PNG|JPEG|BITMAP [QUALITY]", "INPUT's frames as numbered pictures in OUTDIR");
 }
 
 bool EnvironmentSet(const char* name) {
@@ -39,8 +52,8 @@ bool IsHelpRequest(const std::vector<std::string>& args) {
 
 std::string CmdLineHelpText(const std::string& programName) {
   const std::string& p = programName;
-  return "Usage:\n"
-         "  " + p + "                                    open the window\n" +
+  return "Usage:\n" + FormRow(p, "open the window") +
+         FormRow(p + " --add FILE...", "open the window with FILE... in its list, or\nadd them to the list of the open window") +
          Forms(p) +
          "\n"
          "INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when\n"

@@ -13,6 +13,7 @@
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
+#include "AddRequest.h"
 #include "AppFolders.h"
 #include "GSConfig.h"
 #include "Language.h"
@@ -29,15 +30,18 @@ namespace {
 constexpr const char* kInstanceMutexName = "MX_Tolbex_AVI_EXE";
 constexpr const char* kLogMutexName = "MX_Tolbex_AVI_Log";
 constexpr int kInstanceProbeMs = 1000;
-// What a second instance says to the first; the first takes no action on it.
-constexpr const char* kSecondInstanceMessage = "1125\n";
+// How long a second start waits for the open window to take its files: the window answers
+// from its event loop, which a long step (reading many large files) may hold up.
+constexpr int kAddAnswerMs = 30000;
 
 // Serialises the instance check between processes that start at the same moment, so that
 // two of them never both clear a stale server name and listen.
 class TInstanceCheckLock {
 public:
   explicit TInstanceCheckLock(const std::string& serverName) {
-    FFd = ::open((serverName + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link: without a runtime folder the name lies in the shared /tmp, where
+    // another user's link would have root create or lock any file it names.
+    FFd = ::open((serverName + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (FFd >= 0) ::flock(FFd, LOCK_EX);
   }
   ~TInstanceCheckLock() {
@@ -62,9 +66,31 @@ void TellFirstInstance(const QString& name) {
   QLocalSocket socket;
   socket.connectToServer(name);
   if (!socket.waitForConnected(kInstanceProbeMs)) return;
-  socket.write(kSecondInstanceMessage);
+  socket.write(kSecondStartMessage);
   socket.waitForBytesWritten(kInstanceProbeMs);
   socket.disconnectFromServer();
+}
+
+// Hands the files to the open window and waits for its answer; the reason when it did not
+// take them.
+std::string SendFilesToFirstInstance(const QString& name, const std::vector<std::string>& files) {
+  QLocalSocket socket;
+  socket.connectToServer(name);
+  if (!socket.waitForConnected(kInstanceProbeMs)) return socket.errorString().toStdString();
+  const std::string message = EncodeAddMessage(files);
+  socket.write(message.data(), static_cast<qint64>(message.size()));
+  QByteArray answer;
+  while (!answer.contains('\n')) {
+    if (socket.bytesToWrite() > 0) socket.waitForBytesWritten(kAddAnswerMs);
+    if (!socket.waitForReadyRead(kAddAnswerMs)) {
+      return socket.state() == QLocalSocket::ConnectedState ? "no answer within " + std::to_string(kAddAnswerMs / 1000) + " s"
+                                                            : "it closed the connection";
+    }
+    answer += socket.readAll();
+  }
+  socket.disconnectFromServer();
+  if (answer != kAddAcceptedAnswer) return "it answered \"" + answer.trimmed().toStdString() + "\"";
+  return {};
 }
 
 std::unique_ptr<TApp>& GlobalApp() {
@@ -147,9 +173,18 @@ bool TApp::CheckSingleInstance() {
     return true;
   }
   QLocalServer* raw = server.get();
-  QObject::connect(raw, &QLocalServer::newConnection, raw, [raw] {
+  QObject::connect(raw, &QLocalServer::newConnection, raw, [this, raw] {
     while (QLocalSocket* socket = raw->nextPendingConnection()) {
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { socket->readAll(); });
+      auto reader = std::make_shared<TInstanceMessageReader>();
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, reader] {
+        const QByteArray bytes = socket->readAll();
+        if (reader->Complete() || !reader->Feed(bytes.constData(), static_cast<std::size_t>(bytes.size()))) return;
+        if (!reader->IsAdd()) return;
+        // Answered once the files are held, before they are read: the other start ends at once.
+        socket->write(kAddAcceptedAnswer);
+        socket->flush();
+        FilesArrived(reader->Files());
+      });
       QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     }
   });
@@ -157,10 +192,36 @@ bool TApp::CheckSingleInstance() {
   return true;
 }
 
-std::optional<int> TApp::RefuseSecondInstance() {
+std::optional<int> TApp::RefuseSecondInstance(const std::vector<std::string>& filesToAdd) {
   if (CmdLineMode || CheckSingleInstance()) return std::nullopt;
-  TellFirstInstance(QString::fromStdString(InstanceServerName()));
+  const QString name = QString::fromStdString(InstanceServerName());
+  if (filesToAdd.empty()) {
+    TellFirstInstance(name);
+    return 0;
+  }
+  if (const std::string refused = SendFilesToFirstInstance(name, filesToAdd); !refused.empty()) {
+    framvex::RaiseError("The open Tolbex window did not take the files: " + refused);
+  }
+  framvex::MsgOut("Files handed to the open window: " + std::to_string(filesToAdd.size()));
   return 0;
+}
+
+void TApp::SetAddFilesHandler(TAddFilesHandler handler) {
+  FAddFilesHandler = std::move(handler);
+  if (FAddFilesHandler && !FWaitingFiles.empty()) {
+    const std::vector<std::string> files = std::move(FWaitingFiles);
+    FWaitingFiles.clear();
+    FAddFilesHandler(files);
+  }
+}
+
+void TApp::FilesArrived(const std::vector<std::string>& files) {
+  if (files.empty()) return;
+  if (FAddFilesHandler) {
+    FAddFilesHandler(files);
+    return;
+  }
+  FWaitingFiles.insert(FWaitingFiles.end(), files.begin(), files.end());
 }
 
 void TApp::StartLog() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: names, folders, command line, the log and the single interactive
 // instance.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,8 +55,14 @@ public:
   // server of the instance mutex's name for its whole life.
   bool CheckSingleInstance();
   // Start-up's instance rule. Empty: go on (command-line mode, or the only instance). A value:
-  // the running instance has been told (message 1125) and this process ends with that status.
-  std::optional<int> RefuseSecondInstance();
+  // the running instance has been told (message 1125, or the files to add to its list) and
+  // this process ends with that status. Raises when the running instance did not take the
+  // files.
+  std::optional<int> RefuseSecondInstance(const std::vector<std::string>& filesToAdd = {});
+  // Who takes the files later starts hand over (the main window's list); files that came
+  // before a handler was set are handed to it at once. None: they wait.
+  using TAddFilesHandler = std::function<void(const std::vector<std::string>& files)>;
+  void SetAddFilesHandler(TAddFilesHandler handler);
   // Where the instance server listens: the user's runtime folder, else a per-user name in
   // the temporary folder.
   static std::string InstanceServerName();
@@ -82,6 +89,10 @@ private:
   std::string FDataDir;
   bool FLogOpen = false;
   std::unique_ptr<QLocalServer> FInstanceServer;
+  TAddFilesHandler FAddFilesHandler;
+  std::vector<std::string> FWaitingFiles;
+
+  void FilesArrived(const std::vector<std::string>& files);
 };
 
 // The program's application object; App() raises when none is installed.

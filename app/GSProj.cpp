@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <filesystem>
 #include <vector>
 
 #include "GSApp.h"
 #include "GSConfig.h"
 #include "OutputTitle.h"
+#include "StrUtils.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
 #include "util/Log.h"
@@ -125,7 +127,19 @@ std::string TGSProj::OutputFolderOf(const TGSTask& task) const {
 }
 
 std::string TGSProj::OutputFileName(const TGSTask& task) const {
-  return OutputFolderOf(task) + task.OutputTitle + FormatExt(task);
+  const std::string ext = FormatExt(task);
+  return OutputFolderOf(task) + task.OutputTitle + (SameText(task.OutputExt, ext) ? task.OutputExt : ext);
+}
+
+std::string TGSProj::OutputFolderProblem() const {
+  if (UseInputFolder || !OutputFolder.empty()) return {};
+  return "Not converted: the \"Output\" box names no folder. Choose the folder for the output files, or tick "
+         "\"Use input path\".";
+}
+
+std::string TGSProj::RunOutputFolder(int n) const {
+  if (n < 0 || n >= static_cast<int>(FRunOutputFolders.size())) return {};
+  return FRunOutputFolders[static_cast<size_t>(n)];
 }
 
 framvex::TConvertFlagV TGSProj::RunRecord(const TGSTask& task, bool extract) const {
@@ -171,6 +185,7 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
 
   std::vector<framvex::TConvertFlagV> records;
   std::vector<uint64_t> runTasks;
+  std::vector<std::string> runFolders;
   for (int i = 0; i < Tasks.Count(); ++i) {
     const TGSTask& task = *Tasks.Items(i);
     if (!task.Checked) continue;
@@ -181,6 +196,10 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
     }
     runTasks.push_back(Tasks.Serial(&task));
     records.push_back(RunRecord(task, extract));
+    const std::string folder = extract ? records.back().OutputPath : framvex::ExtractFilePath(records.back().OutputPath);
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(folder.empty() ? "." : folder, error);
+    runFolders.push_back(framvex::AddDirChar((error ? std::filesystem::path(folder) : whole).lexically_normal().string()));
   }
 
   framvex::TConfigFlagV config;
@@ -204,6 +223,7 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
   FLastRun.State = TRunState::rsRunning;
   FLastRun.TaskCount = taskCount;
   FRunTasks = std::move(runTasks);
+  FRunOutputFolders = std::move(runFolders);
   worker->Start();
   FWorker = std::move(worker);
 }

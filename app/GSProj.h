@@ -75,6 +75,10 @@ public:
   TGSTask* RunTask(int n) const;
   std::string OutputFolderOf(const TGSTask& task) const;
   std::string OutputFileName(const TGSTask& task) const;
+  // "" when the tasks have a folder to write to; else the window's message, naming the box.
+  // An empty "Output" box is no folder: the working folder of a program started from a desktop
+  // is nobody's choice.
+  std::string OutputFolderProblem() const;
   // The engine's record of Task as a run hands it over: every setting the task has, and its
   // outputs, a video file or (Extract) the folder and prefix of its pictures. What the run
   // converts, and what is checked before it, is this record.
@@ -100,6 +104,9 @@ public:
   uint64_t RunId() const { return FRunId; }
   // 0 when the last run succeeded; 1 when it failed, was cancelled or never started.
   int RunExitStatus() const;
+  // The whole path of the folder the last started run's task N writes into, as it was when
+  // the run started; "" for a number outside the run.
+  std::string RunOutputFolder(int n) const;
 
 private:
   const TGSConfig& FConfig;
@@ -108,6 +115,7 @@ private:
   uint64_t FRunId = 0;
   TRunStatus FLastRun;
   std::vector<uint64_t> FRunTasks;  // the run's tasks by their serial in Tasks, in run order
+  std::vector<std::string> FRunOutputFolders;  // theirs, in the same order
 };
 
 }  // namespace tolbex

@@ -25,6 +25,9 @@ inline constexpr framvex::TVideoFormat vfNone = static_cast<framvex::TVideoForma
 struct TGSTask {
   std::string InputFile;
   std::string OutputTitle;  // output name without folder and extension
+  // The extension as the user spelt it on the command line ("Keep.AVI"); empty, or one that
+  // is not the format's own in any letter case: the format's own.
+  std::string OutputExt;
   int FrameCount = 0;       // GIF: frames of non-zero width and height; still picture: 1
   TSizeMode SizeMode = smQuarter;
   int Width = 0;

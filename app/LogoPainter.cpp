@@ -4,8 +4,8 @@
 
 #include "GSProj.h"
 #include "graphics/Graphics.h"
-#include "graphics/ImageIO.h"
-#include "util/Log.h"
+#include "LogoPicture.h"
+#include "util/Errors.h"
 
 namespace tolbex {
 
@@ -21,29 +21,23 @@ std::pair<int, int> LogoPosition(const TLogoPlacement& placement, int frameW, in
   }
 }
 
-const framvex::TBitmap* TLogoPainter::Logo() {
-  std::call_once(FLoadOnce, [this] {
-    try {
-      FLogoImage = std::make_unique<framvex::TBitmap>(framvex::LoadGPImage(FPlacement.LogoFile));
-    } catch (const std::exception& e) {
-      // A missing or broken logo must not stop the run; the frames go out without it.
-      if (FLog) FLog->LogMsg(std::string("Logo not drawn: ") + e.what());
-    }
-  });
-  return FLogoImage && !FLogoImage->Empty() ? FLogoImage.get() : nullptr;
-}
-
-void TLogoPainter::DrawFrameOverlay(framvex::TGPGraphics& graphic, int w, int h, int /*frame*/, int /*count*/) {
-  const framvex::TBitmap* logo = Logo();
-  if (!logo) return;
-  const auto [x, y] = LogoPosition(FPlacement, w, h, logo->Width(), logo->Height());
-  graphic.DrawImage(*logo, x, y);
+void TLogoPainter::DrawFrameOverlay(framvex::TGPGraphics& graphic, int w, int h, int /*frame*/, int /*count*/) const {
+  const auto [x, y] = LogoPosition(FPlacement, w, h, FLogo.Width(), FLogo.Height());
+  graphic.DrawImage(FLogo, x, y);
 }
 
 framvex::TCustomDrawGIFProc MakeLogoPainter(const TGSProj& project) {
   if (!project.UseLogo) return nullptr;
-  auto painter = std::make_shared<TLogoPainter>(
-      TLogoPlacement{project.LogoFile, project.LogoPos, project.LogoMarginX, project.LogoMarginY}, TGSProj::RunLog());
+  if (project.LogoFile.empty())
+    framvex::RaiseError("Not converted: \"Use custom logo\" is ticked, but no logo picture is chosen.");
+  framvex::TBitmap logo;
+  try {
+    logo = framvex::LoadLogoPicture(project.LogoFile);
+  } catch (const std::exception& e) {
+    framvex::RaiseError(std::string("Not converted: the logo picture cannot be used.\r\n") + e.what());
+  }
+  auto painter = std::make_shared<const TLogoPainter>(
+      TLogoPlacement{project.LogoFile, project.LogoPos, project.LogoMarginX, project.LogoMarginY}, std::move(logo));
   return [painter](framvex::TGPGraphics& graphic, int w, int h, int frame, int count) {
     painter->DrawFrameOverlay(graphic, w, h, frame, count);
   };

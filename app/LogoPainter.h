@@ -2,7 +2,6 @@
 // The user's logo painted over every output frame and extracted image of a run.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -27,25 +26,21 @@ std::pair<int, int> LogoPosition(const TLogoPlacement& placement, int frameW, in
 
 class TLogoPainter {
 public:
-  // A logo that cannot be read is told to Log (the run's; none: not told).
-  TLogoPainter(TLogoPlacement placement, std::shared_ptr<framvex::TLog> log)
-      : FPlacement(std::move(placement)), FLog(std::move(log)) {}
+  TLogoPainter(TLogoPlacement placement, framvex::TBitmap logo)
+      : FPlacement(std::move(placement)), FLogo(std::move(logo)) {}
 
   // Called by the engine on the thread that renders the frames; W x H is the frame's size.
-  void DrawFrameOverlay(framvex::TGPGraphics& graphic, int w, int h, int frame, int count);
+  void DrawFrameOverlay(framvex::TGPGraphics& graphic, int w, int h, int frame, int count) const;
 
 private:
-  const framvex::TBitmap* Logo();
-
   const TLogoPlacement FPlacement;
-  const std::shared_ptr<framvex::TLog> FLog;
-  // Loaded at the first frame, once: a run that starts without a readable logo still converts.
-  std::once_flag FLoadOnce;
-  std::unique_ptr<framvex::TBitmap> FLogoImage;
+  const framvex::TBitmap FLogo;
 };
 
-// The painter for a run of the project: none when its UseLogo is off. The logo settings and the
-// run's log are taken now, so editing them later does not reach a running worker.
+// The painter for a run of the project: none when its UseLogo is off. The logo is read now,
+// before the run starts: one that cannot be read (missing, broken, no picture of ours) raises
+// "Not converted: ..." with the reason, so a run never reports success without its logo.
+// Editing the settings later does not reach a running worker.
 framvex::TCustomDrawGIFProc MakeLogoPainter(const TGSProj& project);
 
 }  // namespace tolbex

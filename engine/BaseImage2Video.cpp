@@ -148,17 +148,17 @@ bool TBaseImage2Video::SetInputOutput(const std::string& target) {
 void TBaseImage2Video::EncodeVideo() {
   const std::string& outputPath = TaskFlag.OutputPath;
   const std::string ext = ExtractFileExt(outputPath);
-  // Refused before any minute is spent encoding: a folder or a read-only file at the output,
-  // and an output that another conversion is writing. A link is written through: the video
-  // is built beside its target.
-  const std::string target = ReplaceTarget(outputPath);
-  FOutputLock = LockOutputFile(target, outputPath);
+  // Refused before any minute is spent encoding: a folder, a device or a read-only file at the
+  // output, and an output that another conversion is writing. A link is written through: the
+  // video is built beside its target (beside the link when it names the null device).
+  const TWriteTarget target = WriteTarget(outputPath);
+  FOutputLock = LockOutputFile(target.WorkName, outputPath);
   // The video is built under a hidden name beside the output and moved into place only when
   // everything succeeded: a failed or cancelled run neither leaves a broken file nor
   // destroys the one that was there.
   // It is locked while written; part files of killed runs (unlocked) are swept away first.
-  RemoveAbandonedParts(ExtractFilePath(target));
-  FPartFile = std::make_unique<TPartFile>(target);
+  RemoveAbandonedParts(ExtractFilePath(target.WorkName));
+  FPartFile = std::make_unique<TPartFile>(target.WorkName);
   if (!FPartFile->Locked()) RaiseError("Cannot write \"" + outputPath + "\": " + SystemErrorText(FPartFile->Error()));
   const std::string workFile = FPartFile->Name();
   TempFiles.push_back(workFile);

@@ -144,11 +144,19 @@ void TGif2Video::ConvertToImageSerial() {
   const bool withAlpha = TaskFlag.ImageFormat == gitPNG;
   CreateGifObj(withAlpha ? TMaskUse::muKeep : TMaskUse::muIgnore);
   const int count = FGif->Count();
+  // A name that is a device, a pipe or another user's link is refused before any picture is
+  // written, not half-way through the series.
+  for (int i = 0; i < count; ++i) {
+    if (!FGif->GetImage(i).Bounds().Empty()) CheckSeriesName(SeriesFileName(TaskFlag, i, count));
+  }
 
   // Frames are composed here, in order; encoding and writing run on the other cores.
   TImageFileWriter writer;
   std::vector<int> indexOfPosition;
   std::vector<std::string> nameOfPosition;
+  // Taken now: a failure for lack of memory must still be able to name the pictures written.
+  indexOfPosition.reserve(static_cast<size_t>(count));
+  nameOfPosition.reserve(static_cast<size_t>(count));
   int reported = 0;
   auto report = [&](int written) {
     for (; reported < written; ++reported) {
@@ -180,16 +188,20 @@ void TGif2Video::ConvertToImageSerial() {
     writer.Finish();
   } catch (const ECancelled&) {
     throw;  // what is queued is still written, without gaps; the user asked to stop
-  } catch (const std::bad_alloc&) {
-    throw;
   } catch (const std::exception& e) {
     // The pictures in place are those before the first that failed, and they stay: the
-    // message says which, so that the numbers missing after them are explained.
-    std::string text = e.what();
+    // message says which, so that the numbers missing after them are explained. Lack of
+    // memory too: the pictures written before it stay as well.
+    const auto textOf = [this](const std::exception& failure) -> std::string {
+      if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return "Not enough memory to convert \"" + TaskFlag.InputFile + "\"";
+      return failure.what();
+    };
+    std::string text = textOf(e);
     try {
       writer.Finish();
     } catch (const std::exception& first) {
-      text = first.what();
+      text = textOf(first);
     }
     RaiseError(text + KeptPicturesNote(nameOfPosition, writer.InPlace()));
   }

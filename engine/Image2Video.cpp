@@ -71,6 +71,7 @@ void TImage2Video::ConvertToImageSerial() {
       LockPictureSeries(TaskFlag.OutputPath, TaskFlag.ImagePrefix, ImageSeriesExt(TaskFlag.ImageFormat));
   RemoveAbandonedParts(TaskFlag.OutputPath);  // left by a killed run
   const std::string fileName = SeriesFileName(TaskFlag, 0, 1);
+  CheckSeriesName(fileName);
   const TBitmap& picture = Picture();
   ImageWidth = picture.Width();
   ImageHeight = picture.Height();

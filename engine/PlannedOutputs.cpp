@@ -6,6 +6,7 @@
 #include "ImageSeries.h"
 #include "SeriesFiles.h"
 #include "TaskLimits.h"
+#include "util/FileReplace.h"
 #include "util/FileUtils.h"
 
 namespace framvex {
@@ -17,7 +18,7 @@ std::vector<std::string> PlannedOutputs(const TConvertFlagV& task, TConvertMode 
 
 std::vector<std::string> ExistingOutputs(const TConvertFlagV& task, TConvertMode mode) {
   if (mode == cmImageSerial) return ExistingSeriesFiles(task);
-  if (FileExists(task.OutputPath)) return {task.OutputPath};
+  if (ReplacesAFile(task.OutputPath)) return {task.OutputPath};
   return {};
 }
 

@@ -16,7 +16,7 @@ namespace framvex {
 // numbered pictures (a GIF is decoded). Raises for a series input that is no picture.
 FRAMVEX_API std::vector<std::string> PlannedOutputs(const TConvertFlagV& task, TConvertMode mode);
 // The files of PlannedOutputs that exist already, in order: what the run would replace. A
-// folder where a video would go is no such file.
+// folder, a device or a pipe where an output would go is no such file (the run refuses it).
 FRAMVEX_API std::vector<std::string> ExistingOutputs(const TConvertFlagV& task, TConvertMode mode);
 
 // One file however its folder was typed ("out/", "./out//", a relative path).

@@ -1,12 +1,14 @@
 #include "SeriesFiles.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "ImageSeries.h"
 #include "gif/GifImage.h"
+#include "util/FileReplace.h"
 #include "util/FileUtils.h"
 
 namespace framvex {
@@ -35,11 +37,18 @@ std::vector<std::string> SeriesFiles(const TConvertFlagV& task) {
   return files;
 }
 
+void CheckSeriesName(const std::string& fileName) {
+  struct stat st {};
+  if (::lstat(fileName.c_str(), &st) == 0) WriteTarget(fileName);
+}
+
 // Most folders hold none of the input's names: the GIF is decoded for the exact names only
 // when one might.
 std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task) {
   bool candidate = false;
-  if (const std::unique_ptr<DIR, TDirCloser> dir(::opendir(task.OutputPath.c_str())); dir) {
+  // No folder: the working folder, as for an input named without one.
+  const std::string folder = task.OutputPath.empty() ? "." : task.OutputPath;
+  if (const std::unique_ptr<DIR, TDirCloser> dir(::opendir(folder.c_str())); dir) {
     const std::string ext = ImageSeriesExt(task.ImageFormat);
     while (const dirent* entry = ::readdir(dir.get())) {
       const std::string name = entry->d_name;
@@ -53,7 +62,7 @@ std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task) {
   std::vector<std::string> existing;
   if (!candidate) return existing;
   for (const std::string& file : SeriesFiles(task))
-    if (FileExists(file)) existing.push_back(file);
+    if (ReplacesAFile(file)) existing.push_back(file);
   return existing;
 }
 

@@ -17,4 +17,8 @@ FRAMVEX_API std::vector<std::string> SeriesFiles(const TConvertFlagV& task);
 // The files of SeriesFiles that exist already, in order: what a run would replace.
 FRAMVEX_API std::vector<std::string> ExistingSeriesFiles(const TConvertFlagV& task);
 
+// Raises, as a write to it would, when something at FileName may not be replaced: a device, a
+// pipe, a folder, a read-only file, another user's link. A free name costs one lstat.
+void CheckSeriesName(const std::string& fileName);
+
 }  // namespace framvex

@@ -38,7 +38,7 @@ private:
 
 // Held while a conversion writes an output, against every other conversion in any process:
 // a second one reaching the same output fails at once instead of silently replacing the first
-// one's work. Target is where the video lands (ReplaceTarget); messages use the user's Shown
+// one's work. Target is where the video lands (WriteTarget().WorkName); messages use the user's Shown
 // name. Raises "Cannot write "<shown>": another conversion is writing it".
 std::unique_ptr<TLockFile> LockOutputFile(const std::string& target, const std::string& shown);
 // The same for the pictures Folder + Prefix + number + Ext of a series, one lock for them all.

@@ -1,9 +1,10 @@
 // The still-picture loaders (BMP, JPEG, PNG, and a GIF's first frame) from a file and from
-// memory, and the size probe the task list uses.
+// memory, the size probe the task list uses, and the logo loader (those and TIFF).
 #include <cstdint>
 #include <vector>
 
 #include "FuzzInput.h"
+#include "LogoPicture.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
 
@@ -22,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     framvex::LoadGPImage(file);
+  } catch (const framvex::EFramvexError&) {
+  }
+  try {
+    framvex::LoadLogoPicture(file);
   } catch (const framvex::EFramvexError&) {
   }
   return 0;

@@ -1,5 +1,5 @@
-// The program: one interactive instance per user showing the main window, or one conversion
-// from the command line without a window.
+// The program: one interactive instance per user showing the main window (with --add, files in
+// its list), or one conversion from the command line without a window.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <QtGui/QScreen>
 
 #include "AboutFrm.h"
+#include "AddRequest.h"
 #include "CancelSignals.h"
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
@@ -57,9 +58,9 @@ void WindowStartMessages(QtMsgType type, const QMessageLogContext& context, cons
   else std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals) {
+int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals, const std::vector<std::string>& addFiles) {
   using namespace tolbex;
-  if (const std::optional<int> refused = App().RefuseSecondInstance()) return *refused;
+  if (const std::optional<int> refused = App().RefuseSecondInstance(addFiles)) return *refused;
   Config().Load();
   // Without a window nobody answers: messages go to standard error (no hook).
   if (App().CmdLineMode) return RunCmdLineConversion(application, cancelSignals);
@@ -68,6 +69,7 @@ int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals
   auto form = CreateForm<TMainForm>();
   MainWindow() = form.get();
   form->show();
+  form->OpenFileChannel(addFiles);
   const int status = application.exec();
   MainWindow() = nullptr;
   // Destroying the window saves the settings.
@@ -83,12 +85,16 @@ int main(int argc, char** argv) {
     std::fputs(tolbex::CmdLineHelpText("tolbex").c_str(), stdout);
     return 0;
   }
-  // Arguments ask for a conversion: one that cannot start ends here rather than in the window.
-  if (const std::string refused = tolbex::CheckCmdLine(args); !refused.empty()) {
+  // --add opens the window (or hands its files to the open one); other arguments ask for a
+  // conversion: one that cannot start ends here rather than in the window.
+  const bool addRequest = tolbex::IsAddRequest(args);
+  const std::string refused = addRequest ? tolbex::CheckAddRequest(args) : tolbex::CheckCmdLine(args);
+  if (!refused.empty()) {
     std::fprintf(stderr, "tolbex: %s\n", refused.c_str());
     return framvex::kExitRefused;
   }
-  const bool window = args.empty();
+  const std::vector<std::string> addFiles = addRequest ? tolbex::AddRequestFiles(args) : std::vector<std::string>{};
+  const bool window = args.empty() || addRequest;
   if (window && !tolbex::DisplayNamed()) {
     std::fputs(tolbex::NoDisplayText("tolbex").c_str(), stderr);
     return framvex::kExitFailed;
@@ -118,7 +124,7 @@ int main(int argc, char** argv) {
   try {
     tolbex::SetApp(std::make_unique<tolbex::TApp>(args, ScreenFacts()));
     tolbex::SetUIApp(std::make_unique<tolbex::TUIApp>(tolbex::App()));
-    status = RunProgram(application, cancelSignals.get());
+    status = RunProgram(application, cancelSignals.get(), addFiles);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     status = framvex::kExitFailed;

@@ -6,16 +6,17 @@ set -euo pipefail
 BUILD_PKGS=(
   build-essential cmake pkg-config
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
-  libgif-dev libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev
+  libgif-dev libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev libtiff-dev
   libpugixml-dev libcurl4-openssl-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev fonts-liberation2
-  dpkg-dev help2man librsvg2-bin
+  dpkg-dev librsvg2-bin
 )
 # Tools the tests and benchmarks use as independent references.
 TEST_PKGS=(ffmpeg imagemagick gifsicle xvfb xauth python3 desktop-file-utils
   appstream bash-completion man-db groff-base bsdextrautils
-  clang-14 libclang-rt-14-dev)
+  clang-14 libclang-rt-14-dev
+  lintian devscripts slurm-wlm munge)
 
 want=("${BUILD_PKGS[@]}")
 if [[ "${1:-}" == "--test" ]]; then

@@ -73,7 +73,16 @@ void OpenUrlOrTell(const std::string& url) {
 }
 
 void OpenDirOrTell(const std::string& folder) {
-  if (folder.empty() || OpenDir(folder)) return;
+  if (folder.empty()) {
+    MsgBox("There is no folder to open.", mbOK, 3, 1);
+    return;
+  }
+  // A file manager handed a missing folder says nothing or shows another one.
+  if (!framvex::DirectoryExists(folder)) {
+    MsgBox("The folder does not exist (any more), so it cannot be opened:\n" + folder, mbOK, 3, 1);
+    return;
+  }
+  if (OpenDir(folder)) return;
   TellFolderNotOpened(folder);
 }
 

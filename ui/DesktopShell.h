@@ -14,7 +14,8 @@ bool OpenDir(const std::string& folder);
 bool OpenFileDir(const std::string& fileName);
 
 // The same for the window's actions: when nothing opened, a message names the page or folder
-// so that the user can open it another way. An empty address does nothing.
+// so that the user can open it another way. An empty address does nothing, except for a
+// folder: a folder that is missing or not named is told too.
 void OpenUrlOrTell(const std::string& url);
 void OpenDirOrTell(const std::string& folder);
 void OpenFileDirOrTell(const std::string& fileName);

@@ -6,6 +6,7 @@
 // MainFrmKeys.cpp (keyboard).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
@@ -58,6 +59,12 @@ public:
   QStringList& PendingFiles() { return FPendingFiles; }
   // Adds the paths a drop delivered, those the open dialog's filter admits.
   void FilesDropped(const QStringList& paths);
+  // Files of tolbex --add, this start's or a later one's: added as a drop is, once the event
+  // loop runs and no run is going on (they wait for its end), and the window comes to the front.
+  void AddFilesFromOutside(const QStringList& paths);
+  // From now on later starts with --add hand their files to this window; StartFiles are this
+  // start's own.
+  void OpenFileChannel(const std::vector<std::string>& startFiles);
   static bool MatchesFilter(const QString& fileName, const QString& filter);
   static QString OpenDialogFilter();
 
@@ -176,6 +183,8 @@ private:
   bool FConverting = false;
   bool FLargeFonts = false;
   QStringList FPendingFiles;
+  QStringList FOutsideFiles;
+  void AddOutsideFiles();
   bool FSuspendTaskChange = false;
   // The current task's title when the edit now in progress in the title box began.
   bool FTitleEdited = false;

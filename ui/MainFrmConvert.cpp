@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -97,6 +98,10 @@ void TMainForm::btnConvertClick(QObject* sender) {
       return;
     }
   }
+  if (const std::string problem = FProj->OutputFolderProblem(); !problem.empty()) {
+    MsgBox(problem, mbOK, 3, 1);
+    return;
+  }
   // The second of two tasks with one output would replace what the first just wrote.
   const std::string clash = FindOutputClash(*FProj, extract);
   if (!clash.empty()) {
@@ -144,6 +149,8 @@ void TMainForm::EndRunUI() {
   SwapRunButton(btnConvert, btnCancel);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(true);
   EnableTaskControls(true);
+  // Files another start handed over during the run.
+  if (!FOutsideFiles.isEmpty()) QTimer::singleShot(0, this, [this] { AddOutsideFiles(); });
 }
 
 void TMainForm::CancelRun() {
@@ -252,9 +259,8 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
 void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
   if (FCmdLineRun || completed <= 0) return;
   if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", mbYesNo, 2, 1) != idYes) return;
-  TGSTask* first = FProj->RunTask(firstIndex);
-  if (!first && FProj->Tasks.Count() > 0) first = FProj->Tasks.Items(0);
-  if (first) OpenDirOrTell(FProj->OutputFolderOf(*first));
+  // Where the run wrote, whatever the settings say now.
+  OpenDirOrTell(FProj->RunOutputFolder(std::max(firstIndex, 0)));
 }
 
 bool TMainForm::ConvertFromCommandLine() {
@@ -271,7 +277,10 @@ bool TMainForm::ConvertFromCommandLine() {
   task.Checked = true;
   const bool video = app.CmdImageFormat.empty();
   const std::string& output = app.CmdOutputPath;
-  if (!output.empty()) {
+  if (output.empty()) {
+    // The Options name no folder: beside the input, as the program's own name for it says.
+    if (FProj->OutputFolder.empty()) FProj->UseInputFolder = true;
+  } else {
     if (video) {
       task.OutputTitle = framvex::PureFileName(output);
       FProj->OutputFolder = framvex::ExtractFilePath(output);
@@ -288,6 +297,7 @@ bool TMainForm::ConvertFromCommandLine() {
     }
     SetTaskVideoFormat(task, format, task.VideoQuality, true);
     RecalcTask(task);
+    task.OutputExt = framvex::ExtractFileExt(output);  // the name as given, letter case included
   }
   if (!video) {
     task.ImageFormat = SameText(app.CmdImageFormat, "PNG")    ? framvex::gitPNG
@@ -313,8 +323,7 @@ bool TMainForm::ConvertFromCommandLine() {
     FCmdLineOutput = DescribeSeries(pictures, FProj->OutputFolderOf(task));
   }
   // A file the user named is replaced without a question; one the program named itself (next
-  // to the input, after its title, or with the format's own extension where the named one was
-  // spelt in other letter case) is left alone.
+  // to the input, after its title) is left alone.
   framvex::TOverwritePromptProc keepUnnamed;
   if (video) {
     keepUnnamed = [named = output](const std::string& fileName) {

@@ -1,7 +1,11 @@
-// The main window's task list: adding by the open dialog and by drops, removing, moving,
-// checking, the keys of the list and the row helpers the other areas use.
+// The main window's task list: adding by the open dialog, by drops and from tolbex --add,
+// removing, moving, checking, the keys of the list and the row helpers the other areas use.
+#include <utility>
+
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QScopedValueRollback>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -11,6 +15,7 @@
 #include <QtWidgets/QProgressBar>
 
 #include "ChooserFolder.h"
+#include "GSApp.h"
 #include "GSProj.h"
 #include "MainFrm.h"
 #include "MsgBox.h"
@@ -138,6 +143,39 @@ void TMainForm::FilesDropped(const QStringList& paths) {
     if (MatchesFilter(path, filter)) FPendingFiles << path;
   }
   if (!FPendingFiles.isEmpty()) Guarded([this] { acAddExecute(nullptr); });
+}
+
+void TMainForm::AddFilesFromOutside(const QStringList& paths) {
+  const bool queued = !FOutsideFiles.isEmpty();
+  FOutsideFiles << paths;
+  // Never inside the caller: the instance channel's socket handler, or start-up before the
+  // window shows, must not run the questions adding may ask.
+  if (!queued) QTimer::singleShot(0, this, [this] { AddOutsideFiles(); });
+}
+
+void TMainForm::AddOutsideFiles() {
+  if (FOutsideFiles.isEmpty() || FConverting) return;  // EndRunUI comes back here
+  const QStringList paths = std::exchange(FOutsideFiles, {});
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  raise();
+  activateWindow();
+  FilesDropped(paths);
+}
+
+namespace {
+QStringList PathList(const std::vector<std::string>& files) {
+  QStringList paths;
+  for (const std::string& file : files) paths << QString::fromStdString(file);
+  return paths;
+}
+}  // namespace
+
+void TMainForm::OpenFileChannel(const std::vector<std::string>& startFiles) {
+  if (!startFiles.empty()) AddFilesFromOutside(PathList(startFiles));
+  QPointer<TMainForm> window(this);
+  App().SetAddFilesHandler([window](const std::vector<std::string>& files) {
+    if (window) window->AddFilesFromOutside(PathList(files));
+  });
 }
 
 void TMainForm::FillTaskItem(TGSTask& task, QTreeWidgetItem* row) {

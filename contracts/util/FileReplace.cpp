@@ -6,8 +6,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <vector>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <utility>
 
 #include "Errors.h"
 #include "FileUtils.h"
@@ -65,51 +69,146 @@ mode_t CurrentUmask() {
   return 022;
 }
 
-// What a replacement needs to know of its target, checked before anything is written.
-struct TTarget {
-  std::string Path;  // the file a write lands in
-  bool Exists = false;
-  mode_t Mode = 0;   // what the new file gets
-};
-
-// Where a write through a link that points nowhere yet lands: the path it names, followed link
-// by link; FileName itself when it is no link.
-std::string ThroughDanglingLinks(const std::string& fileName) {
-  std::string path = fileName;
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char next[PATH_MAX] = {};
-    const ssize_t length = ::readlink(path.c_str(), next, sizeof next - 1);
-    if (length <= 0) return path;
-    const std::string named(next, static_cast<size_t>(length));
-    path = named[0] == '/' ? named : ExtractFilePath(path) + named;
-  }
-  Fail(fileName, ELOOP);
+[[noreturn]] void FailBecause(const std::string& fileName, const std::string& reason) {
+  RaiseError("Cannot write \"" + fileName + "\": " + reason);
 }
+
+// The null device as Linux numbers it: writing into it is what a link to /dev/null means.
+bool IsNullDevice(const struct stat& st) {
+  return S_ISCHR(st.st_mode) && major(st.st_rdev) == 1 && minor(st.st_rdev) == 3;
+}
+
+// Why something that is there is no file to replace (or to read as one); "" for a regular file.
+std::string KindProblem(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return SystemErrorText(EISDIR);
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a file";
+  if (S_ISFIFO(st.st_mode)) return "it is a named pipe, not a file";
+  if (S_ISSOCK(st.st_mode)) return "it is a socket, not a file";
+  return "it is not a file";
+}
+
+// The rule of fs.protected_symlinks: a link in a world-writable sticky folder is followed only
+// by its owner, or when the folder's owner made it. Renaming over a target we resolved
+// ourselves would otherwise let another user's link in /tmp aim our write at any of our files.
+bool MayFollow(const struct stat& link, const struct stat& folder) {
+  if (link.st_uid == ::geteuid()) return true;
+  if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return link.st_uid == folder.st_uid;
+}
+
+// Name's parts without the empty and "." ones, the last one first.
+void PushParts(const std::string& name, std::vector<std::string>& pending) {
+  std::vector<std::string> parts;
+  size_t begin = 0;
+  while (begin <= name.size()) {
+    const size_t end = std::min(name.find('/', begin), name.size());
+    const std::string part = name.substr(begin, end - begin);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    begin = end + 1;
+  }
+  pending.insert(pending.end(), parts.rbegin(), parts.rend());
+}
+
+// Name as a whole path without links, "." or "..", resolved part by part as the kernel does,
+// every link checked by MayFollow on the way. Exists and Info tell of the last part; a missing
+// last part is a new file, a missing folder a failure.
+std::string ResolvePath(const std::string& shown, const std::string& name, bool& exists, struct stat& info) {
+  std::string resolved;  // "" stands for the root
+  if (name[0] != '/') {
+    char cwd[PATH_MAX] = {};
+    if (!::getcwd(cwd, sizeof cwd)) Fail(shown, errno);
+    if (std::string(cwd) != "/") resolved = cwd;
+  }
+  std::vector<std::string> pending;
+  PushParts(name, pending);
+  exists = true;
+  info = {};
+  ::lstat("/", &info);
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string part = pending.back();
+    pending.pop_back();
+    if (part == "..") {
+      resolved.resize(resolved.rfind('/') == std::string::npos ? 0 : resolved.rfind('/'));
+      ::lstat(resolved.empty() ? "/" : resolved.c_str(), &info);
+      continue;
+    }
+    const std::string candidate = resolved + "/" + part;
+    struct stat st {};
+    if (::lstat(candidate.c_str(), &st) != 0) {
+      if (errno == ENOENT && pending.empty()) {
+        exists = false;
+        return candidate;
+      }
+      Fail(shown, errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+      if (++links > 40) Fail(shown, ELOOP);
+      struct stat folder {};
+      const std::string folderName = resolved.empty() ? "/" : resolved;
+      if (::lstat(folderName.c_str(), &folder) != 0) Fail(shown, errno);
+      if (!MayFollow(st, folder))
+        FailBecause(shown, "it is a link another user made in the shared folder \"" + folderName + "\"");
+      char next[PATH_MAX] = {};
+      const ssize_t length = ::readlink(candidate.c_str(), next, sizeof next - 1);
+      if (length <= 0) Fail(shown, length < 0 ? errno : ENOENT);
+      if (next[0] == '/') resolved.clear();
+      PushParts(std::string(next, static_cast<size_t>(length)), pending);
+      continue;
+    }
+    if (!pending.empty() && !S_ISDIR(st.st_mode)) Fail(shown, ENOTDIR);
+    resolved = candidate;
+    info = st;
+  }
+  return resolved.empty() ? "/" : resolved;
+}
+
+// What a replacement needs to know of its target, checked before anything is written.
+struct TTarget : TWriteTarget {
+  mode_t Mode = 0;  // what the new file gets
+};
 
 // NewFileMode: whether the caller needs the mode a new file gets (read from the umask).
 TTarget CheckTarget(const std::string& fileName, bool newFileMode = true) {
   if (fileName.empty() || fileName.back() == '/') RaiseError("Cannot write \"" + fileName + "\": no file name");
   TTarget target;
-  target.Path = fileName;
   struct stat st {};
-  target.Exists = ::stat(fileName.c_str(), &st) == 0;
-  if (!target.Exists) target.Path = ThroughDanglingLinks(fileName);
+  target.Path = ResolvePath(fileName, fileName, target.Exists, st);
+  target.WorkName = target.Path;
   if (target.Exists) {
-    if (S_ISDIR(st.st_mode)) Fail(fileName, EISDIR);
+    target.InPlace = IsNullDevice(st);
+    if (!target.InPlace) {
+      if (const std::string problem = KindProblem(st); !problem.empty()) FailBecause(fileName, problem);
+    }
     // The mode bits count too: root may write anything, but a read-only file stays protected.
-    if (::access(fileName.c_str(), W_OK) != 0) Fail(fileName, errno);
+    if (::access(target.Path.c_str(), W_OK) != 0) Fail(fileName, errno);
     if ((st.st_mode & 0222) == 0) Fail(fileName, EACCES);
-    char resolved[PATH_MAX] = {};
-    if (::realpath(fileName.c_str(), resolved)) target.Path = resolved;
-  }
-  if (target.Exists) {
     target.Mode = st.st_mode & 07777;
   } else if (newFileMode) {
     target.Mode = 0666 & ~CurrentUmask();
   }
+  if (target.InPlace) {
+    // Work files go beside the name the user gave, never into the device's folder.
+    const std::string folder = ExtractFilePath(fileName);
+    bool folderExists = false;
+    struct stat folderInfo {};
+    target.WorkName = AddDirChar(ResolvePath(fileName, folder.empty() ? "." : folder, folderExists, folderInfo)) +
+                      ExtractFileName(fileName);
+  }
   return target;
+}
+
+// Opens the null device a target names, checking it still is one.
+int OpenInPlace(const std::string& fileName, const TTarget& target) {
+  const int fd = ::open(target.Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) Fail(fileName, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !IsNullDevice(st)) {
+    ::close(fd);
+    FailBecause(fileName, "it is a device, not a file");
+  }
+  return fd;
 }
 
 // The rename itself reaches the disk only with the folder's entry.
@@ -124,20 +223,43 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string ReplaceTarget(const std::string& fileName) { return CheckTarget(fileName).Path; }
+TWriteTarget WriteTarget(const std::string& fileName) { return CheckTarget(fileName); }
+
+bool ReplacesAFile(const std::string& fileName) {
+  struct stat st {};
+  return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string NotAFileReason(const std::string& fileName) {
+  struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) return {};
+  return KindProblem(st);
+}
 
 struct TFileReplacement::TImpl {
   TImpl(const std::string& fileName, TSyncMode sync)
-      : Name(fileName), Target(CheckTarget(fileName, false)),
-        // Same folder, so the final rename never crosses file systems; hidden, so a file
-        // manager never shows the half-written file.
-        Temp(ExtractFilePath(Target.Path)), Durable(sync == TSyncMode::smAlways || Target.Exists) {
-    if (!Temp.Valid()) Fail(Name, errno);
+      : Name(fileName), Target(CheckTarget(fileName, false)), Durable(sync == TSyncMode::smAlways || Target.Exists) {
+    if (Target.InPlace) {
+      DeviceFd = OpenInPlace(Name, Target);
+      return;
+    }
+    // Same folder, so the final rename never crosses file systems; hidden, so a file manager
+    // never shows the half-written file.
+    Temp = std::make_unique<TTempFile>(ExtractFilePath(Target.Path));
+    if (!Temp->Valid()) Fail(Name, errno);
   }
+  ~TImpl() {
+    if (DeviceFd >= 0) ::close(DeviceFd);
+  }
+  TImpl(const TImpl&) = delete;
+  TImpl& operator=(const TImpl&) = delete;
+  int Fd() const { return Target.InPlace ? DeviceFd : Temp->Fd(); }
+
   std::string Name;
   TTarget Target;
-  TTempFile Temp;
   bool Durable = true;
+  std::unique_ptr<TTempFile> Temp;
+  int DeviceFd = -1;  // the null device written into
   bool Committed = false;
 };
 
@@ -151,7 +273,7 @@ void TFileReplacement::Write(const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
   size_t left = size;
   while (left > 0) {
-    const ssize_t n = ::write(FImpl->Temp.Fd(), p, std::min(left, kMaxBytesPerWrite));
+    const ssize_t n = ::write(FImpl->Fd(), p, std::min(left, kMaxBytesPerWrite));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) Fail(FImpl->Name, n < 0 ? errno : ENOSPC);
     p += n;
@@ -162,15 +284,23 @@ void TFileReplacement::Write(const void* data, size_t size) {
 void TFileReplacement::Commit() {
   TImpl& r = *FImpl;
   if (r.Committed) return;
+  if (r.Target.InPlace) {
+    const int fd = std::exchange(r.DeviceFd, -1);
+    if (::close(fd) != 0) Fail(r.Name, errno);
+    r.Committed = true;
+    return;
+  }
   // A new file already has the mode open() gave it under the umask (or the folder's default
   // ACL): only a replaced file's own mode is carried over.
-  if (r.Target.Exists && ::fchmod(r.Temp.Fd(), r.Target.Mode) != 0) Fail(r.Name, errno);
-  if (r.Durable && ::fsync(r.Temp.Fd()) != 0) Fail(r.Name, errno);
-  if (r.Temp.Close() != 0) Fail(r.Name, errno);
-  // Checked again: the user may have made the file read-only while its content was made.
-  CheckTarget(r.Name, false);
-  if (::rename(r.Temp.Name(), r.Target.Path.c_str()) != 0) Fail(r.Name, errno);
-  r.Temp.Keep();
+  if (r.Target.Exists && ::fchmod(r.Temp->Fd(), r.Target.Mode) != 0) Fail(r.Name, errno);
+  if (r.Durable && ::fsync(r.Temp->Fd()) != 0) Fail(r.Name, errno);
+  if (r.Temp->Close() != 0) Fail(r.Name, errno);
+  // Checked again: the user may have made the file read-only, or put something else under
+  // its name, while its content was made.
+  const TTarget now = CheckTarget(r.Name, false);
+  if (now.InPlace || now.Path != r.Target.Path) FailBecause(r.Name, "it was replaced by another file meanwhile");
+  if (::rename(r.Temp->Name(), r.Target.Path.c_str()) != 0) Fail(r.Name, errno);
+  r.Temp->Keep();
   r.Committed = true;
   if (r.Durable) SyncFolderOf(r.Target.Path);
 }
@@ -183,6 +313,12 @@ void ReplaceFileContents(const std::string& fileName, const void* data, size_t s
 
 void MoveFileIntoPlace(const std::string& source, const std::string& fileName, TSyncMode sync) {
   const TTarget target = CheckTarget(fileName);
+  if (target.InPlace) {
+    // What goes into the null device is gone either way: the finished file is not copied.
+    ::close(OpenInPlace(fileName, target));
+    if (::unlink(source.c_str()) != 0) Fail(fileName, errno);
+    return;
+  }
   if (::chmod(source.c_str(), target.Mode) != 0) Fail(fileName, errno);
   const bool durable = sync == TSyncMode::smAlways || target.Exists;
   if (durable) {

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <utility>
@@ -33,8 +35,18 @@ void TLog::LogTimeMsg(const std::string& text) {
 void TLog::AppendLine(const std::string& line) {
   std::lock_guard guard(FLock);
   // Opened per line so that rotation by another process and a deleted file are both harmless.
-  const int fd = ::open(FFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // Non-blocking: a named pipe nobody reads must not hold the program up.
+  const int fd = ::open(FFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
   if (fd < 0) return;  // a log that cannot be written must never stop a conversion
+  // Lines go only into a file (or the null device): never into a disk, a terminal or a pipe a
+  // link named Log.txt leads to.
+  struct stat info {};
+  const bool known = ::fstat(fd, &info) == 0;
+  const bool nullDevice = S_ISCHR(info.st_mode) && major(info.st_rdev) == 1 && minor(info.st_rdev) == 3;
+  if (!known || !(S_ISREG(info.st_mode) || nullDevice)) {
+    ::close(fd);
+    return;
+  }
   ::flock(fd, LOCK_EX);
   const std::string data = line + "\n";
   const char* p = data.data();

@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include <tiffio.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +130,32 @@ std::string ReadText(const std::string& fileName) {
 void WriteText(const std::string& fileName, const std::string& text) {
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+void WriteRgbaTiff(const std::string& fileName, const framvex::TBitmap& picture) {
+  TIFF* tiff = TIFFOpen(fileName.c_str(), "w");
+  if (!tiff) throw std::runtime_error("cannot write " + fileName);
+  const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(picture.Width()));
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.Height()));
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  std::vector<uint8_t> row(static_cast<size_t>(picture.Width()) * 4);
+  for (int y = 0; y < picture.Height(); ++y) {
+    const uint8_t* from = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x) {
+      row[x * 4 + 0] = from[x * 4 + 2];
+      row[x * 4 + 1] = from[x * 4 + 1];
+      row[x * 4 + 2] = from[x * 4 + 0];
+      row[x * 4 + 3] = from[x * 4 + 3];
+    }
+    TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0);
+  }
+  TIFFClose(tiff);
 }
 
 }  // namespace apptest

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Bitmap.h"
 #include "util/MainThreadDispatcher.h"
 #include "MessageTarget.h"
 
@@ -51,6 +52,9 @@ void WriteStillPicture(const std::string& fileName, int width, int height, int k
 // index pointing at Background (R, G, B).
 void WriteAnimatedGif(const std::string& fileName, int width, int height, int frames, int delayCs = 10,
                       uint8_t r = 0, uint8_t g = 0, uint8_t b = 0);
+
+// A 32-bit picture as an 8-bit RGBA TIFF with unassociated alpha, written with libtiff.
+void WriteRgbaTiff(const std::string& fileName, const framvex::TBitmap& picture);
 
 std::string ReadText(const std::string& fileName);
 void WriteText(const std::string& fileName, const std::string& text);

@@ -260,5 +260,20 @@ TEST_F(GSAppTest, NameLeftOverFromACrashedInstanceDoesNotBlockTheNext) {
   EXPECT_FALSE(second.CheckSingleInstance()) << "and the new one is found by the next";
 }
 
+// The lock beside the instance name is never opened through a link: one planted there (in
+// /tmp when there is no runtime folder) must not make the program create the file it names.
+TEST_F(GSAppTest, TheInstanceLockIsNotOpenedThroughALink) {
+  const std::string name = TApp::InstanceServerName();
+  const std::string aimed = apptest::UseTestHome() + "aimed-at";
+  fs::remove(name + ".lock");  // an earlier instance check's own
+  ASSERT_EQ(::symlink(aimed.c_str(), (name + ".lock").c_str()), 0);
+  TGSConfig config;
+  TApp app({}, {}, config);
+  EXPECT_TRUE(app.CheckSingleInstance());
+  EXPECT_FALSE(fs::exists(aimed)) << "the link's target was made";
+  EXPECT_TRUE(fs::is_symlink(name + ".lock"));
+  fs::remove(name + ".lock");
+}
+
 }  // namespace
 }  // namespace tolbex

@@ -11,7 +11,6 @@
 #include "TestSupport.h"
 #include "VideoProbe.h"
 #include "graphics/ImageIO.h"
-#include "util/Log.h"
 
 namespace tolbex {
 namespace {
@@ -153,38 +152,84 @@ TEST_F(LogoPainterTest, LogoLargerThanTheFrameIsClippedNotScaled) {
   }
 }
 
-TEST_F(LogoPainterTest, UnreadableLogoLeavesTheFramesPlain) {
+// A logo that cannot be read refuses the run before it starts, with the reason: a run that
+// said "Convert successfully" without the logo would hide what it did not do.
+TEST_F(LogoPainterTest, AnUnreadableLogoRefusesTheRunBeforeItStarts) {
+  const std::string broken = FDir.File("broken.png"), text = FDir.File("notes.tif");
+  testsupport::WriteFileBytes(broken, {0x89, 'P', 'N', 'G', 1, 2, 3});
+  testsupport::WriteFileBytes(text, {'I', 'I', '*', 0, 'x'});  // a TIFF's signature and nothing more
+  struct Case {
+    std::string LogoFile;
+    std::string Says;
+  } cases[] = {
+      {FDir.File("missing.png"), "missing.png"},
+      {broken, "broken.png"},
+      {text, "notes.tif"},
+      {"", "no logo picture is chosen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.LogoFile);
+    FProj->UseLogo = true;
+    FProj->LogoFile = c.LogoFile;
+    const std::string error = testsupport::ErrorOf([&] { MakeLogoPainter(*FProj); });
+    EXPECT_EQ(error.rfind("Not converted: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.Says), std::string::npos) << error;
+  }
+  FProj->UseLogo = false;
+  EXPECT_FALSE(MakeLogoPainter(*FProj)) << "no logo asked for, none read";
+}
+
+// A GIF logo is its first frame as a browser shows it, a TIFF logo its picture: both with
+// their transparency, so the frame shows through where they are transparent.
+TEST_F(LogoPainterTest, GifAndTiffLogosAreDrawnWithTheirTransparency) {
   const std::string gif = MakeGif("anim.gif", 32, 24, 2);
   FProj->UseLogo = false;
   const std::vector<TBitmap> plain = Extract(gif, "plain");
-  const std::string broken = FDir.File("broken.png");
-  testsupport::WriteFileBytes(broken, {0x89, 'P', 'N', 'G', 1, 2, 3});
-  for (const std::string& logoFile : {FDir.File("missing.png"), broken}) {
+  ASSERT_EQ(plain.size(), 2u);
+
+  // 6 x 4 logos: opaque colour at (1,1)-(3,2) except (2,1), transparent everywhere else.
+  const std::string gifLogo = FDir.File("logo.gif");
+  testsupport::TGifLayout design;
+  design.Width = 6;
+  design.Height = 4;
+  design.GlobalPalette = testsupport::TestPalette(4);
+  testsupport::TGifFrameLayout first = testsupport::SolidFrame(1, 1, 3, 2, 2);
+  first.TransparentIndex = 3;
+  first.Pixels[1] = 3;
+  design.Frames = {first, testsupport::SolidFrame(0, 0, 6, 4, 1)};  // the second frame is not the logo
+  testsupport::MakeGif(gifLogo, design);
+  const testsupport::TGifColor colour = design.GlobalPalette[2];
+
+  const std::string tiffLogo = FDir.File("logo.tiff");
+  TBitmap picture(6, 4, framvex::TPixelFormat::pf32bit);  // all transparent
+  for (int y = 1; y <= 2; ++y)
+    for (int x = 1; x <= 3; ++x)
+      if (!(x == 2 && y == 1)) {
+        uint8_t* p = picture.ScanLine(y) + x * 4;
+        p[0] = colour.B, p[1] = colour.G, p[2] = colour.R, p[3] = 255;
+      }
+  apptest::WriteRgbaTiff(tiffLogo, picture);
+
+  for (const std::string& logoFile : {gifLogo, tiffLogo}) {
     SCOPED_TRACE(logoFile);
     FProj->UseLogo = true;
     FProj->LogoFile = logoFile;
-    const std::vector<TBitmap> painted = Extract(gif, fs::path(logoFile).stem().string());
+    FProj->LogoPos = 0;
+    FProj->LogoMarginX = 10;
+    FProj->LogoMarginY = 5;
+    const std::vector<TBitmap> painted = Extract(gif, fs::path(logoFile).extension().string().substr(1));
     ASSERT_EQ(painted.size(), plain.size());
-    for (size_t i = 0; i < plain.size(); ++i)
-      EXPECT_TRUE(std::equal(plain[i].Data(), plain[i].Data() + plain[i].Stride() * plain[i].Height(), painted[i].Data()));
+    for (size_t i = 0; i < painted.size(); ++i) {
+      for (int y = 0; y < painted[i].Height(); ++y) {
+        for (int x = 0; x < painted[i].Width(); ++x) {
+          const int lx = x - 10, ly = y - 5;
+          const bool opaque = lx >= 1 && lx <= 3 && ly >= 1 && ly <= 2 && !(lx == 2 && ly == 1);
+          const std::array<uint8_t, 3> expected = opaque ? std::array<uint8_t, 3>{colour.R, colour.G, colour.B} : Rgb(plain[i], x, y);
+          ASSERT_EQ(Rgb(painted[i], x, y), expected) << "frame " << i << " at " << x << "," << y;
+        }
+      }
+    }
   }
-}
-
-// The painter tells the log its run was given, also when the program closes its own log
-// before the first frame is drawn.
-TEST_F(LogoPainterTest, AnUnreadableLogoIsToldToTheRunsLog) {
-  FProj->UseLogo = true;
-  FProj->LogoFile = FDir.File("missing.png");
-  framvex::SetLogObj(std::make_shared<framvex::TLog>(FDir.File("run.log"), "MX_Tolbex_Test_Log"));
-  const framvex::TCustomDrawGIFProc painter = MakeLogoPainter(*FProj);
-  framvex::ReleaseLogObj();
-  TBitmap frame(8, 8, framvex::TPixelFormat::pf24bit);
-  framvex::TGPGraphics graphic(frame);
-  painter(graphic, 8, 8, 0, 1);
-  const auto bytes = testsupport::ReadFileBytes(FDir.File("run.log"));
-  const std::string text(bytes.begin(), bytes.end());
-  EXPECT_NE(text.find("Logo not drawn: "), std::string::npos) << text;
-  EXPECT_NE(text.find("missing.png"), std::string::npos) << text;
 }
 
 // Mean colour distance of a square of a decoded RGB24 frame from a colour.
@@ -226,15 +271,6 @@ TEST_F(LogoPainterTest, EveryVideoFrameCarriesTheLogo) {
     EXPECT_LT(DistanceFrom(video.Frames[i], 64, 47, 31, 10, logoColor), 25);
     EXPECT_GT(DistanceFrom(video.Frames[i], 64, 3, 3, 10, logoColor), 60);
   }
-}
-
-TEST(LogoPainter, NoPainterWithoutUseLogo) {
-  TGSConfig config;
-  TGSProj project(config, TRunFolders{"/tmp/", "/tmp/"});
-  project.LogoFile = "/nonexistent.png";
-  EXPECT_FALSE(MakeLogoPainter(project));
-  project.UseLogo = true;
-  EXPECT_TRUE(MakeLogoPainter(project));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,12 +129,12 @@ TEST(MoveFileIntoPlace, KeepsModeAndLinkAndRefusesReadOnly) {
     ::chmod(finished.c_str(), 0600);
     if (c.refused) {
       const std::string expected = "Cannot write \"" + named + "\": Permission denied";
-      EXPECT_EQ(testsupport::ErrorOf([&] { ReplaceTarget(named); }), expected);
+      EXPECT_EQ(testsupport::ErrorOf([&] { WriteTarget(named); }), expected);
       EXPECT_EQ(testsupport::ErrorOf([&] { MoveFileIntoPlace(finished, named); }), expected);
       EXPECT_EQ(Text(real), "old");
       ::unlink(finished.c_str());
     } else {
-      EXPECT_EQ(ReplaceTarget(named), c.oldMode != 0 ? std::filesystem::canonical(real).string() : real);
+      EXPECT_EQ(WriteTarget(named).Path, c.oldMode != 0 ? std::filesystem::canonical(real).string() : real);
       MoveFileIntoPlace(finished, named);
       EXPECT_EQ(Text(real), "new");
     }
@@ -254,4 +256,134 @@ TEST(LockFile, OneHolderAtATimeAcrossProcesses) {
   const TLockFile nowhere("/proc/self/.x.tolbex-lock");
   EXPECT_EQ(nowhere.State(), TLockFile::TState::lsFailed);
   EXPECT_NE(nowhere.Error(), 0);
+}
+
+// Only a regular file is ever replaced. The null device is written into, as "ln -s /dev/null
+// out.avi" means; any other device, a named pipe, a socket or a folder is refused before
+// anything is written, named directly or through a link, and stays what it was.
+TEST(FileReplace, OnlyARegularFileIsReplaced) {
+  using testsupport::TNodeKind;
+  struct Case {
+    const char* name;
+    std::optional<TNodeKind> node;  // none: a folder
+    const char* reason;             // null: written in place
+  } cases[] = {
+      {"the null device", TNodeKind::nkNullDevice, nullptr},
+      {"another character device", TNodeKind::nkZeroDevice, "it is a device, not a file"},
+      {"a block device", TNodeKind::nkBlockDevice, "it is a device, not a file"},
+      {"a named pipe", TNodeKind::nkFifo, "it is a named pipe, not a file"},
+      {"a socket", TNodeKind::nkSocket, "it is a socket, not a file"},
+      {"a folder", std::nullopt, "Is a directory"},
+  };
+  int devicesMade = 0;
+  for (const Case& c : cases) {
+    for (const bool viaLink : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (viaLink ? " through a link" : ""));
+      TTempDir dir;
+      const std::string node = dir.File("node");
+      if (c.node) {
+        if (!testsupport::MakeNode(node, *c.node)) continue;  // device nodes need root (and CAP_MKNOD)
+      } else {
+        ForceDirectories(node);
+      }
+      if (c.node == TNodeKind::nkNullDevice || c.node == TNodeKind::nkZeroDevice || c.node == TNodeKind::nkBlockDevice)
+        ++devicesMade;
+      const std::string named = viaLink ? dir.File("out.avi") : node;
+      if (viaLink) {
+        ASSERT_EQ(::symlink(node.c_str(), named.c_str()), 0);
+      }
+      struct stat before {};
+      ASSERT_EQ(::lstat(node.c_str(), &before), 0);
+      const std::vector<std::string> listed = dir.List();
+
+      const std::string finished = dir.File(".finished.part");
+      const std::function<void()> writes[] = {
+          [&] { WriteTarget(named); },
+          [&] { ReplaceFileContents(named, std::string("new"), TSyncMode::smAlways); },
+          [&] {
+            TFileReplacement replacement(named, TSyncMode::smWhenReplacing);
+            replacement.Write("new", 3);
+            replacement.Commit();
+          },
+          [&] {
+            testsupport::WriteFileBytes(finished, {'n', 'e', 'w'});
+            MoveFileIntoPlace(finished, named);
+          },
+      };
+      for (const auto& write : writes) {
+        const std::string error = testsupport::ErrorOf(write);
+        EXPECT_EQ(error, c.reason ? "Cannot write \"" + named + "\": " + c.reason : "");
+        ::unlink(finished.c_str());  // a refused move leaves it to its caller
+      }
+      if (!c.reason) {
+        EXPECT_EQ(WriteTarget(named).WorkName, named) << "work files go beside the name given";
+      }
+      struct stat after {};
+      ASSERT_EQ(::lstat(node.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "the node was replaced";
+      EXPECT_EQ(after.st_rdev, before.st_rdev);
+      EXPECT_EQ(dir.List(), listed) << "a hidden file was left";
+    }
+  }
+  if (devicesMade == 0) GTEST_SKIP() << "device nodes need root; only the pipe, socket and folder were tried";
+}
+
+// A link is followed only where the kernel's protected_symlinks rule would let the running
+// user follow it, whatever the machine's setting: another user's link in a world-writable
+// sticky folder (/tmp) must not aim a replacement at one of our files.
+TEST(FileReplace, FollowsOnlyTheLinksTheKernelLetsUsFollow) {
+  struct Case {
+    const char* name;
+    mode_t sharedMode;
+    bool sharedOwnedByOther;
+    bool linkByOther;
+    bool linkIsFolder;  // the link is a folder of the path, not its last part
+    bool victimExists;
+    bool refused;
+  } cases[] = {
+      {"another user's link in a sticky shared folder", 01777, false, true, false, true, true},
+      {"another user's link there to a file not made yet", 01777, false, true, false, false, true},
+      {"another user's link as a folder of the path", 01777, false, true, true, true, true},
+      {"the user's own link there", 01777, false, false, false, true, false},
+      {"a link the shared folder's owner made", 01777, true, true, false, true, false},
+      {"another user's link in a folder that is not sticky", 0777, false, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    testsupport::LetOthersIn(dir.Path());
+    ForceDirectories(dir.File("home"));
+    ForceDirectories(dir.File("shared"));
+    const std::string victim = dir.File("home/victim.txt"), shared = dir.File("shared");
+    if (c.victimExists) testsupport::WriteFileBytes(victim, {'m', 'i', 'n', 'e'});
+    ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
+    if (c.sharedOwnedByOther) {
+      ASSERT_EQ(::chown(shared.c_str(), testsupport::kOtherUser, testsupport::kOtherUser), 0);
+    }
+    const std::string link = dir.File(c.linkIsFolder ? "shared/to-home" : "shared/out.txt");
+    const std::string target = c.linkIsFolder ? dir.File("home") : victim;
+    if (c.linkByOther) {
+      if (!testsupport::SymlinkAsOtherUser(target, link)) GTEST_SKIP() << "needs root and setpriv for a second user";
+    } else {
+      ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    }
+    const std::string named = c.linkIsFolder ? link + "/victim.txt" : link;
+
+    const std::string error = testsupport::ErrorOf([&] { ReplaceFileContents(named, std::string("theirs")); });
+    if (c.refused) {
+      EXPECT_EQ(error, "Cannot write \"" + named + "\": it is a link another user made in the shared folder \"" +
+                           dir.File("shared") + "\"");
+      EXPECT_EQ(std::filesystem::exists(victim), c.victimExists);
+      if (c.victimExists) {
+        EXPECT_EQ(Text(victim), "mine");
+      }
+      EXPECT_EQ(testsupport::ErrorOf([&] { WriteTarget(named); }), error);
+    } else {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(Text(victim), "theirs");
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+  }
 }

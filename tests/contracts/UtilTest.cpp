@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "TestSupport.h"
 #include "util/FileUtils.h"
+#include "util/Log.h"
 #include "util/MainThreadDispatcher.h"
 #include "util/Rounding.h"
 
@@ -83,4 +88,42 @@ TEST(MainThreadDispatcher, ServesUntilDoneWithoutATimerAndTheScopePutsThePreviou
   }
   EXPECT_EQ(MainThreadDispatcher(), &outer);
   SetMainThreadDispatcher(nullptr);
+}
+
+// The log only ever appends to a file (or the null device): a Log.txt that is a link to a
+// device, or a named pipe nobody reads, takes no line and does not hold the program up.
+TEST(Log, WritesOnlyIntoAFile) {
+  using testsupport::TNodeKind;
+  struct Case {
+    const char* name;
+    std::optional<TNodeKind> node;  // none: a regular file
+    bool takesLines;
+  } cases[] = {
+      {"a file", std::nullopt, true},
+      {"a named pipe nobody reads", TNodeKind::nkFifo, false},
+      {"a link to a character device", TNodeKind::nkZeroDevice, false},
+      {"a link to the null device", TNodeKind::nkNullDevice, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TTempDir dir;
+    const std::string node = dir.File("node"), log = dir.File("Log.txt");
+    if (c.node) {
+      if (!testsupport::MakeNode(node, *c.node)) continue;  // device nodes need root
+      ASSERT_EQ(::symlink(node.c_str(), log.c_str()), 0);
+    }
+    struct stat before {};
+    const bool existed = ::lstat(node.c_str(), &before) == 0;
+    TLog(log, "MX_Tolbex_Test_Log").LogMsg("a line");
+    if (c.takesLines) {
+      const auto bytes = testsupport::ReadFileBytes(log);
+      EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("a line"), std::string::npos);
+    } else {
+      struct stat after {};
+      ASSERT_TRUE(existed);
+      ASSERT_EQ(::lstat(node.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+      EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+  }
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "VideoProbe.h"
 #include "graphics/ImageIO.h"
 #include "util/MainThreadDispatcher.h"
+#include "util/ThreadPool.h"
 
 using namespace framvex;
 using namespace testsupport;
@@ -304,29 +306,18 @@ TEST(ImageSeries, OutputFolderThatCannotBeMadeFailsClearly) {
   }
 }
 
-// A file that cannot be written ends the series with its name; what was written stays whole.
-TEST(ImageSeries, UnwritableImageFailsAndKeepsWhatWasWritten) {
+// A name of the series that cannot be written (a folder there) is refused with its name
+// before any picture is written; the folder's other files stay.
+TEST(ImageSeries, UnwritableNameIsRefusedBeforeAnyPicture) {
   TTempDir dir;
   MakeGif(dir.File("a.gif"), Solids(5, 8, 8));
   std::filesystem::create_directories(dir.File("out/a_3.png"));  // a folder where the image should go
   testsupport::WriteFileBytes(dir.File("out/notes.txt"), {'n'});
   const std::string error = RunGifSeries(SeriesTask(dir.File("a.gif"), dir.File("out/"), gitPNG, "a_"));
-  EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
-  EXPECT_NE(error.find("a_3.png"), std::string::npos) << error;
+  EXPECT_EQ(error, "Cannot write \"" + dir.File("out/a_3.png") + "\": Is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("out/a_3.png")));
   EXPECT_EQ(ReadFileBytes(dir.File("out/notes.txt")), (std::vector<uint8_t>{'n'}));
-  TGIFImage gif;
-  gif.LoadFromFile(dir.File("a.gif"));
-  TGifCompositor comp(gif, gif.GetBackgroundColorEx());
-  for (const auto& e : std::filesystem::directory_iterator(dir.File("out"))) {
-    const std::string name = e.path().filename().string();
-    if (name == "notes.txt" || name == "a_3.png") continue;
-    ASSERT_TRUE(name.size() == 7 && name.rfind("a_", 0) == 0 && name.substr(3) == ".png") << "stray file " << name;
-    comp.ComposeTo(name[2] - '1');
-    EXPECT_EQ(RgbDifference(LoadGPImage(e.path().string()), comp.Picture()), "") << name;
-  }
-  EXPECT_TRUE(std::filesystem::exists(dir.File("out/a_1.png")));
-  EXPECT_TRUE(std::filesystem::exists(dir.File("out/a_2.png")));
+  EXPECT_EQ(FolderNames(dir.File("out/")), (std::vector<std::string>{"a_3.png", "notes.txt"}));
 }
 
 // Cancelled from the painter at frame K: every frame composed before the cancel is on disk as a
@@ -408,8 +399,11 @@ TEST(ImageSeries, AFailedOrCancelledSeriesKeepsAWholePrefixAndSaysSo) {
   struct Case {
     const char* name;
     bool fullDisk;
-    int cancelAt;  // frame index; -1: none
-  } cases[] = {{"full disk at the 7th picture", true, -1}, {"cancelled at the 4th", false, 3}};
+    bool noMemory;  // at the 7th picture's encoding
+    int cancelAt;   // frame index; -1: none
+  } cases[] = {{"full disk at the 7th picture", true, false, -1},
+               {"out of memory at the 7th picture", false, true, -1},
+               {"cancelled at the 4th", false, false, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TTempDir dir;
@@ -464,6 +458,14 @@ TEST(ImageSeries, AFailedOrCancelledSeriesKeepsAWholePrefixAndSaysSo) {
       ::close(pipeFds[0]);
       int status = 0;
       ::waitpid(child, &status, 0);
+    } else if (c.noMemory) {
+      // The writers take their jobs in queue order: the 7th job begun is the 7th picture.
+      std::atomic<int> begun{0};
+      TThreadPool::SetFaultHook([&begun](const std::string& pool) {
+        if (pool == "image writer" && begun++ == 6) throw std::bad_alloc();
+      });
+      error = run();
+      TThreadPool::SetFaultHook(nullptr);
     } else {
       error = run();
     }
@@ -485,9 +487,10 @@ TEST(ImageSeries, AFailedOrCancelledSeriesKeepsAWholePrefixAndSaysSo) {
       }
     }
     for (const std::string& name : names) EXPECT_NE(name[0], '.') << "hidden file left: " << name;
-    if (c.fullDisk) {
+    if (c.fullDisk || c.noMemory) {
       EXPECT_EQ(kept, 6);
-      EXPECT_NE(error.find("\"" + out + "a_07.png\""), std::string::npos) << error;
+      const std::string reason = c.fullDisk ? "\"" + out + "a_07.png\"" : "Not enough memory to convert \"" + dir.File("a.gif") + "\"";
+      EXPECT_NE(error.find(reason), std::string::npos) << error;
       EXPECT_NE(error.find("\r\nThe 6 pictures written before the failure stay: a_01.png to a_06.png."), std::string::npos)
           << error;
     } else {

@@ -213,7 +213,7 @@ TEST(OutputFiles, SecondConversionOfOneOutputFailsAndTheFirstGoesOn) {
       if (child == 0) {
         char byte = 0;
         try {
-          const auto lock = LockOutputFile(ReplaceTarget(output), output);
+          const auto lock = LockOutputFile(WriteTarget(output).WorkName, output);
           byte = 1;
           (void)!::write(ready[1], &byte, 1);
           (void)!::read(release[0], &byte, 1);

@@ -15,22 +15,17 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "cmake --install"; }
 
 [[ -x $prefix/bin/framvex-convert ]] || fail "bin/framvex-convert missing"
+# The engine is private to its programs: in a folder of its own, out of the loader's path.
 lib=$(find "$prefix" -name 'libframvex.so.*' -type f | head -n 1)
 [[ -n $lib ]] || fail "libframvex missing"
-[[ -f $prefix/share/tolbex/Languages/English.xml ]] || fail "share/tolbex/Languages/English.xml missing"
-[[ -d $prefix/share/tolbex/resource/FFDLL ]] || fail "share/tolbex/resource/FFDLL/ missing"
+[[ $lib == "$prefix"/lib/*framvex/libframvex.so.* ]] || fail "libframvex is not in a framvex/ folder of lib/: $lib"
 [[ -f $prefix/share/bash-completion/completions/framvex-convert ]] || fail "bash completion missing"
-# Manual pages exist when the build could make them (help2man).
+# The manual pages the build made.
 for page in "$build_dir"/man/man1/*.1.gz; do
   [[ -e $page ]] || continue
   [[ -f $prefix/share/man/man1/$(basename "$page") ]] || fail "share/man/man1/$(basename "$page") missing"
 done
-# The installed tree is complete: every file of the source's data folder is there.
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-source_data=$source_dir/data
-(cd "$source_data" && find . -type f) | while read -r f; do
-  [[ -f $prefix/share/tolbex/$f ]] || fail "share/tolbex/$f missing"
-done
 
 # The program finds its library through its own run path, not through the build tree.
 readelf -d "$prefix/bin/framvex-convert" | grep -E 'R(UN)?PATH' | grep -q '\$ORIGIN' || fail "no \$ORIGIN run path"
@@ -54,6 +49,12 @@ fi
 
 if [[ $with_program == tolbex ]]; then
   [[ -x $prefix/bin/tolbex ]] || fail "bin/tolbex missing"
+  # The program's data folder is complete: every file of the source's data/ is there.
+  (cd "$source_dir/data" && find . -type f) | while read -r f; do
+    [[ -f $prefix/share/tolbex/$f ]] || fail "share/tolbex/$f missing"
+  done
+  [[ -d $prefix/share/tolbex/resource/FFDLL ]] || fail "share/tolbex/resource/FFDLL/ missing"
+  [[ -f $prefix/share/bash-completion/completions/tolbex ]] || fail "bash completion of tolbex missing"
   [[ -f $prefix/share/applications/tolbex.desktop ]] || fail "tolbex.desktop missing"
   [[ -f $prefix/share/icons/hicolor/scalable/apps/tolbex.svg ]] || fail "icon missing"
   for icon in "$build_dir"/icons/hicolor/*/apps/tolbex.png; do
@@ -62,9 +63,10 @@ if [[ $with_program == tolbex ]]; then
     [[ -f $prefix/share/icons/hicolor/$size/apps/tolbex.png ]] || fail "the $size icon is missing"
   done
   ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no store entry in share/metainfo/"
-  # The launcher opens the window only: a file argument would start a silent conversion.
+  # The launcher opens the window with the chosen files in its list: a bare file argument
+  # would start a silent conversion.
   exec_line=$(grep '^Exec=' "$prefix/share/applications/tolbex.desktop")
-  [[ $exec_line == "Exec=tolbex" ]] || fail "launcher runs '$exec_line'"
+  [[ $exec_line == "Exec=tolbex --add %F" ]] || fail "launcher runs '$exec_line'"
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefix/share/applications/tolbex.desktop" || fail "launcher does not validate"
   fi

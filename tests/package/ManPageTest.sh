@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ManPageTest.sh BUILD_DIR PROGRAM...: the manual page the build made for each program renders
-# without a warning, holds every option and every form its --help shows, and has the sections
-# a reader looks for (exit status, files, examples).
+# without a warning, holds every option of its --help and every form as a line of its synopsis,
+# and has the sections a reader looks for (exit status once, files, examples).
 set -euo pipefail
 build_dir=$1
 shift
@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 
 for program in "$@"; do
   page=$build_dir/man/man1/$program.1
-  [[ -f $page ]] || fail "no manual page $page (is help2man installed?)"
+  [[ -f $page ]] || fail "no manual page $page"
   [[ -f $page.gz ]] || fail "no compressed page $page.gz to install"
   cmp -s "$page" <(gzip -dc "$page.gz") || fail "$page.gz is not $page"
 
@@ -36,21 +36,24 @@ for program in "$@"; do
     grep -qE -- "(^|[^[:alnum:]-])${option}([^[:alnum:]-]|$)" "$work/page.txt" ||
       fail "$program.1 does not mention the option $option of --help"
   done
-  # A form is a line that starts with the program's name, up to where its explanation starts.
-  tr -s ' \t' ' ' <"$work/page.txt" >"$work/page-words.txt"
+  # A form is a line that starts with the program's name, up to where its explanation starts;
+  # each is a line of its own in the synopsis.
+  synopsis=$(sed -n '/^SYNOPSIS$/,/^[A-Z]/p' "$work/page.txt" | sed -E 's/^[[:space:]]+//; s/[[:space:]]+$//' | tr -s ' ')
   grep -E "^[[:space:]]*(usage:[[:space:]]*)?$program( |\$)" -i "$work/help.txt" |
-    sed -E "s/^[[:space:]]*([Uu]sage:[[:space:]]*)?//; s/ {2,}.*//" | while read -r form; do
-    grep -qF -- "$form" "$work/page-words.txt" || fail "$program.1 lacks the form '$form'"
+    sed -E "s/^[[:space:]]*([Uu]sage:[[:space:]]*)?//; s/ {2,}.*//; s/[[:space:]]+$//" | while read -r form; do
+    grep -qxF -- "$form" <<<"$synopsis" || fail "the synopsis of $program.1 lacks the form '$form' as a line: $synopsis"
   done
 
   for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
     grep -q "^$section\$" "$work/page.txt" || fail "$program.1 has no $section section"
   done
-  # The exit statuses, each as a paragraph of its own.
+  # The exit statuses, each as a paragraph of its own, and only there.
   exit_status=$(sed -n '/^EXIT STATUS$/,/^[A-Z]/p' "$work/page.txt")
   for status in 0 1 2 "128 \\+ N"; do
     grep -qE "^ +$status( |\$)" <<<"$exit_status" || fail "$program.1 does not explain exit status $status"
   done
+  [[ $(grep -c '^EXIT STATUS$' "$work/page.txt") -eq 1 && $(grep -cE '^ +128 \+ N' "$work/page.txt") -eq 1 ]] ||
+    fail "$program.1 explains its exit statuses more than once"
   examples=$(sed -n '/^EXAMPLES$/,/^[A-Z]/p' "$work/page.txt")
   grep -qE "^ +$program " <<<"$examples" || fail "$program.1 has no example of $program"
 done
@@ -67,7 +70,7 @@ check_files() {
 }
 for program in "$@"; do
   case $program in
-    tolbex) check_files tolbex ConfigSet.gsset Log.txt Temp/ .part.avi share/tolbex/ ;;
+    tolbex) check_files tolbex ConfigSet.gsset Log.txt Temp/ .part.avi share/tolbex/ tolbex.desktop completions/tolbex ;;
     framvex-convert) check_files framvex-convert .part.avi '$TMPDIR' bash-completion ;;
   esac
 done

@@ -10,7 +10,12 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -301,6 +306,49 @@ std::vector<TBgra> PixelsOf(const framvex::TBitmap& image) {
       out.push_back(p);
     }
   return out;
+}
+
+bool MakeNode(const std::string& path, TNodeKind kind) {
+  switch (kind) {
+    case TNodeKind::nkNullDevice: return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    case TNodeKind::nkZeroDevice: return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+    case TNodeKind::nkBlockDevice: return ::mknod(path.c_str(), S_IFBLK | 0660, makedev(7, 0)) == 0;  // a loop device
+    case TNodeKind::nkFifo: return ::mkfifo(path.c_str(), 0666) == 0;
+    case TNodeKind::nkSocket: {
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      if (path.size() >= sizeof address.sun_path) return false;
+      std::copy(path.begin(), path.end(), address.sun_path);
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      if (fd < 0) return false;
+      const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+      ::close(fd);  // the socket's file stays
+      return bound;
+    }
+  }
+  return false;
+}
+
+bool SymlinkAsOtherUser(const std::string& target, const std::string& link) {
+  if (::geteuid() != 0) return false;
+  const auto quoted = [](const std::string& text) {
+    std::string result = "'";
+    for (const char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+  };
+  const std::string user = std::to_string(kOtherUser);
+  return RunCommand("setpriv --reuid=" + user + " --regid=" + user + " --clear-groups ln -s " + quoted(target) + " " +
+                    quoted(link) + " 2>/dev/null") == 0;
+}
+
+void LetOthersIn(const std::string& path) {
+  const std::string temp = fs::temp_directory_path().string();
+  fs::path folder = fs::path(path).lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();
+  for (; !folder.empty() && folder.string().size() > temp.size(); folder = folder.parent_path()) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ::chmod(folder.c_str(), (st.st_mode & 07777) | 0111);
+  }
 }
 
 }  // namespace testsupport

@@ -65,6 +65,19 @@ void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& dat
 // Runs a shell command; returns its exit status.
 int RunCommand(const std::string& command, std::string* output = nullptr);
 
+// Special files a test makes in its own folder, never the system's. Device nodes need root:
+// false when this process may not make one.
+enum class TNodeKind { nkNullDevice, nkZeroDevice, nkBlockDevice, nkFifo, nkSocket };
+bool MakeNode(const std::string& path, TNodeKind kind);
+// The second user tests act as (nobody), and a link made by that user through setpriv; false
+// when that cannot be done here (not root, no setpriv). The folders on the way must let that
+// user in.
+inline constexpr unsigned kOtherUser = 65534;
+bool SymlinkAsOtherUser(const std::string& target, const std::string& link);
+// Lets every user pass through Path and the folders above it that are this process's own
+// temporary ones (mkdtemp makes them 0700).
+void LetOthersIn(const std::string& path);
+
 }  // namespace testsupport
 
 namespace testsupport {

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
@@ -41,6 +42,9 @@ private slots:
   void refused_data();
   void refused();
   void existingOutputIsReplacedOnlyWhenNamed();
+  void outputLinkedToADevice_data();
+  void outputLinkedToADevice();
+  void existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed_data();
   void existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed();
   void signalCancelsTheRunAndKeepsTheOutput_data();
   void signalCancelsTheRunAndKeepsTheOutput();
@@ -58,9 +62,13 @@ private:
   QString SlowGif(const QString& name);
 
   std::unique_ptr<QTemporaryDir> FDir;
+  QString FWorkingDir;  // under FDir; empty: FDir itself
 };
 
-void CmdLineModeTest::init() { FDir = std::make_unique<QTemporaryDir>(); }
+void CmdLineModeTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  FWorkingDir.clear();
+}
 
 void CmdLineModeTest::cleanup() { FDir.reset(); }
 
@@ -98,7 +106,7 @@ void CmdLineModeTest::Start(QProcess& process, const QStringList& args, const QS
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
   for (const QString& entry : environment) env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
   process.setProcessEnvironment(env);
-  process.setWorkingDirectory(FDir->path());
+  process.setWorkingDirectory(FWorkingDir.isEmpty() ? FDir->path() : FDir->filePath(FWorkingDir));
   process.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), args);
 }
 
@@ -135,9 +143,9 @@ void CmdLineModeTest::forms_data() {
   QTest::addColumn<QString>("said");         // the end of "Converted INPUT to ", "@" for the test folder
   QTest::newRow("input only") << QStringList{} << QStringList{"in/anim.avi"} << "avi" << "@in/anim.avi";
   QTest::newRow("output file") << QStringList{"out/video.avi"} << QStringList{"out/video.avi"} << "avi" << "@out/video.avi";
-  // The name is the title of the output plus the format's own extension.
-  QTest::newRow("output file, upper-case extension") << QStringList{"out/V.AVI"} << QStringList{"out/V.avi"} << "avi"
-                                                     << "@out/V.avi";
+  // The name as given, letter case included.
+  QTest::newRow("output file, upper-case extension") << QStringList{"out/V.AVI"} << QStringList{"out/V.AVI"} << "avi"
+                                                     << "@out/V.AVI";
   QTest::newRow("png next to the input") << QStringList{"png"} << QStringList{"in/anim_1.png", "in/anim_4.png"} << "png"
                                          << "@in/anim_1.png ... @in/anim_4.png (4 pictures)";
   QTest::newRow("jpeg with quality") << QStringList{"JPEG", "40"} << QStringList{"in/anim_1.jpg", "in/anim_4.jpg"}
@@ -229,6 +237,41 @@ void CmdLineModeTest::refused() {
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("sub"))));
 }
 
+void CmdLineModeTest::outputLinkedToADevice_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("says");
+  // "ln -s /dev/null out.avi", the usual way to throw an output away, with a private node.
+  QTest::newRow("the null device") << static_cast<int>(testsupport::TNodeKind::nkNullDevice) << 0 << "Converted ";
+  QTest::newRow("another device") << static_cast<int>(testsupport::TNodeKind::nkZeroDevice) << 1
+                                  << "\": it is a device, not a file";
+}
+
+// The named output is a link to a device: the null device takes the video and stays the null
+// device, any other is refused, and neither is replaced.
+void CmdLineModeTest::outputLinkedToADevice() {
+  QFETCH(int, kind);
+  QFETCH(int, status);
+  QFETCH(QString, says);
+  const std::string node = FDir->filePath(QStringLiteral("node")).toStdString();
+  if (!testsupport::MakeNode(node, static_cast<testsupport::TNodeKind>(kind))) QSKIP("device nodes need root");
+  struct stat before {};
+  QCOMPARE(::lstat(node.c_str(), &before), 0);
+  const QString avi = FDir->filePath(QStringLiteral("out.avi"));
+  QVERIFY(QFile::link(QString::fromStdString(node), avi));
+  const TRun run = Tolbex({Gif(QStringLiteral("anim.gif")), avi});
+  QCOMPARE(run.Status, status);
+  QVERIFY2(run.Err.contains(says), qPrintable(run.Err));
+  struct stat after {};
+  QCOMPARE(::lstat(node.c_str(), &after), 0);
+  QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+  QCOMPARE(after.st_rdev, before.st_rdev);
+  QVERIFY(QFileInfo(avi).isSymLink());
+  // No hidden work file stays beside the link.
+  QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".part")),
+           QStringList());
+}
+
 void CmdLineModeTest::existingOutputIsReplacedOnlyWhenNamed() {
   const QString input = Gif(QStringLiteral("anim.gif"));
   const QString avi = FDir->filePath(QStringLiteral("anim.avi"));
@@ -243,25 +286,53 @@ void CmdLineModeTest::existingOutputIsReplacedOnlyWhenNamed() {
   QVERIFY2(run.Status == 0, qPrintable(run.Err));
   QVERIFY(QFileInfo(avi).size() > 4);
   QVERIFY(testsupport::ProbeVideo(avi.toStdString(), false).FrameCount > 0);
-  // Named as "anim.AVI", the program writes "anim.avi": a file the user did not name, so kept.
+  // Named as "anim.AVI": that file is written and named so, and "anim.avi" beside it is not
+  // touched.
   testsupport::WriteFileBytes(avi.toStdString(), {'m', 'i', 'n', 'e'});
-  run = Tolbex({input, FDir->filePath(QStringLiteral("anim.AVI"))});
-  QCOMPARE(run.Status, 1);
-  QVERIFY2(run.Err.contains(QStringLiteral("exists")), qPrintable(run.Err));
+  const QString upper = FDir->filePath(QStringLiteral("anim.AVI"));
+  testsupport::WriteFileBytes(upper.toStdString(), {'o', 'l', 'd'});
+  run = Tolbex({input, upper});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY2(run.Err.contains(QStringLiteral("Converted ") + input + QStringLiteral(" to ") + upper + QLatin1Char('\n')),
+           qPrintable(run.Err));
+  QVERIFY(testsupport::ProbeVideo(upper.toStdString(), false).FrameCount > 0);
   QCOMPARE(QFileInfo(avi).size(), 4);
 }
 
+void CmdLineModeTest::existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed_data() {
+  QTest::addColumn<QString>("given");       // the input as typed
+  QTest::addColumn<QString>("workingDir");  // under the test folder, where the program starts
+  QTest::addColumn<QString>("word");
+  QTest::addColumn<QString>("ext");
+  QTest::addColumn<QString>("shownFolder");  // of the existing picture in the message
+  QTest::newRow("input with its folder") << "in/anim.gif" << "" << "png" << "png" << "in/";
+  // Named bare from inside its folder, as most people type it.
+  QTest::newRow("bare input, png") << "anim.gif" << "in" << "png" << "png" << "";
+  QTest::newRow("bare input, jpeg") << "anim.gif" << "in" << "JPEG" << "jpg" << "";
+  QTest::newRow("bare input, bitmap") << "anim.gif" << "in" << "bitmap" << "bmp" << "";
+  QTest::newRow("./input") << "./anim.gif" << "in" << "png" << "png" << "./";
+}
+
 void CmdLineModeTest::existingPicturesAreReplacedOnlyWhenTheirFolderIsNamed() {
-  const QString input = Gif(QStringLiteral("in/anim.gif"));
-  const QString mine = FDir->filePath(QStringLiteral("in/anim_2.png"));
+  QFETCH(QString, given);
+  QFETCH(QString, workingDir);
+  QFETCH(QString, word);
+  QFETCH(QString, ext);
+  QFETCH(QString, shownFolder);
+  Gif(QStringLiteral("in/anim.gif"));
+  const QString input = given;
+  FWorkingDir = workingDir;
+  const QString mine = FDir->filePath(QStringLiteral("in/anim_2.") + ext);
+  const QString shown = shownFolder + QStringLiteral("anim_2.") + ext;
   testsupport::WriteFileBytes(mine.toStdString(), {'m', 'i', 'n', 'e'});
   const QDir in(FDir->filePath(QStringLiteral("in")));
   // The folder the program chose itself (beside the input): nothing of the series is written.
-  TRun run = Tolbex({input, QStringLiteral("png")});
+  TRun run = Tolbex({input, word});
   QCOMPARE(run.Status, 1);
-  QVERIFY2(run.Err.contains(QStringLiteral("\"") + mine + QStringLiteral("\" exists")), qPrintable(run.Err));
-  QCOMPARE(in.entryList(QDir::Files), (QStringList{"anim.gif", "anim_2.png"}));
+  QVERIFY2(run.Err.contains(QStringLiteral("\"") + shown + QStringLiteral("\" exists")), qPrintable(run.Err));
+  QCOMPARE(in.entryList(QDir::Files), (QStringList{"anim.gif", "anim_2." + ext}));
   QCOMPARE(QFileInfo(mine).size(), 4);
+  if (ext != QLatin1String("png")) return;
   // Named by the user: the series replaces it.
   run = Tolbex({input, in.path(), QStringLiteral("PNG")});
   QVERIFY2(run.Status == 0, qPrintable(run.Err));

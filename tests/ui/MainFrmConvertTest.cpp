@@ -24,6 +24,7 @@
 #include "MainFormHarness.h"
 #include "MsgBox.h"
 #include "MainFrm.h"
+#include "DesktopShell.h"
 #include "OverwriteFrm.h"
 #include "PreviewPlayer.h"
 #include "RunMessageTarget.h"
@@ -79,6 +80,9 @@ private slots:
   void oneTaskFillsTheBarAtItsEnd();
   void yesToTheSuccessQuestionNamesTheFolderNothingOpened();
   void nothingToConvert();
+  void emptyOutputFolderIsRefusedAtConvert_data();
+  void emptyOutputFolderIsRefusedAtConvert();
+  void yesOpensTheFolderTheRunWroteInto();
   void failureShowsTheBoxAndStopsTheRun();
   void cancelStopsWithoutBoxAndAsksAboutTheDoneTasks();
   void convertRightAfterCancelRunsTheNewRun();
@@ -94,6 +98,7 @@ private slots:
   void existingPicturesAreAskedAboutOncePerSeries_data();
   void existingPicturesAreAskedAboutOncePerSeries();
   void logoIsDrawnIntoEveryPicture();
+  void unreadableLogoIsToldAndNothingRuns();
   void lateMessagesOfAnEarlierRunAreDropped();
   void lateMessagesAfterCancelFindTheRunsOwnRows_data();
   void lateMessagesAfterCancelFindTheRunsOwnRows();
@@ -263,6 +268,63 @@ void MainFrmConvertTest::yesToTheSuccessQuestionNamesTheFolderNothingOpened() {
   QCOMPARE(answers.Texts().first(), QString::fromLatin1(kSuccessQuestion));
   const QString told = answers.Texts().last();
   QVERIFY2(told.endsWith(QLatin1Char('\n') + FDir->filePath("out/")), qPrintable(told));
+}
+
+void MainFrmConvertTest::emptyOutputFolderIsRefusedAtConvert_data() {
+  QTest::addColumn<QString>("button");
+  QTest::newRow("Convert") << "btnConvert";
+  QTest::newRow("Extract image serial") << "btnExtract";
+}
+
+// "Use input path" unticked with the Output box empty names no folder: the working folder of
+// the program (wherever the desktop started it) is never taken for one.
+void MainFrmConvertTest::emptyOutputFolderIsRefusedAtConvert() {
+  QFETCH(QString, button);
+  AddFiles({Gif("a.gif")});
+  QDir(FDir->path()).mkpath(QStringLiteral("cwd"));
+  const QString saved = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(FDir->filePath("cwd")));
+  auto* useInput = FForm->findChild<QCheckBox*>(QStringLiteral("cbxUseInput"));
+  if (!useInput->isChecked()) useInput->click();
+  useInput->click();  // unticked by the user
+  QVERIFY(!FForm->Proj().UseInputFolder);
+  auto* output = FForm->findChild<QLineEdit*>(QStringLiteral("edtOutput"));
+  output->selectAll();
+  output->del();
+  TMsgBoxScript answers;
+  FForm->findChild<QAbstractButton*>(button)->click();
+  QDir::setCurrent(saved);
+  QCOMPARE(answers.Texts().size(), 1);
+  QVERIFY2(answers.Texts().first().contains(QStringLiteral("\"Output\" box names no folder")), qPrintable(answers.Texts().first()));
+  QVERIFY(!FForm->Converting());
+  QVERIFY(!FForm->Proj().Worker());
+  QVERIFY(QDir(FDir->filePath("cwd")).isEmpty());
+}
+
+// Yes opens the folder the run wrote into, even after the settings changed meanwhile, or says
+// what it could not open: a folder that is gone, or none.
+void MainFrmConvertTest::yesOpensTheFolderTheRunWroteInto() {
+  QDir(FDir->path()).mkpath(QStringLiteral("out"));
+  AddFiles({Gif("one.gif")});
+  FForm->Proj().UseInputFolder = false;
+  FForm->Proj().OutputFolder = FDir->filePath("out/").toStdString();
+  TMsgBoxScript answers({idYes});
+  Watch();
+  Button("btnConvert")->click();
+  FForm->Proj().OutputFolder = FDir->filePath("elsewhere/").toStdString();  // changed during the run
+  QVERIFY(WaitForRunEnd());
+  QVERIFY(QFileInfo(FDir->filePath("out/one.avi")).size() > 0);
+  QCOMPARE(answers.Texts().size(), 2);
+  // Offscreen there is no file manager: the message names the folder to open by hand.
+  QVERIFY2(answers.Texts().last().endsWith(QLatin1Char('\n') + FDir->filePath("out/")), qPrintable(answers.Texts().last()));
+
+  TMsgBoxScript told;
+  OpenDirOrTell(FDir->filePath("gone/").toStdString());
+  OpenDirOrTell("");
+  QCOMPARE(told.Texts().size(), 2);
+  QVERIFY2(told.Texts()[0].contains(QStringLiteral("does not exist")) && told.Texts()[0].endsWith(FDir->filePath("gone/")),
+           qPrintable(told.Texts()[0]));
+  QCOMPARE(told.Texts()[1], QStringLiteral("There is no folder to open."));
 }
 
 void MainFrmConvertTest::nothingToConvert() {
@@ -608,6 +670,24 @@ void MainFrmConvertTest::existingPicturesAreAskedAboutOncePerSeries() {
     QCOMPARE(testsupport::ReadFileBytes(FDir->filePath(name).toStdString()).size() > 4, replaced);
   QCOMPARE(QFileInfo::exists(FDir->filePath("a_01.png")), replaced);
   QCOMPARE(answers.Texts(), replaced ? QStringList{kSuccessQuestion} : QStringList{});
+}
+
+// A logo the loader cannot read is told at Convert, before anything is written, instead of
+// a run that reports success without it.
+void MainFrmConvertTest::unreadableLogoIsToldAndNothingRuns() {
+  AddFiles({Gif("a.gif")});
+  testsupport::WriteFileBytes(FDir->filePath("logo.tif").toStdString(), {'M', 'M', 0, 42, 1});
+  FForm->Proj().UseLogo = true;
+  FForm->Proj().LogoFile = FDir->filePath("logo.tif").toStdString();
+  TMsgBoxScript answers;
+  Button("btnConvert")->click();
+  QCOMPARE(answers.Texts().size(), 1);
+  QVERIFY2(answers.Texts().first().startsWith(QStringLiteral("Not converted: the logo picture cannot be used.")) &&
+               answers.Texts().first().contains(FDir->filePath("logo.tif")),
+           qPrintable(answers.Texts().first()));
+  QVERIFY(!FForm->Converting());
+  QVERIFY(Button("btnConvert")->isVisible());
+  QVERIFY(!QFileInfo::exists(FDir->filePath("a.avi")));
 }
 
 void MainFrmConvertTest::logoIsDrawnIntoEveryPicture() {

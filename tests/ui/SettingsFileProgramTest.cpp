@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "TestSupport.h"
 
 class SettingsFileProgramTest : public QObject {
@@ -20,6 +22,10 @@ private slots:
   void unreadableFileIsKept_data();
   void unreadableFileIsKept();
   void outputFolderWithoutSeparator();
+  void noOutputFolderMeansBesideTheInput();
+  void settingsLinkedToADeviceStayALink_data();
+  void settingsLinkedToADeviceStayALink();
+  void unreadableFileCopyLinkedToADevice();
 
 private:
   // Runs the program to its end; its exit status, standard error on failure.
@@ -107,6 +113,66 @@ void SettingsFileProgramTest::outputFolderWithoutSeparator() {
   QCOMPARE(Tolbex({Gif()}, &err), 0);
   QVERIFY2(QFileInfo(folder + QStringLiteral("/anim.avi")).size() > 0, qPrintable(err));
   QVERIFY(!QFileInfo::exists(folder + QStringLiteral("anim.avi")));
+}
+
+// Options that leave "Use input path" off but name no folder: the video goes beside the input,
+// never into the folder the program happens to start in.
+void SettingsFileProgramTest::noOutputFolderMeansBesideTheInput() {
+  WriteSettings("<Config><DefUseInputDir>False</DefUseInputDir><DefOutputDir></DefOutputDir></Config>");
+  QString err;
+  QCOMPARE(Tolbex({Gif()}, &err), 0);
+  QVERIFY2(QFileInfo(FDir->filePath(QStringLiteral("in/anim.avi"))).size() > 0, qPrintable(err));
+  QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("anim.avi"))));
+}
+
+void SettingsFileProgramTest::settingsLinkedToADeviceStayALink_data() {
+  QTest::addColumn<int>("kind");
+  QTest::newRow("a character device") << static_cast<int>(testsupport::TNodeKind::nkZeroDevice);
+  QTest::newRow("the null device") << static_cast<int>(testsupport::TNodeKind::nkNullDevice);
+  QTest::newRow("a block device") << static_cast<int>(testsupport::TNodeKind::nkBlockDevice);
+}
+
+// A settings file that is a link to a device (a private node here, never the system's) is
+// neither copied nor replaced: the device stays a device, and the run still converts.
+void SettingsFileProgramTest::settingsLinkedToADeviceStayALink() {
+  QFETCH(int, kind);
+  const std::string node = FDir->filePath(QStringLiteral("node")).toStdString();
+  if (!testsupport::MakeNode(node, static_cast<testsupport::TNodeKind>(kind))) QSKIP("device nodes need root");
+  struct stat before {};
+  QCOMPARE(::lstat(node.c_str(), &before), 0);
+  QVERIFY(QDir().mkpath(SettingsFolder()));
+  const QString settings = SettingsFolder() + QStringLiteral("ConfigSet.gsset");
+  QVERIFY(QFile::link(QString::fromStdString(node), settings));
+  QString err;
+  QCOMPARE(Tolbex({Gif(), FDir->filePath(QStringLiteral("out.avi"))}, &err), 0);
+  QVERIFY2(QFileInfo(FDir->filePath(QStringLiteral("out.avi"))).size() > 0, qPrintable(err));
+  struct stat after {};
+  QCOMPARE(::lstat(node.c_str(), &after), 0);
+  QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+  QCOMPARE(after.st_rdev, before.st_rdev);
+  QVERIFY(QFileInfo(settings).isSymLink());
+  QVERIFY(!QFileInfo::exists(settings + QStringLiteral(".bad")));
+  const QString log = QString::fromUtf8(ReadAll(SettingsFolder() + QStringLiteral("Log.txt")));
+  QVERIFY2(log.contains(QStringLiteral("it is a device, not a file")), qPrintable(log));
+}
+
+// The copy of an unreadable settings file follows the same rule: a ".bad" that is a link to a
+// device is not replaced, so the unreadable file is not replaced either.
+void SettingsFileProgramTest::unreadableFileCopyLinkedToADevice() {
+  const std::string node = FDir->filePath(QStringLiteral("node")).toStdString();
+  if (!testsupport::MakeNode(node, testsupport::TNodeKind::nkZeroDevice)) QSKIP("device nodes need root");
+  const QByteArray content("<Config><DefFPS>30</DefFPS><DefOutp");
+  WriteSettings(content);
+  const QString settings = SettingsFolder() + QStringLiteral("ConfigSet.gsset");
+  QVERIFY(QFile::link(QString::fromStdString(node), settings + QStringLiteral(".bad")));
+  QString err;
+  QCOMPARE(Tolbex({Gif(), FDir->filePath(QStringLiteral("out.avi"))}, &err), 0);
+  struct stat after {};
+  QCOMPARE(::lstat(node.c_str(), &after), 0);
+  QVERIFY(S_ISCHR(after.st_mode));
+  QCOMPARE(ReadAll(settings), content);
+  const QString log = QString::fromUtf8(ReadAll(SettingsFolder() + QStringLiteral("Log.txt")));
+  QVERIFY2(log.contains(QStringLiteral(".bad\": it is a device, not a file")), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(SettingsFileProgramTest)

@@ -1,11 +1,13 @@
 // The program itself: one interactive instance per user; a second start tells the first and
-// ends at once with status 0, writing its own start and end lines to the shared log.
+// ends at once with status 0, writing its own start and end lines to the shared log; with --add
+// the first start is a window too.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "MainFormHarness.h"
 #include "TestSupport.h"
 
 class TolbexProgramTest : public QObject {
@@ -13,6 +15,7 @@ class TolbexProgramTest : public QObject {
 
 private slots:
   void secondInteractiveStartEndsAtOnce();
+  void addStartOpensTheWindowInsteadOfConverting();
 };
 
 namespace {
@@ -62,6 +65,39 @@ void TolbexProgramTest::secondInteractiveStartEndsAtOnce() {
   QCOMPARE(log.count(QStringLiteral("Start program")), 2);
   QCOMPARE(log.count(QStringLiteral("over")), 1);
 
+  first.kill();
+  first.waitForFinished(5000);
+}
+
+void TolbexProgramTest::addStartOpensTheWindowInsteadOfConverting() {
+  const QString program = QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex");
+  if (!QFile::exists(program)) QSKIP("the program is not built");
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QString runtime = home.path() + QStringLiteral("/run");
+  QVERIFY(QDir().mkpath(runtime));
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString gif = home.path() + QStringLiteral("/a.gif");
+  mainwintest::WriteGif(gif.toStdString(), 40, 30, 3);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.start(program, {QStringLiteral("--add"), gif});
+  QVERIFY(first.waitForStarted(5000));
+  // A window, not a conversion: it listens for later starts and writes no video.
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime + QStringLiteral("/MX_Tolbex_AVI_EXE")), kHangGuardMs);
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(program, {QStringLiteral("--add"), gif});
+  QVERIFY(second.waitForFinished(kHangGuardMs));
+  QCOMPARE(second.exitCode(), 0);
+  QCOMPARE(first.state(), QProcess::Running);
+  QVERIFY(LogText(home.path()).contains(QStringLiteral("Files handed to the open window: 1")));
+  QVERIFY(!QFile::exists(home.path() + QStringLiteral("/a.avi")));
   first.kill();
   first.waitForFinished(5000);
 }
