@@ -13,9 +13,10 @@ constexpr int kMaxKeyframeGapSeconds = 10;
 constexpr int kRateToleranceFrames = 5;
 
 // Trellis quantisation, for clips of at most this many macroblocks over all frames (640x480 is
-// 1200 a frame): it gains most on the short and small ones and doubles the encoding time,
-// which only there stays well under what a converter's start costs anyway.
-constexpr int64_t kMaxTrellisMacroblockFrames = 60000;
+// 1200 a frame, a 48x48 spinner 9): it gains most on the short and small ones, and costs up to
+// 7 microseconds a macroblock at high rates (three times the encoding), which only there stays
+// under a few hundredths of a second.
+constexpr int64_t kMaxTrellisMacroblockFrames = 7500;
 
 // Sets the choices for Encoder, whose codec id, size, frame rate and bit rate are already set;
 // a codec without such choices is left as it is. Frames: the clip's frame count, 0 when not

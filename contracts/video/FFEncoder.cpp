@@ -85,7 +85,11 @@ struct TPassResult {
 constexpr double kRateSlack = 1.10;
 constexpr int kFinestQuantiser = 2, kCoarsestQuantiser = 31;
 // Encodings of the whole clip spent at most on finding the quantiser that keeps the rate.
-constexpr int kMaxRateSearches = 5;
+constexpr int kMaxRateSearches = 3;
+// Shorter clips keep their first encoding: their keyframe alone may be more than the rate
+// allows, and each further encoding of a few frames at a fine quantiser with trellis costs more
+// than the whole first one.
+constexpr double kMinRateKeptSeconds = 1.0;
 
 }  // namespace
 
@@ -500,6 +504,7 @@ bool TFFEncoder::TImpl::KeepRate(TTask& task, TFrameInputAdapter& adapter, const
       first.Packets <= 0)
     return true;
   const double seconds = static_cast<double>(first.Frames) * task.Rate.den / task.Rate.num;
+  if (seconds < kMinRateKeptSeconds) return true;
   const double asked = static_cast<double>(encoder.bit_rate) * seconds / 8;  // bytes
   if (static_cast<double>(first.Bytes) <= kRateSlack * asked) return true;
 
