@@ -430,6 +430,14 @@ TProjObjFactory FindProjClass(const std::string& className) {
 TBaseConfig::TBaseConfig(TPersistent* parent) : TProjObj(parent), FSettingsFile(ProgramDir() + "ConfigSet.xml") {}
 
 void TBaseConfig::Load() {
+  ReadSettingsFile();
+  // What a run that changes nothing would write: it then writes nothing.
+  if (!FLoadedBytes) FLoadedBytes = SaveToBytes();
+}
+
+bool TBaseConfig::ChangedSinceLoad() const { return !FLoadedBytes || SaveToBytes() != *FLoadedBytes; }
+
+void TBaseConfig::ReadSettingsFile() {
   if (FLoaded || !framvex::FileExists(FSettingsFile)) return;
   std::string problem;
   try {

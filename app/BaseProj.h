@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -190,6 +191,8 @@ public:
   // A file that exists but cannot be read is copied to SettingsFile + ".bad" (replacing an
   // older copy) and the log says so.
   void Load();
+  // Whether Save would write other bytes than the values had after Load (true before a Load).
+  bool ChangedSinceLoad() const;
   // Writes SettingsFile (UTF-16, indented) by replacing it whole. A document that does not
   // serialise gives false, or an error unless Silent; a file that cannot be written always
   // raises, and so does an unreadable file whose copy still cannot be made.
@@ -199,6 +202,7 @@ public:
   virtual void AfterLoad() {}
 
 private:
+  void ReadSettingsFile();
   std::string UnreadableFileCopy() const;
   void KeepUnreadableFile();
 
@@ -207,6 +211,7 @@ private:
   bool FUnreadableFileKept = true;
   std::string FProjectName = "ProjName";
   std::string FSettingsFile;
+  std::optional<std::string> FLoadedBytes;  // SaveToBytes after the first Load
 };
 
 // Builders of property table rows from a class's getter and setter.

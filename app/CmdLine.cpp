@@ -1,13 +1,11 @@
 #include "CmdLine.h"
 
-#include "StrUtils.h"
+#include "ImageFormatWords.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
 
-bool IsImageFormatWord(const std::string& text) {
-  return SameText(text, "PNG") || SameText(text, "JPEG") || SameText(text, "BITMAP");
-}
+bool IsImageFormatWord(const std::string& text) { return framvex::ImageFormatOfWord(text).has_value(); }
 
 TCmdLine ParseCmdLine(const std::vector<std::string>& args) {
   TCmdLine cmd;
@@ -24,10 +22,17 @@ TCmdLine ParseCmdLine(const std::vector<std::string>& args) {
     if (cmd.CmdImageFormat.empty() && IsImageFormatWord(args[2]))
       cmd.CmdImageFormat = args[2];
     else if (!cmd.CmdImageFormat.empty())
-      cmd.CmdImageQuality = StrToIntDef(args[2], 90);
+      cmd.CmdImageQuality = framvex::ImageQualityOfWord(args[2]);
+    else
+      cmd.Unread.push_back(3);
   }
-  if (args.size() > 3) cmd.CmdImageQuality = StrToIntDef(args[3], 90);
-  if (!cmd.CmdImageFormat.empty() && cmd.CmdImageQuality == 0) cmd.CmdImageQuality = 90;
+  if (args.size() > 3) {
+    // A fourth word is the quality, which replaces one the third gave.
+    if (cmd.CmdImageFormat.empty()) cmd.Unread.push_back(4);
+    else if (cmd.CmdImageQuality != 0) cmd.Unread.push_back(3);
+    cmd.CmdImageQuality = framvex::ImageQualityOfWord(args[3]);
+  }
+  if (!cmd.CmdImageFormat.empty() && cmd.CmdImageQuality == 0) cmd.CmdImageQuality = framvex::kDefaultImageQuality;
   return cmd;
 }
 

@@ -5,12 +5,17 @@
 
 namespace tolbex {
 
+// The most words a form takes: INPUT OUTDIR FORMAT QUALITY.
+constexpr size_t kMaxCmdLineWords = 4;
+
 struct TCmdLine {
   bool CmdLineMode = false;     // the first argument names an existing file
   std::string CmdInputFile;
   std::string CmdOutputPath;    // video: the output file; image series: the output folder
-  std::string CmdImageFormat;   // "PNG", "JPEG" or "BITMAP" as typed; empty: a video run
+  std::string CmdImageFormat;   // "PNG", "JPEG" or "BITMAP" (or "bmp", "jpg") as typed; empty: a video run
   int CmdImageQuality = 0;      // 90 when a format word comes without a quality
+  // Arguments the form leaves unread ("a.gif b.avi 50"), counted from 1.
+  std::vector<size_t> Unread;
 };
 
 bool IsImageFormatWord(const std::string& text);

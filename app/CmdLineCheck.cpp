@@ -1,14 +1,14 @@
 #include "CmdLineCheck.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
 #include "CmdLine.h"
+#include "Gif2VideoClass.h"
 #include "GSConfig.h"
+#include "ImageFormatWords.h"
+#include "InputCheck.h"
+#include "ShownName.h"
 #include "TaskDefaults.h"
 #include "PlannedOutputs.h"
 #include "util/FileUtils.h"
@@ -50,14 +50,46 @@ bool IsHelpRequest(const std::vector<std::string>& args) {
   return !args.empty() && (args[0] == "--help" || args[0] == "-h") && !framvex::FileExists(args[0]);
 }
 
+TCmdLineOptions TakeCmdLineOptions(std::vector<std::string>& args) {
+  TCmdLineOptions options;
+  if (args.empty()) return options;
+  if (args[0] == "--") {
+    args.erase(args.begin());
+    return options;
+  }
+  // A file of that name is the input, as before options were read.
+  const std::string& word = args[0];
+  if (word.size() < 2 || word[0] != '-' || framvex::FileExists(word)) return options;
+  if (word == "--help" || word == "-h") options.Help = true;
+  else if (word == "--version") options.Version = true;
+  // --add's files follow it: the window's form (AddRequest.h).
+  else if (word != "--add") options.Unknown = word;
+  return options;
+}
+
+std::string CmdLineVersionText(const std::string& programName) {
+  return programName + " " + framvex::FramvexVersion() + "\n";
+}
+
+std::vector<std::string> CmdLineNotices(const std::vector<std::string>& args) {
+  std::vector<std::string> notices;
+  for (const size_t number : ParseCmdLine(args).Unread) {
+    notices.push_back("argument " + std::to_string(number) + " " + framvex::QuotedName(args[number - 1]) +
+                      " is not used: no form reads it there (--help shows the forms); converting without it");
+  }
+  return notices;
+}
+
 std::string CmdLineHelpText(const std::string& programName) {
   const std::string& p = programName;
   return "Usage:\n" + FormRow(p, "open the window") +
          FormRow(p + " --add FILE...", "open the window with FILE... in its list, or\nadd them to the list of the open window") +
          Forms(p) +
+         "  " + p + " --help | -h                        print this text\n"
+         "  " + p + " --version                          print the version\n"
+         "After -- every word is a file name.\n"
          "\n"
-         "INPUT is a GIF, BMP, JPEG or PNG file. QUALITY is the JPEG quality from 1 to 100; 90 when\n"
-         "not given, 0 or not a number. The format word is read without regard to letter case.\n"
+         "INPUT is a GIF, BMP, JPEG or PNG file.\n" + framvex::ImageWordsHelpText() +
          "Pictures are named after INPUT and numbered from 1, with as many digits as the frame\n"
          "count has: anim_1.png ... anim_8.png, or anim_01.png ... anim_12.png.\n"
          "A conversion from the command line shows no window and asks nothing: it writes its\n"
@@ -75,14 +107,20 @@ std::string CheckCmdLine(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i].empty()) return "Argument " + std::to_string(i + 1) + " is empty: an input or output needs a name";
   }
-  const TCmdLine cmd = ParseCmdLine(args);
-  const std::string& input = args[0];
-  if (!cmd.CmdLineMode) {
-    if (framvex::DirectoryExists(input))
-      return "\"" + input + "\" is a folder; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)";
-    return "No such input file: \"" + input + "\" (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)";
+  if (args.size() > kMaxCmdLineWords) {
+    return "Too many arguments (" + std::to_string(args.size()) + "): the forms take at most " +
+           std::to_string(kMaxCmdLineWords) + " (--help shows them)";
   }
-  if (::access(input.c_str(), R_OK) != 0) return "Cannot read \"" + input + "\": " + std::strerror(errno);
+  const TCmdLine cmd = ParseCmdLine(args);
+  // The engine's check, as framvex-convert makes it; a file whose content is no picture is the
+  // conversion's failure, not the command line's.
+  const framvex::TInputCheck input = framvex::CheckInputFile(args[0]);
+  if (input.State == framvex::TInputState::isMissing)
+    return input.Problem + " (a conversion needs an existing GIF, BMP, JPEG or PNG file; --help shows the forms)";
+  if (input.State == framvex::TInputState::isFolder)
+    return input.Problem + "; a conversion needs a GIF, BMP, JPEG or PNG file (--help shows the forms)";
+  if (input.NamesNoFile()) return input.Problem;
+  if (!cmd.CmdLineMode) return "No such input file: \"" + args[0] + "\"";
   if (!cmd.CmdImageFormat.empty() && (cmd.CmdImageQuality < 0 || cmd.CmdImageQuality > 100)) {
     return "The picture quality must be a number from 0 to 100, not " + std::to_string(cmd.CmdImageQuality);
   }

@@ -7,6 +7,19 @@
 namespace tolbex {
 
 bool IsHelpRequest(const std::vector<std::string>& args);
+
+// What the words before the files ask for. Args loses a leading "--", which ends the options:
+// every word after it is a file.
+struct TCmdLineOptions {
+  bool Help = false;
+  bool Version = false;
+  std::string Unknown;  // a word that looks like an option and names no file
+};
+TCmdLineOptions TakeCmdLineOptions(std::vector<std::string>& args);
+// "tolbex 1.0.0".
+std::string CmdLineVersionText(const std::string& programName);
+// The notices for words the form leaves unread, one line each; the run goes on without them.
+std::vector<std::string> CmdLineNotices(const std::vector<std::string>& args);
 // The forms of the command line, for --help.
 std::string CmdLineHelpText(const std::string& programName);
 // Args without the program name. Empty when the program may go on: no arguments (the window),

@@ -255,8 +255,13 @@ void TApp::WriteLogHeader() {
   std::snprintf(language, sizeof language, "Language: $%X", LanguageIdOfLocale(UserLocaleName()));
   log->LogMsg("OS: " + OsDescription());
   log->LogMsg(language);
-  log->LogMsg("Screen size: " + std::to_string(FScreen.Width) + " x " + std::to_string(FScreen.Height));
-  log->LogMsg("Screen DPI: " + std::to_string(FScreen.Dpi));
+  if (FScreen.Known) {
+    log->LogMsg("Screen size: " + std::to_string(FScreen.Width) + " x " + std::to_string(FScreen.Height));
+    log->LogMsg("Screen DPI: " + std::to_string(FScreen.Dpi));
+  } else {
+    log->LogMsg("Screen size: none (no display; a run without a window)");
+    log->LogMsg("Screen DPI: none");
+  }
   log->LogMsg(GetProVersion(false) + " " + AppTitle());
   log->LogMsg("===============");
 }

@@ -15,8 +15,10 @@ namespace tolbex {
 
 class TGSConfig;
 
-// Screen facts for the log header; the program passes what its window system reports.
+// Screen facts for the log header; the program passes what its window system reports. None
+// on a platform without a screen (offscreen, as runs without a window use).
 struct TScreenFacts {
+  bool Known = false;
   int Width = 0;
   int Height = 0;
   int Dpi = 0;

@@ -75,6 +75,7 @@ const TPropTable& TGSConfig::ClassProps() {
           props::String("SupportPageUrl", &C::SupportPageUrl, &C::SetSupportPageUrl),
           props::String("PartnerHomeUrl", &C::PartnerHomeUrl, &C::SetPartnerHomeUrl),
           props::String("PartnerServer", &C::PartnerServer, &C::SetPartnerServer),
+          props::Bool("GoOnAfterFailure", &C::GoOnAfterFailure, &C::SetGoOnAfterFailure),
       });
   return table;
 }

@@ -37,6 +37,9 @@ public:
   void SetDefFPS(int32_t value);
   bool PreviewLoop() const { return FPreviewLoop; }  // plain
   void SetPreviewLoop(bool value) { FPreviewLoop = value; }
+  // A run goes on with the next task after one fails; off, the first failure ends it.
+  bool GoOnAfterFailure() const { return FGoOnAfterFailure; }  // plain
+  void SetGoOnAfterFailure(bool value) { FGoOnAfterFailure = value; }
   framvex::TVQuality DefVideoQuality() const { return FDefVideoQuality; }
   void SetDefVideoQuality(framvex::TVQuality value);
   framvex::TVideoFormat DefVideoFormat() const { return FDefVideoFormat; }
@@ -87,6 +90,7 @@ private:
   uint8_t FDefVersion = 8;
   int32_t FDefFPS = 25;
   bool FPreviewLoop = false;
+  bool FGoOnAfterFailure = false;
   framvex::TVQuality FDefVideoQuality = framvex::vqHigh;
   framvex::TVideoFormat FDefVideoFormat = framvex::vfAVI;
   int32_t FDefVideoBitrate = 0;

@@ -74,7 +74,7 @@ void TGSProj::ApplyDefaults(bool renameTitles) {
     SetTaskVideoFormat(task, format, FConfig.DefVideoQuality(), true);
     if (FConfig.DefVideoQuality() == framvex::vqCustom) task.VideoBitrate = FConfig.DefVideoBitrate();
     RecalcTask(task);
-    if (renameTitles) task.OutputTitle = framvex::PureFileName(task.InputFile) + FConfig.DefOutputSuffix();
+    if (renameTitles) task.OutputTitle = framvex::DefaultOutputTitle(task.InputFile) + FConfig.DefOutputSuffix();
   }
 }
 
@@ -170,7 +170,7 @@ framvex::TConvertFlagV TGSProj::RunRecord(const TGSTask& task, bool extract) con
   flag.LoopTimes = task.LoopMode == lmTimes ? task.LoopTimes : 0;
   if (extract) {
     flag.OutputPath = OutputFolderOf(task);
-    flag.ImagePrefix = framvex::PureFileName(task.InputFile) + "_";
+    flag.ImagePrefix = framvex::SeriesPrefix(task.InputFile);
   } else {
     flag.OutputPath = OutputFileName(task);
   }
@@ -215,6 +215,7 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
   config.OverwritePrompt = std::move(overwritePrompt);
   config.Log = RunLog();
   config.RunId = NextRunId();
+  config.GoOnAfterFailure = FConfig.GoOnAfterFailure();
 
   const int taskCount = static_cast<int>(records.size());
   auto worker = std::make_unique<framvex::TConvertThreadV>(std::move(records), std::move(config));

@@ -1,5 +1,6 @@
 #include "GSTask.h"
 
+#include "OutputTitle.h"
 #include "StrUtils.h"
 #include "graphics/ImageIO.h"
 #include "util/FileUtils.h"
@@ -27,7 +28,7 @@ TGSTask MakeDefaultTask(const std::string& fileName, const framvex::TTaskDefault
   const framvex::TConvertFlagV flag = framvex::DefaultTaskFlag(fileName, facts, defaults);
   TGSTask task;
   task.InputFile = fileName;
-  task.OutputTitle = framvex::PureFileName(fileName);
+  task.OutputTitle = framvex::DefaultOutputTitle(fileName);
   ApplyFacts(task, facts);
   task.SizeMode = smOriginal;
   task.AutoBackColor = flag.AutoBackColor;
@@ -44,6 +45,12 @@ TGSTask MakeDefaultTask(const std::string& fileName, const framvex::TTaskDefault
   task.AudioBitrate = flag.VideoConfig.AudioBitrate;
   task.AudioSampleRate = flag.VideoConfig.AudioSampleRate;
   task.Checked = true;
+  // A still picture would otherwise make a video of one frame; it shows for a while instead,
+  // a duration the user sees and changes in its settings.
+  if (facts.Kind != framvex::ikGIF) {
+    task.LoopMode = lmDuration;
+    task.LoopDuration = kStillDuration;
+  }
   return task;
 }
 

@@ -60,11 +60,15 @@ struct TGSTask {
   bool Checked = false;
 };
 
-// Kind, size, frame count and background of the input. Raises "Invalid file type:" CR LF name
+// Kind, size, frame count and background of the input. Raises "Invalid file type:" "\n" name
 // for anything but BMP, JPEG, PNG or GIF, and the decoder's error for a broken picture.
 void ReadSourceInfo(TGSTask& task);
+// How long a still picture's video lasts unless its settings say otherwise.
+inline constexpr int64_t kStillDuration = 5 * framvex::Unit_Nano;
+
 // A checked task of FileName at its original size with the engine's default task for it
-// (DefaultTaskFlag: encoders, frame rate, bit rate). Raises as ReadSourceInfo does.
+// (DefaultTaskFlag: encoders, frame rate, bit rate); a still picture's lasts kStillDuration.
+// Raises as ReadSourceInfo does.
 TGSTask MakeDefaultTask(const std::string& fileName, const framvex::TTaskDefaults& defaults);
 // Encoders, audio facts and (when asked) the frame rate from the format's defaults; the video
 // bit rate stays.

@@ -17,19 +17,32 @@ bool TLanguage::LoadLanguage(const std::string& name) {
   FDocument = std::make_unique<pugi::xml_document>();
   if (!FDocument->load_file(fileName.c_str())) {
     FLoadFailed = true;
-    TMsgBoxRequest request;
-    request.Text = "Load language failed, please check!";
-    request.Caption = "Error";
-    request.Buttons = mbOK;
-    request.Icon = 1;
-    MsgBox(request);
+    // Read before any window can show a box: told again once one can.
+    FFailureUnshown = !HasMsgBoxHook();
+    ReportFailure();
     return false;
   }
   FLoadFailed = false;
+  FFailureUnshown = false;
   FLanguageId = FDocument->document_element().attribute("Id").value();
   FLanguageFile = fileName;
   FLanguageName = name;
   return true;
+}
+
+void TLanguage::ReportFailure() {
+  TMsgBoxRequest request;
+  request.Text = "Load language failed, please check!";
+  request.Caption = "Error";
+  request.Buttons = mbOK;
+  request.Icon = 1;
+  MsgBox(request);
+}
+
+void TLanguage::ShowUnshownFailure() {
+  if (!FFailureUnshown || !HasMsgBoxHook()) return;
+  FFailureUnshown = false;
+  ReportFailure();
 }
 
 void TLanguage::EnsureLoadAttempted() {

@@ -26,15 +26,20 @@ public:
   const std::string& LanguageFile() const { return FLanguageFile; }
   const std::string& LanguageName() const { return FLanguageName; }
   bool LoadFailed() const { return FLoadFailed; }
+  // A failed load that happened while no message box could be shown is shown now, once; a
+  // hook must be installed by then.
+  void ShowUnshownFailure();
 
 private:
   void EnsureLoadAttempted();
+  void ReportFailure();
 
   std::string FFolder;
   std::unique_ptr<pugi::xml_document> FDocument;
   std::string FLanguageId;
   std::string FLanguageFile;
   bool FLoadFailed = false;
+  bool FFailureUnshown = false;
   bool FLoadAttempted = false;
   std::string FLanguageName = "Default";
 };

@@ -34,7 +34,7 @@ framvex::TCustomDrawGIFProc MakeLogoPainter(const TGSProj& project) {
   try {
     logo = framvex::LoadLogoPicture(project.LogoFile);
   } catch (const std::exception& e) {
-    framvex::RaiseError(std::string("Not converted: the logo picture cannot be used.\r\n") + e.what());
+    framvex::RaiseError(std::string("Not converted: the logo picture cannot be used.\n") + e.what());
   }
   auto painter = std::make_shared<const TLogoPainter>(
       TLogoPlacement{project.LogoFile, project.LogoPos, project.LogoMarginX, project.LogoMarginY}, std::move(logo));

@@ -30,6 +30,11 @@ void SetMsgBoxHook(TMsgBoxHook hook) {
   Hook() = std::move(hook);
 }
 
+bool HasMsgBoxHook() {
+  std::lock_guard guard(HookLock());
+  return static_cast<bool>(Hook());
+}
+
 int MsgBox(const std::string& text, int buttons, int icon, int defaultButton) {
   TMsgBoxRequest request;
   request.Text = text;

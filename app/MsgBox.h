@@ -37,6 +37,8 @@ struct TMsgBoxRequest {
 
 using TMsgBoxHook = std::function<int(const TMsgBoxRequest& request)>;
 void SetMsgBoxHook(TMsgBoxHook hook);
+// False while questions go to standard error (before the window's hook exists).
+bool HasMsgBoxHook();
 
 int MsgBox(const std::string& text, int buttons, int icon, int defaultButton);
 int MsgBox(const TMsgBoxRequest& request);

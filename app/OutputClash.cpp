@@ -23,10 +23,10 @@ std::string FindOutputClash(const TGSProj& project, bool extract) {
   // A series whose pictures cannot be listed fails in its own turn of the run.
   const auto clash = framvex::FindOutputClash(asked, extract ? framvex::cmImageSerial : framvex::cmVideo);
   if (!clash) return {};
-  return "Two tasks would write the same output file:\r\n" + clash->File + "\r\n\r\n" +
+  return "Two tasks would write the same output file:\n" + clash->File + "\n\n" +
          framvex::ExtractFileName(checked[clash->First]->InputFile) + " and " +
          framvex::ExtractFileName(checked[clash->Second]->InputFile) +
-         "\r\n\r\nPlease give one of them another title or output folder.";
+         "\n\nPlease give one of them another title or output folder.";
 }
 
 }  // namespace tolbex

@@ -1,19 +1,28 @@
 #include "RunLimits.h"
 
+#include <map>
+
 #include "GSProj.h"
+#include "MusicFile.h"
 #include "PlannedOutputs.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
 
 std::string FindEncoderLimitProblem(const TGSProj& project) {
+  std::map<std::string, std::string> music;  // each file asked once
   for (int i = 0; i < project.Tasks.Count(); ++i) {
     const TGSTask& task = *project.Tasks.Items(i);
     if (!task.Checked) continue;
-    const std::string problem = framvex::PlannedOutputProblem(project.RunRecord(task, false), framvex::cmVideo);
+    std::string problem = framvex::PlannedOutputProblem(project.RunRecord(task, false), framvex::cmVideo);
+    if (problem.empty() && !task.AudioFile.empty()) {
+      const auto [known, added] = music.try_emplace(task.AudioFile);
+      if (added) known->second = framvex::MusicFileProblem(task.AudioFile);
+      problem = known->second;
+    }
     if (problem.empty()) continue;
-    return framvex::ExtractFileName(task.InputFile) + " cannot be converted with its settings:\r\n" + problem +
-           "\r\n\r\nPlease change them in \"More info...\".";
+    return framvex::ExtractFileName(task.InputFile) + " cannot be converted with its settings:\n" + problem +
+           "\n\nPlease change them in \"More info...\".";
   }
   return {};
 }

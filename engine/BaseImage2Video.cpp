@@ -56,8 +56,9 @@ void TBaseImage2Video::LogOut(const std::string& text) const {
 bool TBaseImage2Video::Cancelled() const { return Thread != nullptr && Thread->Terminated(); }
 
 void TBaseImage2Video::SetOutputSize(int width, int height) {
-  FOutWidth = RoundUp4(width);
-  FOutHeight = RoundUp4(height);
+  // The sizes were checked against the encoder's limits: they fit an int.
+  FOutWidth = static_cast<int>(RoundUp4(width));
+  FOutHeight = static_cast<int>(RoundUp4(height));
 }
 
 void TBaseImage2Video::PostProgressMessage(int percent) {

@@ -67,17 +67,66 @@ bool TConvertThreadV::AskAboutExistingOutput(const TConvertFlagV& task) {
 }
 
 void TConvertThreadV::PostErrMessage(bool cancel, std::shared_ptr<const TRunOutcome> outcome) {
-  TMessage message = FailureMessage(FRunConfig, CurrentIndex(), ErrorText(), cancel);
+  // The failure that ended the run: after failures the run went on past, not the first one.
+  TMessage message = FailureMessage(FRunConfig, CurrentIndex(), FEndingFailure.value_or(ErrorText()), cancel);
   message.Outcome = std::move(outcome);
   CheckPostMessage(FRunConfig.Handle, message);
 }
 
 void TConvertThreadV::RecordFailure(TRunOutcome& outcome, const std::string& text, TRunResult result) {
-  SetErrorText(text);
-  outcome.Result = result;
-  outcome.Failed = 1;
-  outcome.FailedIndex = CurrentIndex();
-  outcome.ErrorText = text;
+  const int index = CurrentIndex();
+  if (outcome.Failed == 0) {
+    SetErrorText(text);
+    outcome.FailedIndex = index;
+    outcome.ErrorText = text;
+  }
+  if (result == TRunResult::rrCancelled || outcome.Result != TRunResult::rrCancelled) outcome.Result = result;
+  ++outcome.Failed;
+  EndTask(outcome, result == TRunResult::rrCancelled ? TTaskResult::trCancelled : TTaskResult::trFailed, text);
+}
+
+void TConvertThreadV::EndTask(TRunOutcome& outcome, TTaskResult result, const std::string& reason) {
+  const auto index = static_cast<size_t>(CurrentIndex());
+  if (index >= outcome.Tasks.size()) return;
+  outcome.Tasks[index] = TTaskEnd{result, result == TTaskResult::trFailed ? reason : std::string()};
+  if (!FRunConfig.Log) return;
+  std::string line = "Video : End convert file: " + FTaskFlags[index].InputFile + ": " + TaskResultName(result);
+  if (result == TTaskResult::trFailed) line += ": " + reason;
+  if (result == TTaskResult::trSkipped) line += " (its output exists, answered No)";
+  FRunConfig.Log->LogTimeMsg(line);
+}
+
+void TConvertThreadV::GoOnAfter(TRunOutcome& outcome, const std::string& text) {
+  RecordFailure(outcome, text, TRunResult::rrFailed);
+  // Its own failure message now; the run's last message comes at its end.
+  CheckPostMessage(FRunConfig.Handle, FailureMessage(FRunConfig, CurrentIndex(), text, false));
+}
+
+bool TConvertThreadV::ConvertTask(const TConvertFlagV& task, TRunOutcome& outcome) {
+  std::unique_ptr<TBaseImage2Video> converter = CreateConverter(task, FRunConfig);
+  converter->Thread = this;
+  if (FRunConfig.Mode == cmImageSerial) {
+    converter->ConvertToImageSerial();
+  } else {
+    converter->ConvertToVideo();
+    const std::string error = converter->ErrorText();
+    if (!error.empty()) {
+      if (!converter->StoppedByCancel() && FRunConfig.GoOnAfterFailure) {
+        converter.reset();  // its files are gone before the next task starts
+        GoOnAfter(outcome, error);
+        return true;
+      }
+      RecordFailure(outcome, error, converter->StoppedByCancel() ? TRunResult::rrCancelled : TRunResult::rrFailed);
+      FEndingFailure = error;
+      return false;
+    }
+    converter->PostSuccessMessage();
+  }
+  converter.reset();
+  ++outcome.Converted;
+  if (outcome.FirstConverted < 0) outcome.FirstConverted = CurrentIndex();
+  EndTask(outcome, TTaskResult::trConverted, {});
+  return true;
 }
 
 void TConvertThreadV::RunTasks(TRunOutcome& outcome) {
@@ -85,37 +134,48 @@ void TConvertThreadV::RunTasks(TRunOutcome& outcome) {
     FCurrentIndex = static_cast<int>(i);
     const TConvertFlagV& task = FTaskFlags[i];
     if (AskAboutExistingOutput(task)) {
-      if (FOverwriteFlag == owNo) continue;
+      if (FOverwriteFlag == owNo) {
+        EndTask(outcome, TTaskResult::trSkipped, {});
+        continue;
+      }
       if (FOverwriteFlag == owCancel) {
         outcome.Result = TRunResult::rrCancelled;
+        EndTask(outcome, TTaskResult::trCancelled, {});
         break;
       }
     }
-    std::unique_ptr<TBaseImage2Video> converter = CreateConverter(task, FRunConfig);
-    converter->Thread = this;
-    if (FRunConfig.Mode == cmImageSerial) {
-      converter->ConvertToImageSerial();
-    } else {
-      converter->ConvertToVideo();
-      const std::string error = converter->ErrorText();
-      if (!error.empty()) {
-        RecordFailure(outcome, error, converter->StoppedByCancel() ? TRunResult::rrCancelled : TRunResult::rrFailed);
-        return;
-      }
-      converter->PostSuccessMessage();
+    if (!FRunConfig.GoOnAfterFailure) {
+      if (!ConvertTask(task, outcome)) return;
+      continue;
     }
-    ++outcome.Converted;
-    if (outcome.FirstConverted < 0) outcome.FirstConverted = static_cast<int>(i);
+    // What fails this task fails it alone; a cancel still ends the run.
+    try {
+      if (!ConvertTask(task, outcome)) return;
+    } catch (const ECancelled&) {
+      throw;
+    } catch (const std::bad_alloc&) {
+      GoOnAfter(outcome, NoMemoryText(task));
+    } catch (const std::exception& e) {
+      GoOnAfter(outcome, e.what());
+    } catch (...) {
+      GoOnAfter(outcome, "Unknown error");
+    }
   }
+}
+
+std::string TConvertThreadV::NoMemoryText(const TConvertFlagV& task) {
+  return "Not enough memory to convert \"" + task.InputFile + "\"";
 }
 
 void TConvertThreadV::SafeExecute() {
   TRunOutcome outcome;
   outcome.TaskCount = TaskCount();
+  outcome.Tasks.resize(FTaskFlags.size());
   bool escaped = false;
   // Whatever leaves the run becomes the task's failure; nothing reaches the thread's edge.
   auto fail = [&](const std::string& text, TRunResult result) {
     RecordFailure(outcome, text, result);
+    FEndingFailure = text;
     escaped = true;
   };
   try {
@@ -123,19 +183,24 @@ void TConvertThreadV::SafeExecute() {
   } catch (const ECancelled& e) {
     fail(e.what(), TRunResult::rrCancelled);
   } catch (const std::bad_alloc&) {
-    fail("Not enough memory to convert \"" + FTaskFlags[static_cast<size_t>(CurrentIndex())].InputFile + "\"",
-         TRunResult::rrFailed);
+    fail(NoMemoryText(FTaskFlags[static_cast<size_t>(CurrentIndex())]), TRunResult::rrFailed);
   } catch (const std::exception& e) {
     fail(e.what(), TRunResult::rrFailed);
   } catch (...) {
     fail("Unknown error", TRunResult::rrFailed);
   }
   outcome.Skipped = outcome.TaskCount - outcome.Converted - outcome.Failed;
-  // An error that left the run posts its failure alone; a cancel the frame reader noticed (the
-  // converter's own error text) is followed by the end of run, as is every run without error.
-  if (outcome.Failed == 0) outcome.Ending = TRunEnding::reFinish;
+  // A failure that ended the run is posted now: alone after an error that left the run, then
+  // the end of run after a cancel the frame reader noticed. Every other run (also one that
+  // went on after failures, posted as they came) ends with the end of run alone.
+  if (!FEndingFailure) outcome.Ending = TRunEnding::reFinish;
   else if (outcome.Result == TRunResult::rrCancelled && !escaped) outcome.Ending = TRunEnding::reFailureThenFinish;
   else outcome.Ending = TRunEnding::reFailure;
+  if (FRunConfig.Log) {
+    FRunConfig.Log->LogTimeMsg("Video : End of run: " + std::to_string(outcome.Converted) + " of " +
+                               std::to_string(outcome.TaskCount) + " converted, " + std::to_string(outcome.Failed) +
+                               " failed or cancelled, " + std::to_string(outcome.Skipped) + " skipped or not started");
+  }
   EndRun(std::move(outcome));
 }
 

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,15 @@ protected:
 
 private:
   void RunTasks(TRunOutcome& outcome);
-  // The current task failed with Text: sets the run's error text and the outcome's failure.
+  // Converts the current task; false when its failure ends the run.
+  bool ConvertTask(const TConvertFlagV& task, TRunOutcome& outcome);
+  // The current task failed with Text: the run's first failure sets its error text.
   void RecordFailure(TRunOutcome& outcome, const std::string& text, TRunResult result);
+  // The current task failed and the run goes on: its failure is posted now.
+  void GoOnAfter(TRunOutcome& outcome, const std::string& text);
+  // The current task's end, in the outcome and in the log.
+  void EndTask(TRunOutcome& outcome, TTaskResult result, const std::string& reason);
+  static std::string NoMemoryText(const TConvertFlagV& task);
   void SynAskOverWrite(const std::string& fileName, int existingCount);
   // Asks about the task's existing output, if any, and leaves the answer in FOverwriteFlag;
   // false when nothing was asked (nothing exists, or everything is to be overwritten).
@@ -66,6 +74,8 @@ private:
   std::string FErrorText;
   bool FEnded = false;
   TRunOutcome FOutcome;
+  // The text of the failure that ended the run, still to be posted; none when none did.
+  std::optional<std::string> FEndingFailure;
 };
 
 }  // namespace framvex

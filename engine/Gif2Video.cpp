@@ -22,8 +22,8 @@ namespace {
 std::string KeptPicturesNote(const std::vector<std::string>& names, int kept) {
   if (kept <= 0) return "";
   const std::string first = ExtractFileName(names.front());
-  if (kept == 1) return "\r\nThe picture written before the failure stays: " + first + ".";
-  return "\r\nThe " + std::to_string(kept) + " pictures written before the failure stay: " + first + " to " +
+  if (kept == 1) return "\nThe picture written before the failure stays: " + first + ".";
+  return "\nThe " + std::to_string(kept) + " pictures written before the failure stay: " + first + " to " +
          ExtractFileName(names[static_cast<size_t>(kept - 1)]) + ".";
 }
 

@@ -32,7 +32,8 @@ double StillOutputSeconds(const TConvertFlagV& task) {
 void CheckOutputLength(const TConvertFlagV& task, double seconds) {
   if (std::isfinite(seconds) && seconds >= 0 && seconds <= static_cast<double>(kMaxOutputSeconds)) return;
   char hours[48] = {};
-  if (std::isfinite(seconds)) std::snprintf(hours, sizeof hours, "%.4g hours", seconds / 3600);
+  // Whole hours, as a person writes them ("861100 hours"); a number past 10^15 tells nothing more.
+  if (std::isfinite(seconds) && seconds / 3600 < 1e15) std::snprintf(hours, sizeof hours, "%.0f hours", std::ceil(seconds / 3600));
   else std::snprintf(hours, sizeof hours, "without end");
   RaiseError("The video of \"" + task.InputFile + "\" would last " + hours + "; the longest video made is " +
              std::to_string(kMaxOutputSeconds / 3600) + " hours. A higher speed, fewer replays or a shorter duration make it shorter");

@@ -1,5 +1,7 @@
 #include "OutputTitle.h"
 
+#include "util/FileUtils.h"
+
 namespace framvex {
 
 std::string OutputTitleProblem(const std::string& title) {
@@ -10,6 +12,14 @@ std::string OutputTitleProblem(const std::string& title) {
     return "The title \"" + title + "\" contains \"/\": a title is a file name, not a folder path";
   if (title == "." || title == "..") return "The title \"" + title + "\" names a folder, not a file";
   return {};
+}
+
+std::string DefaultOutputTitle(const std::string& inputFile) { return PureFileName(inputFile); }
+
+std::string SeriesPrefix(const std::string& inputFile) { return DefaultOutputTitle(inputFile) + "_"; }
+
+std::string VideoOutputFile(const std::string& folder, const std::string& title, TVideoFormat format) {
+  return folder + title + (format < ALL_VFS.size() ? ALL_VFS[format].Ext : std::string());
 }
 
 }  // namespace framvex

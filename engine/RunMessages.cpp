@@ -25,6 +25,17 @@ TMessage Make(uint32_t msg, uint64_t wParam, int64_t lParam, const TConfigFlagV&
 }
 }  // namespace
 
+const char* TaskResultName(TTaskResult result) {
+  switch (result) {
+    case TTaskResult::trConverted: return "converted";
+    case TTaskResult::trFailed: return "failed";
+    case TTaskResult::trSkipped: return "skipped";
+    case TTaskResult::trCancelled: return "cancelled";
+    case TTaskResult::trNotStarted: break;
+  }
+  return "not started";
+}
+
 void CheckPostMessage(IMessageTarget* wnd, const TMessage& message) {
   if (wnd != nullptr) wnd->Post(message);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RunRecords.h"
 #include "FramvexExport.h"
@@ -12,7 +13,8 @@ namespace framvex {
 
 enum class TRunResult : uint8_t {
   rrSucceeded,  // every task converted or skipped by the overwrite answer "No"
-  rrFailed,     // a task failed; the tasks after it were not started
+  rrFailed,     // a task failed; unless the run goes on after failures, the tasks after it
+                // were not started
   rrCancelled,  // the cancel request, or the overwrite answer "Cancel", ended the run
 };
 
@@ -23,17 +25,35 @@ enum class TRunEnding : uint8_t {
   reFailure,            // the failure alone: an error, or a cancel that left the run as an exception
 };
 
+// How one task of a run ended.
+enum class TTaskResult : uint8_t {
+  trNotStarted,  // the run ended before it
+  trConverted,
+  trFailed,      // with its reason
+  trSkipped,     // its output exists and the answer was "No"
+  trCancelled,   // the cancel request stopped it, or the answer "Cancel" came at it
+};
+
+struct TTaskEnd {
+  TTaskResult Result = TTaskResult::trNotStarted;
+  std::string Reason;  // the failure's text; empty for the others
+};
+
+FRAMVEX_API const char* TaskResultName(TTaskResult result);
+
 // How a run ended. Converted + Failed + Skipped = TaskCount.
 struct TRunOutcome {
   TRunResult Result = TRunResult::rrSucceeded;
   TRunEnding Ending = TRunEnding::reFinish;
   int TaskCount = 0;
   int Converted = 0;       // tasks finished without error
-  int Failed = 0;          // 0 or 1: the task that failed or was interrupted by the cancel
+  int Failed = 0;          // tasks that failed or were interrupted by the cancel: 0 or 1 unless
+                           // the run goes on after failures
   int Skipped = 0;         // tasks not converted for any other reason (answer "No", never started)
-  int FailedIndex = -1;    // index of the failed or interrupted task; -1 when none
+  int FailedIndex = -1;    // index of the first failed or interrupted task; -1 when none
   int FirstConverted = -1; // index of the first converted task; -1 when none
-  std::string ErrorText;   // the failure's text; empty on success
+  std::string ErrorText;   // the first failure's text; empty on success
+  std::vector<TTaskEnd> Tasks;  // one per task of the run, in its order
 };
 
 enum class TRunMessageKind : uint8_t { rmProgress, rmTaskDone, rmFailure, rmFinish, rmOther };

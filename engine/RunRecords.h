@@ -90,6 +90,9 @@ struct TConfigFlagV {
   TOverwritePromptProc OverwritePrompt;
   std::shared_ptr<TLog> Log;  // or none; the run keeps it alive until its last line
   uint64_t RunId = 0;  // copied into every message of the run
+  // A task that fails posts its failure and the run goes on with the next one; the cancel
+  // request and the answer "Cancel" still end it. Off: the first failure ends the run.
+  bool GoOnAfterFailure = false;
 };
 
 }  // namespace framvex

@@ -1,5 +1,8 @@
 #include "TaskDefaults.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "gif/GifImage.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
@@ -12,7 +15,7 @@ namespace {
 
 TImageKind CheckedKind(const std::string& fileName) {
   const int kind = ImageType(fileName);
-  if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\r\n" + fileName);
+  if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\n" + fileName);
   return static_cast<TImageKind>(kind);
 }
 
@@ -45,7 +48,8 @@ int FormatFPS(TVideoFormat format, int fps) {
 
 int DefaultBitrate(TVideoFormat format, int width, int height, int fps, TVQuality quality) {
   if (quality == vqCustom) return 0;
-  return TVideoOutputInfo(format).VBitrate(RoundUp4(width), RoundUp4(height), fps, quality);
+  const auto side = [](int value) { return static_cast<int>(std::min<int64_t>(RoundUp4(value), INT_MAX)); };
+  return TVideoOutputInfo(format).VBitrate(side(width), side(height), fps, quality);
 }
 
 TVideoOutputConfig FormatVideoDefaults(TVideoFormat format) {
@@ -61,6 +65,16 @@ TVideoOutputConfig FormatVideoDefaults(TVideoFormat format) {
   return video;
 }
 
+TVideoOutputConfig DefaultsVideoConfig(const TTaskDefaults& defaults) {
+  TVideoOutputConfig video = FormatVideoDefaults(defaults.Format);
+  if (defaults.FPS > 0) video.FPS = FormatFPS(defaults.Format, defaults.FPS);
+  if (defaults.Width > 0 && defaults.Height > 0) {
+    video.Width = defaults.Width;
+    video.Height = defaults.Height;
+  }
+  return video;
+}
+
 TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& facts, const TTaskDefaults& defaults) {
   TConvertFlagV task;
   task.InputFile = inputFile;
@@ -70,8 +84,7 @@ TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TInputFacts& f
   task.ImageQuality = defaults.ImageQuality;
   task.LoopAudio = true;
   TVideoOutputConfig& video = task.VideoConfig;
-  video = FormatVideoDefaults(defaults.Format);
-  if (defaults.FPS > 0) video.FPS = FormatFPS(defaults.Format, defaults.FPS);
+  video = DefaultsVideoConfig(defaults);
   task.KeepOriginalSize = defaults.Width <= 0 || defaults.Height <= 0;
   video.Width = task.KeepOriginalSize ? facts.Width : defaults.Width;
   video.Height = task.KeepOriginalSize ? facts.Height : defaults.Height;

@@ -20,8 +20,8 @@ struct TInputFacts {
   TColor BackColor = 0; // GIF: its background colour; still picture: 0
 };
 
-// Raises "Invalid file type:" CR LF name for anything but BMP, JPEG, PNG or GIF, and the
-// decoder's error for a broken picture. Decodes a GIF whole (to count its frames).
+// Raises "Invalid file type:", "\n" and the name for anything but BMP, JPEG, PNG or GIF, and
+// the decoder's error for a broken picture. Decodes a GIF whole (to count its frames).
 FRAMVEX_API TInputFacts ReadInputFacts(const std::string& fileName);
 
 // What a client chooses for its new tasks.
@@ -41,6 +41,9 @@ FRAMVEX_API int FormatFPS(TVideoFormat format, int fps);
 // The format's own settings: its encoders, audio channels, rates and its frame rate (the one
 // it forces, else its default). Size and bit rate are left 0.
 FRAMVEX_API TVideoOutputConfig FormatVideoDefaults(TVideoFormat format);
+// The video settings Defaults give before a picture is known: the format's, with the frame
+// rate and the size Defaults name (0 x 0: the picture's own). No bit rate.
+FRAMVEX_API TVideoOutputConfig DefaultsVideoConfig(const TTaskDefaults& defaults);
 // The bit rate of Quality for a frame of Width x Height rounded up to multiples of 4, as the
 // encoder gets it; Custom has no rule (0).
 FRAMVEX_API int DefaultBitrate(TVideoFormat format, int width, int height, int fps, TVQuality quality);

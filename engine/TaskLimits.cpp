@@ -6,6 +6,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "util/Rounding.h"
 #include "video/EncoderLimits.h"
 #include "video/VideoOutputInfo.h"
 
@@ -13,15 +14,9 @@ namespace framvex {
 
 namespace {
 
-// Up to a multiple of 4 without passing the int range: a side that large is refused anyway.
-int EncodedSide(int32_t side) {
-  const int64_t rounded = (static_cast<int64_t>(side) + 3) / 4 * 4;
-  return static_cast<int>(std::min<int64_t>(rounded, INT_MAX / 4 * 4));
-}
-
 // Each answer opens encoders and muxers a dozen times; a run of many tasks repeats them.
-std::string EncoderAndMuxerProblem(TVideoFormat format, const std::string& encoder, int width, int height, int fps) {
-  using TKey = std::tuple<int, std::string, int, int, int>;
+std::string EncoderAndMuxerProblem(TVideoFormat format, const std::string& encoder, int64_t width, int64_t height, int fps) {
+  using TKey = std::tuple<int, std::string, int64_t, int64_t, int>;
   static std::mutex lock;
   static std::map<TKey, std::string> known;
   const TKey key{format, encoder, width, height, fps};
@@ -39,13 +34,28 @@ std::string EncoderAndMuxerProblem(TVideoFormat format, const std::string& encod
   return problem;
 }
 
+std::string EncoderOf(const TVideoOutputConfig& video) {
+  // No encoder named: the kit takes the format's own.
+  return video.VideoCodec.empty() ? TVideoOutputInfo(video.VideoFormat).DefVideoEncoder() : video.VideoCodec;
+}
+
 }  // namespace
 
+std::string VideoSettingsProblem(const TVideoOutputConfig& video, int64_t bitrate) {
+  // A side every encoder takes stands for the pictures' own, asked later.
+  constexpr int64_t kAnySide = 16;
+  const bool sized = video.Width > 0 && video.Height > 0;
+  const std::string encoder = EncoderOf(video);
+  std::string problem = EncoderAndMuxerProblem(video.VideoFormat, encoder, sized ? RoundUp4(video.Width) : kAnySide,
+                                               sized ? RoundUp4(video.Height) : kAnySide, video.FPS);
+  if (problem.empty() && bitrate != 0) problem = VideoBitrateProblem(encoder, bitrate);
+  return problem;
+}
+
 std::string VideoTaskProblem(const TVideoOutputConfig& video) {
-  // No encoder named: the kit takes the format's own.
-  const std::string encoder = video.VideoCodec.empty() ? TVideoOutputInfo(video.VideoFormat).DefVideoEncoder() : video.VideoCodec;
+  const std::string encoder = EncoderOf(video);
   std::string problem =
-      EncoderAndMuxerProblem(video.VideoFormat, encoder, EncodedSide(video.Width), EncodedSide(video.Height), video.FPS);
+      EncoderAndMuxerProblem(video.VideoFormat, encoder, RoundUp4(video.Width), RoundUp4(video.Height), video.FPS);
   if (problem.empty()) problem = VideoBitrateProblem(encoder, video.VideoBitrate);
   return problem;
 }

@@ -19,16 +19,23 @@
 #include "GSConfig.h"
 #include "GSUIApp.h"
 #include "GuardedApplication.h"
+#include "Language.h"
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
 #include "ProgramIcon.h"
+#include "QuestionKeyGuard.h"
+#include "RuntimeFolder.h"
+#include "ShownName.h"
 
 namespace {
 
 tolbex::TScreenFacts ScreenFacts() {
   tolbex::TScreenFacts facts;
+  // The offscreen platform's screen is made up (800 x 800 at 96 DPI).
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return facts;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    facts.Known = true;
     facts.Width = screen->geometry().width();
     facts.Height = screen->geometry().height();
     facts.Dpi = static_cast<int>(screen->logicalDotsPerInch() + 0.5);
@@ -65,10 +72,13 @@ int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals
   // Without a window nobody answers: messages go to standard error (no hook).
   if (App().CmdLineMode) return RunCmdLineConversion(application, cancelSignals);
   InstallMsgBoxHook([]() -> QWidget* { return MainWindow(); });
+  TQuestionKeyGuard::Install();
   UIApp()->SetAboutOpener([] { ShowAboutForm(); });
   auto form = CreateForm<TMainForm>();
   MainWindow() = form.get();
   form->show();
+  // The language file was read with the log, before any box could be shown.
+  if (TLanguage* language = LanguageTable()) language->ShowUnshownFailure();
   form->OpenFileChannel(addFiles);
   const int status = application.exec();
   MainWindow() = nullptr;
@@ -80,19 +90,31 @@ int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (tolbex::IsHelpRequest(args)) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const tolbex::TCmdLineOptions options = tolbex::TakeCmdLineOptions(args);
+  if (options.Help) {
     std::fputs(tolbex::CmdLineHelpText("tolbex").c_str(), stdout);
-    return 0;
+    return framvex::kExitDone;
+  }
+  if (options.Version) {
+    std::fputs(tolbex::CmdLineVersionText("tolbex").c_str(), stdout);
+    return framvex::kExitDone;
+  }
+  if (!options.Unknown.empty()) {
+    std::fprintf(stderr, "tolbex: unknown option %s (--help shows the forms; after -- every word is a file)\n",
+                 framvex::ShownName(options.Unknown).c_str());
+    return framvex::kExitRefused;
   }
   // --add opens the window (or hands its files to the open one); other arguments ask for a
   // conversion: one that cannot start ends here rather than in the window.
   const bool addRequest = tolbex::IsAddRequest(args);
   const std::string refused = addRequest ? tolbex::CheckAddRequest(args) : tolbex::CheckCmdLine(args);
   if (!refused.empty()) {
-    std::fprintf(stderr, "tolbex: %s\n", refused.c_str());
+    std::fprintf(stderr, "tolbex: %s\n", framvex::WithShownName(refused, args.front()).c_str());
     return framvex::kExitRefused;
   }
+  if (!addRequest)
+    for (const std::string& notice : tolbex::CmdLineNotices(args)) std::fprintf(stderr, "tolbex: %s\n", notice.c_str());
   const std::vector<std::string> addFiles = addRequest ? tolbex::AddRequestFiles(args) : std::vector<std::string>{};
   const bool window = args.empty() || addRequest;
   if (window && !tolbex::DisplayNamed()) {
@@ -110,6 +132,9 @@ int main(int argc, char** argv) {
       return framvex::kExitFailed;
     }
   }
+  // Before Qt looks for it: a farm job or a cron shell often has no runtime folder.
+  const char* temp = std::getenv("TMPDIR");
+  tolbex::UsePrivateRuntimeFolder(temp && *temp == '/' ? temp : "/tmp");
   // Arguments that passed the check are a conversion, which needs no display.
   if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

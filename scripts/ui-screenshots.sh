@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Photographs every dialog on a private X server at scale 1 and 2, for looking at.
+# Photographs every window and dialog on a private X server with a window manager, at scale 1
+# and 2, for looking at.
 #   scripts/ui-screenshots.sh [OUTPUT_FOLDER]   (default: build/screenshots)
-# Needs a build (scripts/build.sh) and the packages xvfb and imagemagick.
+# Needs a build (scripts/build.sh) and the packages xvfb, openbox and imagemagick.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$here/build}
 out=${1:-$build_dir/screenshots}
 mkdir -p "$out"
 
-display=${SCREENSHOT_DISPLAY:-:91}
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A free display of its own (never a fixed number: others may be running one), large enough
+# for the main window at scale 2.
+displayfd=$(mktemp)
+Xvfb -displayfd 3 -screen 0 2600x1800x24 -nolisten tcp 3>"$displayfd" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-sleep 1
+wm_pid=
+trap 'kill $wm_pid "$xvfb_pid" 2>/dev/null || true; rm -f "$displayfd"' EXIT
+for _ in $(seq 100); do
+  [ -s "$displayfd" ] && break
+  sleep 0.1
+done
+display=:$(head -n1 "$displayfd")
+if command -v openbox >/dev/null; then
+  DISPLAY=$display openbox >/dev/null 2>&1 &
+  wm_pid=$!
+  sleep 1
+fi
 
 for scale in 1 2; do
   for program in "$build_dir"/bin/ui_*LooksTest; do

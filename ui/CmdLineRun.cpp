@@ -14,6 +14,8 @@
 #include "GSApp.h"
 #include "GSProj.h"
 #include "MainFrm.h"
+#include "ShownName.h"
+#include "util/FileUtils.h"
 
 namespace tolbex {
 
@@ -40,10 +42,21 @@ std::string SignalName(int signal) {
 
 }  // namespace
 
-void TellCmdLine(std::string text) {
-  std::erase(text, '\r');
-  std::cerr << text << std::endl;
+std::string CmdLineLine(std::string text) {
+  // The names of the run first: a newline in one is no line break of the message.
+  if (HasApp()) {
+    for (const std::string& name : {App().CmdInputFile, App().CmdOutputPath}) text = framvex::WithShownName(text, name);
+    text = framvex::WithShownName(text, framvex::ExtractFileName(App().CmdInputFile));
+  }
+  text = OneLine(text);
+  while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
+  // What is left of control characters came from names the run does not know: never raw.
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return "tolbex: " + text;
 }
+
+void TellCmdLine(const std::string& text) { std::cerr << CmdLineLine(text) << std::endl; }
 
 int RunCmdLineConversion(QApplication& application, framvex::TCancelSignals* cancelSignals) {
   auto form = CreateForm<TMainForm>();

@@ -14,7 +14,10 @@ namespace tolbex {
 // when given, cancel the run: the status is then 128 + the signal's number.
 int RunCmdLineConversion(QApplication& application, framvex::TCancelSignals* cancelSignals);
 
-// A notice of the command line's run: one plain line set on standard error, for logs.
-void TellCmdLine(std::string text);
+// A notice of the command line's run as one line: "tolbex: " and the text, its line breaks
+// joined, the run's file names quoted when they hold control characters.
+std::string CmdLineLine(std::string text);
+// That line on standard error.
+void TellCmdLine(const std::string& text);
 
 }  // namespace tolbex

@@ -79,7 +79,9 @@ TMainForm::~TMainForm() {
   // ended: none of their signals may reach the window any more.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
   try {
-    Config().Save(true);
+    // A command-line run (one of many on a farm, perhaps) that changed no setting leaves the
+    // file alone.
+    if (!FCmdLineRun || Config().ChangedSinceLoad()) Config().Save(true);
   } catch (const std::exception& error) {
     framvex::MsgOut(std::string("Settings not saved: ") + error.what());
   }
@@ -151,11 +153,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if ((watched == pnlLeft || watched == pnlRight || watched == Splitter1) && event->type() == QEvent::Resize) {
     update();
-    if (watched == pnlLeft) {
-      const int lw = pnlLeft->width();
-      ProgressBar1->setGeometry(128, 7, std::max(lw - 128 - 49, 40), 16);
-      lblProgress->move(lw - 38, 7);
-    }
+    if (watched == pnlLeft) LayoutRunProgress();
   }
   return TBaseForm::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include <QtWidgets/QDialog>
 
 #include "BaseFrm.h"
+#include "RunMessages.h"
 #include "RunRecords.h"
 
 class QAbstractButton;
@@ -55,6 +56,8 @@ public:
   void btnUpClick();
   void acMoveDownExecute();
   void cbxCheckClick();
+  // "Check / Uncheck all" shows the rows' boxes: all ticked, none, or some.
+  void ShowCheckedState();
   // The hand-over list of the open dialog and of drops.
   QStringList& PendingFiles() { return FPendingFiles; }
   // Adds the paths a drop delivered, those the open dialog's filter admits.
@@ -160,8 +163,13 @@ private:
   void CreatePreviewHost();
   void StartRun(bool extract, framvex::TOverwritePromptProc overwritePrompt);
   void ShowRunProgress(int index, int count);
-  // The success question after a run that converted Completed tasks.
-  void AskToOpenOutput(int completed, int firstIndex);
+  // The bar and the label in the task pane's bottom bar, the label anchored right.
+  void LayoutRunProgress();
+  // How a task of the run ended, in its row: icon, Progress column and tooltip.
+  void ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end);
+  static void ClearTaskEnd(QTreeWidgetItem* row);
+  // The end of a run: every row of it shows how it ended, and one message says how the run did.
+  void ShowRunEnd(const framvex::TRunOutcome& outcome);
 
   // Keyboard, in MainFrmKeys.cpp: tab order, shortcuts and the tooltips naming them.
   void ConnectKeys();
@@ -186,6 +194,8 @@ private:
   QStringList FOutsideFiles;
   void AddOutsideFiles();
   bool FSuspendTaskChange = false;
+  bool FCountingChecks = false;
+  int FRunProgressWidth = 0;  // what the run's largest "n / n" needs  // "Check / Uncheck all" is setting the rows' boxes
   // The current task's title when the edit now in progress in the title box began.
   bool FTitleEdited = false;
   std::string FTitleBeforeEdit;

@@ -17,7 +17,10 @@
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "CmdLineSeries.h"
+#include "ImageFormatWords.h"
+#include "InputCheck.h"
 #include "PlannedOutputs.h"
+#include "ShownName.h"
 #include "DesktopShell.h"
 #include "GSApp.h"
 #include "GSConfig.h"
@@ -30,6 +33,7 @@
 #include "OverwriteFrm.h"
 #include "RunLimits.h"
 #include "RunMessageTarget.h"
+#include "RunSummary.h"
 #include "StrUtils.h"
 #include "TaskIcons.h"
 #include "TaskListView.h"
@@ -42,7 +46,7 @@ namespace {
 // One line per tenth of a task in a log; a line redrawn in place on a terminal.
 void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDecile) {
   static const bool terminal = ::isatty(STDERR_FILENO) != 0;
-  const std::string line = "Converting " + framvex::ExtractFileName(inputFile) + ": " + std::to_string(percent) + "%";
+  const std::string line = "Converting " + framvex::ShownName(framvex::ExtractFileName(inputFile)) + ": " + std::to_string(percent) + "%";
   if (terminal) {
     std::cerr << "\r" << line << std::flush;
   } else if (percent / 10 != lastDecile) {
@@ -91,6 +95,7 @@ void TMainForm::btnConvertClick(QObject* sender) {
       task->Checked = row->checkState(tcNumber) == Qt::Checked;
       row->setIcon(tcNumber, TaskIcon(TaskImageIndex(*task)));
       row->setText(tcProgress, QString());
+      ClearTaskEnd(row);
       if (task->Checked) ++checked;
     }
     if (checked == 0) {
@@ -139,6 +144,9 @@ void TMainForm::BeginRunUI() {
   FConverting = true;
   SwapRunButton(btnCancel, btnConvert);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(false);
+  // The run took its tasks when it started: ticks now would be ignored.
+  lvTask->SetChecksLocked(true);
+  cbxCheck->setEnabled(false);
   EnableTaskControls(false);
 }
 
@@ -148,6 +156,8 @@ void TMainForm::EndRunUI() {
   FConverting = false;
   SwapRunButton(btnConvert, btnCancel);
   for (QAbstractButton* button : {btnAdd, btnRemove, btnRemoveAll, btnUp, btnDown}) button->setEnabled(true);
+  lvTask->SetChecksLocked(false);
+  cbxCheck->setEnabled(true);
   EnableTaskControls(true);
   // Files another start handed over during the run.
   if (!FOutsideFiles.isEmpty()) QTimer::singleShot(0, this, [this] { AddOutsideFiles(); });
@@ -192,15 +202,28 @@ framvex::TOverwriteFlag TMainForm::AskOverwrite(const std::string& fileName, int
 void TMainForm::ShowRunProgress(int index, int count) {
   if (count > 0) ProgressBar1->setValue((index + 1) * 100 / count);
   lblProgress->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
-  lblProgress->adjustSize();
+  // Room for the run's largest count, so the label neither grows nor is cut as it counts.
+  FRunProgressWidth = lblProgress->fontMetrics().horizontalAdvance(QStringLiteral("%1 / %1").arg(count)) + 2;
+  LayoutRunProgress();
   ProgressBar1->show();
   lblProgress->show();
+}
+
+void TMainForm::LayoutRunProgress() {
+  const int paneWidth = pnlLeft->width();
+  const int labelWidth = std::max(FRunProgressWidth, 30);
+  const int labelLeft = paneWidth - labelWidth - 8;
+  lblProgress->setGeometry(labelLeft, 7, labelWidth, 16);
+  ProgressBar1->setGeometry(128, 7, std::max(labelLeft - 11 - 128, 40), 16);
 }
 
 void TMainForm::RunMessage(const framvex::TMessage& message) {
   // While the window is destroyed the project is gone first; a cancelled run's late messages
   // must not move a newer one.
-  if (!FProj || !FProj->HandleRunMessage(message)) return;
+  if (!FProj) return;
+  // A report the worker had on its way when its run ended moves no row shown as ended.
+  const bool runEnded = FProj->LastRun().State != TRunState::rsRunning;
+  if (!FProj->HandleRunMessage(message) || runEnded) return;
   const framvex::TRunMessage m(message);
   const int index = m.TaskIndex();
   // The run's own task, whatever became of the list since Cancel; none when it was removed.
@@ -219,53 +242,112 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
     case framvex::TRunMessageKind::rmTaskDone:
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        if (task) std::cerr << "Converted " << task->InputFile << " to " << FCmdLineOutput << std::endl;
+        if (task) TellCmdLine("Converted " + framvex::ShownName(task->InputFile) + " to " + FCmdLineOutput);
         break;
       }
       if (row) {
-        row->setIcon(tcNumber, TaskIcon(tiDone));
-        row->setText(tcProgress, QStringLiteral("100%"));
+        ShowTaskEnd(row, {framvex::TTaskResult::trConverted, {}});
         lvTask->scrollToItem(row);
       }
       ShowRunProgress(index, m.TaskCount());
       break;
     case framvex::TRunMessageKind::rmFailure:
-      if (row) row->setIcon(tcNumber, TaskIcon(tiFailed));
-      EndRunUI();
-      if (FCmdLineRun && ::isatty(STDERR_FILENO)) std::cerr << "\n";
-      if (!m.IsCancel()) {
-        const std::string text = "Conversion failed!\r\n\r\nError message:\r\n" + m.FailureText();
-        if (FCmdLineRun)
-          TellCmdLine(text);
-        else
-          MsgBox(text, mbOK, 3, 1);
-      } else if (const framvex::TRunOutcome* outcome = m.Outcome()) {
-        // A cancel the worker noticed between frames ends the run here, without an end-of-run
-        // message; the tasks done before it still deserve the question.
-        AskToOpenOutput(outcome->Converted, outcome->FirstConverted);
+      if (row) {
+        ShowTaskEnd(row, {m.IsCancel() ? framvex::TTaskResult::trCancelled : framvex::TTaskResult::trFailed,
+                          m.FailureText()});
       }
-      break;
-    case framvex::TRunMessageKind::rmFinish:
-      EndRunUI();
-      AskToOpenOutput(m.CompletedCount(), m.TaskIndex());
+      if (FCmdLineRun) {
+        if (::isatty(STDERR_FILENO)) std::cerr << "\n";
+        if (!m.IsCancel()) TellCmdLine("Conversion failed: " + m.FailureText());
+        EndRunUI();
+      } else if (m.IsCancel()) {
+        // The run has stopped; the end of run, if it follows, tells the rest.
+        EndRunUI();
+      }
+      // Otherwise a run that goes on after failures: the row tells, the end of run sums up.
       break;
     default:
       break;
+  }
+  if (const framvex::TRunOutcome* outcome = m.Outcome()) {
+    EndRunUI();
+    if (!FCmdLineRun) ShowRunEnd(*outcome);
   }
   // The command line's program ends with its run, with the run's own verdict.
   if (FCmdLineRun && m.EndsRun()) QCoreApplication::exit(FProj->RunExitStatus());
 }
 
-void TMainForm::AskToOpenOutput(int completed, int firstIndex) {
-  if (FCmdLineRun || completed <= 0) return;
-  if (MsgBox("Convert successfully. Click [Yes] to open the folder of the output file.", mbYesNo, 2, 1) != idYes) return;
+void TMainForm::ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end) {
+  using framvex::TTaskResult;
+  TGSTask* task = TTaskListView::TaskOf(row);
+  QString progress, tip;
+  int icon = task ? TaskImageIndex(*task) : -1;
+  switch (end.Result) {
+    case TTaskResult::trConverted:
+      icon = tiDone;
+      progress = QStringLiteral("100%");
+      tip = QStringLiteral("Converted");
+      break;
+    case TTaskResult::trFailed:
+      icon = tiFailed;
+      progress = QStringLiteral("Failed");
+      tip = QStringLiteral("Failed: ") + QString::fromStdString(end.Reason);
+      break;
+    case TTaskResult::trSkipped:
+      progress = QStringLiteral("Skipped");
+      tip = QStringLiteral("Skipped: its output exists and was kept");
+      break;
+    case TTaskResult::trCancelled:
+      icon = tiFailed;
+      progress = QStringLiteral("Cancelled");
+      tip = QStringLiteral("Cancelled");
+      break;
+    case TTaskResult::trNotStarted:
+      progress = QStringLiteral("Not started");
+      tip = QStringLiteral("Not started: the run ended before it");
+      break;
+  }
+  // The reason may span lines ("Invalid file type:" CR LF path).
+  tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  row->setIcon(tcNumber, TaskIcon(icon));
+  row->setText(tcProgress, progress);
+  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) row->setToolTip(column, tip);
+}
+
+void TMainForm::ClearTaskEnd(QTreeWidgetItem* row) {
+  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) row->setToolTip(column, QString());
+}
+
+void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {
+  std::vector<std::string> inputs;
+  for (int i = 0; i < outcome.TaskCount; ++i) {
+    const TGSTask* task = FProj->RunTask(i);
+    inputs.push_back(task ? task->InputFile : std::string());
+    if (QTreeWidgetItem* row = task ? FindTaskItem(task) : nullptr) {
+      if (i < static_cast<int>(outcome.Tasks.size())) ShowTaskEnd(row, outcome.Tasks[static_cast<size_t>(i)]);
+    }
+  }
+  // A window closed by the cancel question's Yes says no more.
+  if (!isVisible()) return;
+  const bool goOn = FProj->Worker() && FProj->Worker()->RunConfig().GoOnAfterFailure;
+  const TRunSummary summary = SummarizeRun(outcome, inputs, goOn);
+  if (!summary.OfferFolder) {
+    MsgBox(summary.Text, mbOK, summary.Failure ? 3 : 1, 1);
+    return;
+  }
+  if (MsgBox(summary.Text, mbYesNo, summary.Failure ? 3 : 2, 1) != idYes) return;
   // Where the run wrote, whatever the settings say now.
-  OpenDirOrTell(FProj->RunOutputFolder(std::max(firstIndex, 0)));
+  OpenDirOrTell(FProj->RunOutputFolder(std::max(outcome.FirstConverted, 0)));
 }
 
 bool TMainForm::ConvertFromCommandLine() {
   const TApp& app = App();
   FCmdLineRun = true;
+  // The engine's check, as framvex-convert makes it: before anything is read.
+  if (const framvex::TInputCheck input = framvex::CheckInputFile(app.CmdInputFile); !input.Problem.empty()) {
+    TellCmdLine("Not converted: " + input.Problem);
+    return false;
+  }
   // Asked of the picture's header before the picture is read whole.
   if (app.CmdImageFormat.empty()) {
     if (const std::string limit = CheckCmdLineVideo(app.CmdInputFile, Config()); !limit.empty()) {
@@ -300,13 +382,11 @@ bool TMainForm::ConvertFromCommandLine() {
     task.OutputExt = framvex::ExtractFileExt(output);  // the name as given, letter case included
   }
   if (!video) {
-    task.ImageFormat = SameText(app.CmdImageFormat, "PNG")    ? framvex::gitPNG
-                       : SameText(app.CmdImageFormat, "JPEG") ? framvex::gitJPEG
-                                                              : framvex::gitBMP;
+    task.ImageFormat = framvex::ImageFormatOfWord(app.CmdImageFormat).value_or(framvex::gitBMP);
     task.ImageQuality = static_cast<uint8_t>(app.CmdImageQuality);
   }
   if (video) {
-    FCmdLineOutput = FProj->OutputFileName(task);
+    FCmdLineOutput = framvex::ShownName(FProj->OutputFileName(task));
   } else {
     // As for a video, existing pictures are replaced only when the user named their folder.
     const framvex::TConvertFlagV series = FProj->RunRecord(task, true);
@@ -316,11 +396,13 @@ bool TMainForm::ConvertFromCommandLine() {
     if (!existing.empty()) {
       const std::string what = existing.size() == 1 ? " exists"
                                                     : " and " + std::to_string(existing.size() - 1) + " more of its pictures exist";
-      TellCmdLine("Not converted: \"" + existing.front() + "\"" + what +
+      TellCmdLine("Not converted: " + framvex::QuotedName(existing.front()) + what +
                   ". Name the folder as the output to replace the pictures.");
       return false;
     }
-    FCmdLineOutput = DescribeSeries(pictures, FProj->OutputFolderOf(task));
+    std::vector<std::string> shown;
+    for (const std::string& picture : pictures) shown.push_back(framvex::ShownName(picture));
+    FCmdLineOutput = DescribeSeries(shown, framvex::ShownName(FProj->OutputFolderOf(task)));
   }
   // A file the user named is replaced without a question; one the program named itself (next
   // to the input, after its title) is left alone.
@@ -328,7 +410,7 @@ bool TMainForm::ConvertFromCommandLine() {
   if (video) {
     keepUnnamed = [named = output](const std::string& fileName) {
       if (!named.empty() && fileName == named) return framvex::owOverwrite;
-      TellCmdLine("Not converted: \"" + fileName + "\" exists. Name it as the output to replace it.");
+      TellCmdLine("Not converted: " + framvex::QuotedName(fileName) + " exists. Name it as the output to replace it.");
       return framvex::owCancel;
     };
   }

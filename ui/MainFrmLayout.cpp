@@ -10,7 +10,9 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
+#include "ChoiceLists.h"
 #include "FormatCombo.h"
+#include "CheckAllBox.h"
 #include "MainFrm.h"
 #include "MainFrmArt.h"
 #include "TaskListView.h"
@@ -130,7 +132,8 @@ void TMainForm::CreateClientArea() {
   Panel3->setObjectName(QStringLiteral("Panel3"));
   Panel3->setFixedHeight(27);
   leftLayout->addWidget(Panel3);
-  cbxCheck = MakeCheckBox(Panel3, "cbxCheck", QStringLiteral("Check / Uncheck all"));
+  cbxCheck = new TCheckAllBox(QStringLiteral("Check / Uncheck all"), Panel3);
+  cbxCheck->setObjectName(QStringLiteral("cbxCheck"));
   cbxCheck->setChecked(true);
   WhiteText(cbxCheck);
   {
@@ -186,12 +189,9 @@ void TMainForm::CreateSettingsStrip() {
   lblSWFSize = MakeLabel(this, "lblSWFSize", QStringLiteral("Format"), Qt::AlignRight);
   cbVF = new TFormatCombo(this);
   lblImageFormat = MakeLabel(this, "lblImageFormat", QStringLiteral("Image"), Qt::AlignRight);
-  cbFormat = MakeCombo(this, "cbFormat", {QStringLiteral("Bitmap"), QStringLiteral("JPEG"), QStringLiteral("PNG")}, false);
+  cbFormat = MakeCombo(this, "cbFormat", ImageFormatChoices(), false);
   lblQuality = MakeLabel(this, "lblQuality", QStringLiteral("Quality"));
-  cbQuality = MakeCombo(this, "cbQuality",
-                        {QStringLiteral("100"), QStringLiteral("90"), QStringLiteral("85"), QStringLiteral("80"),
-                         QStringLiteral("70"), QStringLiteral("60")},
-                        true);
+  cbQuality = MakeCombo(this, "cbQuality", ImageQualityChoices(), true);
   // Kept for the frame rate a run reads back; this edition does not show it.
   lblSize = MakeLabel(this, "lblSize", QStringLiteral("Size"));
   lblFPS = MakeLabel(this, "lblFPS", QStringLiteral("FPS"));

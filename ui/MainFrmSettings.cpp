@@ -148,7 +148,7 @@ void TMainForm::edtTitleExit() {
   // Put back before telling: the box loses the focus to the message, which ends no new edit.
   task->OutputTitle = FTitleBeforeEdit;
   QuietSetValue(edtTitle, Q(FTitleBeforeEdit));
-  MsgBox(problem + ".\r\n\r\nThe title stays \"" + FTitleBeforeEdit + "\".", mbOK, 3, 1);
+  MsgBox(problem + ".\n\nThe title stays \"" + FTitleBeforeEdit + "\".", mbOK, 3, 1);
 }
 
 void TMainForm::edtOutputChange() {

@@ -20,9 +20,14 @@
 #include "MainFrm.h"
 #include "MsgBox.h"
 #include "MsgBoxHook.h"
+#include "OpenPictureDialog.h"
 #include "TaskIcons.h"
 #include "TaskListView.h"
 #include "util/FileUtils.h"
+
+#include <exception>
+#include <string>
+#include <vector>
 
 namespace tolbex {
 
@@ -85,6 +90,12 @@ void TMainForm::ConnectTaskList() {
   connect(lvTask, &QTreeWidget::itemSelectionChanged, this, [this] { lvTaskChange(); });
   connect(lvTask, &QTreeWidget::itemDoubleClicked, this, [this] { Guarded([this] { lvTaskDblClick(); }); });
   connect(lvTask, &TTaskListView::FilesDropped, this, [this](const QStringList& paths) { FilesDropped(paths); });
+  connect(lvTask, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+    if (column == tcNumber) ShowCheckedState();
+  });
+  // A row's own double click comes as the item's; one on the space below the rows is the
+  // viewport's.
+  connect(lvTask, &TTaskListView::EmptySpaceDoubleClicked, this, [this] { Guarded([this] { lvTaskDblClick(); }); });
   lvTask->installEventFilter(this);
 
   connect(btnAdd, &QAbstractButton::clicked, this, [this] { Guarded([this] { acAddExecute(btnAdd); }); });
@@ -97,7 +108,7 @@ void TMainForm::ConnectTaskList() {
 
 void TMainForm::acAddExecute(QObject* sender) {
   if (sender && sender == btnAdd) {
-    QFileDialog dialog(this, QStringLiteral("Open"));
+    TOpenPictureDialog dialog(this);
     // Where the last added file came from, else the user's pictures: never wherever the
     // program happened to be started.
     const int count = FProj->Tasks.Count();
@@ -118,21 +129,39 @@ void TMainForm::acAddExecute(QObject* sender) {
 void TMainForm::AddPendingFiles() {
   // A copy: a nested event may hand over new pending files while these are read.
   const QStringList pending = FPendingFiles;
+  // A file that is no picture of ours is told about once the others are in, never at the
+  // cost of the files after it.
+  std::vector<std::string> refused;
   for (const QString& path : pending) {
     const std::string fileName = path.toStdString();
     if (FProj->FindTask(fileName)) continue;
-    // A file that is no picture of ours raises here and ends the adding.
-    TGSTask& task = FProj->AddFile(fileName);
+    TGSTask* task = nullptr;
+    try {
+      task = &FProj->AddFile(fileName);
+    } catch (const std::exception& error) {
+      const std::string reason = error.what();
+      refused.push_back(reason.find(fileName) == std::string::npos ? fileName + ":\n" + reason : reason);
+      continue;
+    }
     auto* row = new QTreeWidgetItem(lvTask);
-    FillTaskItem(task, row);
+    FillTaskItem(*task, row);
     // Each row shows as soon as its file is read.
     lvTask->repaint();
   }
+  lvTask->FitNumberColumn();
   if (!lvTask->currentItem() && lvTask->RowCount() > 0) {
     lvTask->setCurrentItem(lvTask->Row(0));
     lvTask->Row(0)->setSelected(true);
   }
+  ShowCheckedState();
   HideRunProgress();
+  if (refused.empty()) return;
+  std::string text = refused.size() == 1 ? "This file was not added:" : std::to_string(refused.size()) + " files were not added:";
+  // A box that fits on the screen, however many were dropped.
+  constexpr size_t kMaxListed = 10;
+  for (size_t i = 0; i < refused.size() && i < kMaxListed; ++i) text += "\n\n" + refused[i];
+  if (refused.size() > kMaxListed) text += "\n\n... and " + std::to_string(refused.size() - kMaxListed) + " more";
+  MsgBox(text, mbOK, 3, 1);
 }
 
 void TMainForm::FilesDropped(const QStringList& paths) {
@@ -179,9 +208,12 @@ void TMainForm::OpenFileChannel(const std::vector<std::string>& startFiles) {
 }
 
 void TMainForm::FillTaskItem(TGSTask& task, QTreeWidgetItem* row) {
-  row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                (lvTask->ChecksLocked() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable));
   row->setText(tcNumber, QString::number(FProj->Tasks.IndexOf(&task) + 1));
   row->setText(tcFileName, QString::fromStdString(framvex::ExtractFileName(task.InputFile)));
+  // Long names are cut by the column; the whole one shows on hover.
+  row->setToolTip(tcFileName, row->text(tcFileName));
   row->setText(tcOutputFormat, QString::fromStdString(FormatExt(task)));
   row->setTextAlignment(tcOutputFormat, Qt::AlignCenter);
   row->setText(tcProgress, QString());
@@ -193,6 +225,7 @@ void TMainForm::FillTaskItem(TGSTask& task, QTreeWidgetItem* row) {
   row->setToolTip(tcFilePath, row->text(tcFilePath));
   row->setCheckState(tcNumber, task.Checked ? Qt::Checked : Qt::Unchecked);
   row->setIcon(tcNumber, TaskIcon(TaskImageIndex(task)));
+  ClearTaskEnd(row);
   TTaskListView::SetTaskOf(row, &task);
 }
 
@@ -207,6 +240,7 @@ TGSTask* TMainForm::CurrentTask() const { return TTaskListView::TaskOf(lvTask->c
 
 void TMainForm::RenumberTaskItems() {
   for (int i = 0; i < lvTask->RowCount(); ++i) lvTask->Row(i)->setText(tcNumber, QString::number(i + 1));
+  lvTask->FitNumberColumn();
 }
 
 int TMainForm::TaskImageIndex(const TGSTask& task) {
@@ -244,6 +278,7 @@ void TMainForm::acRemoveExecute() {
     ShowTaskSettings(nullptr);
     ClearPreview();
   }
+  ShowCheckedState();
   HideRunProgress();
 }
 
@@ -303,8 +338,23 @@ QList<QTreeWidgetItem*> TMainForm::MarkedRows() const {
 }
 
 void TMainForm::cbxCheckClick() {
-  const Qt::CheckState state = cbxCheck->isChecked() ? Qt::Checked : Qt::Unchecked;
-  for (int i = 0; i < lvTask->RowCount(); ++i) lvTask->Row(i)->setCheckState(tcNumber, state);
+  if (lvTask->ChecksLocked()) return;
+  // Some ticked, or none: a click ticks all; all ticked: it clears them.
+  const Qt::CheckState state = cbxCheck->checkState() == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+  {
+    const QScopedValueRollback counting(FCountingChecks, true);
+    for (int i = 0; i < lvTask->RowCount(); ++i) lvTask->Row(i)->setCheckState(tcNumber, state);
+  }
+  ShowCheckedState();
+}
+
+void TMainForm::ShowCheckedState() {
+  if (FCountingChecks || lvTask->RowCount() == 0) return;
+  int checked = 0;
+  for (int i = 0; i < lvTask->RowCount(); ++i) checked += lvTask->Row(i)->checkState(tcNumber) == Qt::Checked ? 1 : 0;
+  cbxCheck->setCheckState(checked == 0                     ? Qt::Unchecked
+                          : checked == lvTask->RowCount() ? Qt::Checked
+                                                          : Qt::PartiallyChecked);
 }
 
 void TMainForm::lvTaskChange() {
@@ -330,7 +380,7 @@ bool TMainForm::TaskListKeyDown(QKeyEvent* event) {
   if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     // The row's box, whichever of its columns has the focus; a held key toggles it once.
     QTreeWidgetItem* row = lvTask->currentItem();
-    if (row && !event->isAutoRepeat())
+    if (row && !event->isAutoRepeat() && (row->flags() & Qt::ItemIsUserCheckable))
       row->setCheckState(tcNumber, row->checkState(tcNumber) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     return true;
   }

@@ -5,7 +5,10 @@
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyledItemDelegate>
 
 namespace tolbex {
 
@@ -21,6 +24,31 @@ bool CarriesLocalFiles(const QMimeData* data) {
   return false;
 }
 
+constexpr int kNumberColumnWidth = 64;
+
+// Draws a row as usual, and the box of a locked row faded under the row's own background.
+class TTaskRowDelegate : public QStyledItemDelegate {
+public:
+  explicit TTaskRowDelegate(TTaskListView* view) : QStyledItemDelegate(view), FView(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!FView->ChecksLocked() || index.column() != tcNumber) return;
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator)) return;
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, opt.widget);
+    const bool selected = opt.state & QStyle::State_Selected;
+    QColor veil = opt.palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base);
+    veil.setAlpha(170);
+    painter->fillRect(box, veil);
+  }
+
+private:
+  TTaskListView* FView;
+};
+
 }  // namespace
 
 TTaskListView::TTaskListView(QWidget* parent) : QTreeWidget(parent) {
@@ -29,7 +57,8 @@ TTaskListView::TTaskListView(QWidget* parent) : QTreeWidget(parent) {
   setHeaderLabels({QString(), QStringLiteral("File name"), QStringLiteral("Output format"),
                    QStringLiteral("Progress"), QStringLiteral("Frame count"), QStringLiteral("Size"),
                    QStringLiteral("File path")});
-  const int widths[tcColumnCount] = {64, 80, 82, 72, 76, 72, 120};
+  // The file name column fits a typical name ("animation_01.gif").
+  const int widths[tcColumnCount] = {kNumberColumnWidth, 100, 74, 62, 66, 62, 120};
   for (int column = 0; column < tcColumnCount; ++column) setColumnWidth(column, widths[column]);
   headerItem()->setTextAlignment(tcOutputFormat, Qt::AlignCenter);
   headerItem()->setTextAlignment(tcProgress, Qt::AlignCenter);
@@ -59,6 +88,37 @@ TTaskListView::TTaskListView(QWidget* parent) : QTreeWidget(parent) {
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
     colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
   setPalette(colours);
+  setItemDelegate(new TTaskRowDelegate(this));
+}
+
+void TTaskListView::SetChecksLocked(bool locked) {
+  if (FChecksLocked == locked) return;
+  FChecksLocked = locked;
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = topLevelItem(i);
+    row->setFlags(locked ? row->flags() & ~Qt::ItemIsUserCheckable : row->flags() | Qt::ItemIsUserCheckable);
+  }
+  viewport()->update();
+}
+
+void TTaskListView::FitNumberColumn() {
+  // The widest number is the last row's; measured as the row draws it, box and icon included.
+  int needed = 0;
+  if (const int count = topLevelItemCount(); count > 0) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    needed = itemDelegate()->sizeHint(option, model()->index(count - 1, tcNumber)).width();
+  }
+  setColumnWidth(tcNumber, std::max(kNumberColumnWidth, needed + 2));
+}
+
+void TTaskListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && !itemAt(event->position().toPoint())) {
+    emit EmptySpaceDoubleClicked();
+    event->accept();
+    return;
+  }
+  QTreeWidget::mouseDoubleClickEvent(event);
 }
 
 TGSTask* TTaskListView::TaskOf(const QTreeWidgetItem* item) {

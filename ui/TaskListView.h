@@ -35,15 +35,28 @@ public:
 
   static QString EmptyHint() { return QStringLiteral("Drag and drop your files here"); }
 
+  // While a run goes on the rows' boxes take no clicks and are drawn faded: a tick then
+  // would be ignored by the run.
+  void SetChecksLocked(bool locked);
+  bool ChecksLocked() const { return FChecksLocked; }
+  // The number column as wide as its largest number needs, never narrower than designed.
+  void FitNumberColumn();
+
 signals:
   // Local files dropped on the list, in the order the drop gave them.
   void FilesDropped(const QStringList& paths);
+  // A double click below the rows or beside them, on no row.
+  void EmptySpaceDoubleClicked();
 
 protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+
+private:
+  bool FChecksLocked = false;
 };
 
 }  // namespace tolbex

@@ -40,7 +40,7 @@ void TVOptionsForm::BuildControls() {
       {&cbVQuality, "cbVQuality"}, {&Label4, "Label4"},     {&edtBitrate, "edtBitrate"}, {&Label9, "Label9"},
       {&Label5, "Label5"},       {&cbFormat, "cbFormat"},   {&Label6, "Label6"},     {&cbQuality, "cbQuality"},
       {&Label1, "Label1"},       {&rbInput, "rbInput"},     {&rbCustom, "rbCustom"}, {&edtOutput, "edtOutput"},
-      {&cbxLoop, "cbxLoop"},
+      {&cbxLoop, "cbxLoop"},     {&cbxGoOn, "cbxGoOn"},
   };
   for (const auto& [widget, name] : components) widget->setObjectName(QLatin1String(name));
 
@@ -78,6 +78,11 @@ void TVOptionsForm::BuildControls() {
   cbxLoop.setParent(this);
   cbxLoop.setText(QStringLiteral("Preview loop"));
   SetDesignBounds(&cbxLoop, 30, 284 + 3, cbxLoop.sizeHint().width(), kCheckHeight, akLeft | akBottom);
+  cbxGoOn.setParent(this);
+  cbxGoOn.setText(QStringLiteral("Go on after a failed file"));
+  cbxGoOn.setToolTip(QStringLiteral("When a file of a run fails, go on with the next one instead of stopping the run"));
+  SetDesignBounds(&cbxGoOn, 30 + cbxLoop.sizeHint().width() + 14, 284 + 3, cbxGoOn.sizeHint().width(), kCheckHeight,
+                  akLeft | akBottom);
 
   connect(&cbVQuality, &QComboBox::currentIndexChanged, this, [this] { cbVQualityChange(); });
   connect(&rbInput, &QRadioButton::toggled, this, [this] { rbInputClick(); });
@@ -87,7 +92,7 @@ void TVOptionsForm::BuildControls() {
 
   // Reading order, then the row of the window's own buttons.
   ChainTabOrder({&cbVF, &cbVQuality, &edtBitrate, &cbFormat, &cbQuality, &rbInput, &rbCustom, &edtOutput.Edit(),
-                 &edtOutput.Button(), &cbxLoop, &btnOkZiv, &btnCancelZiv});
+                 &edtOutput.Button(), &cbxLoop, &cbxGoOn, &btnOkZiv, &btnCancelZiv});
 }
 
 void TVOptionsForm::FormCreate() {
@@ -107,6 +112,7 @@ void TVOptionsForm::LoadFromConfig() {
   edtOutput.SetText(QString::fromStdString(FSettings.DefOutputDir()));
   edtOutput.setEnabled(!FSettings.DefUseInputDir());
   cbxLoop.setChecked(FSettings.PreviewLoop());
+  cbxGoOn.setChecked(FSettings.GoOnAfterFailure());
 }
 
 void TVOptionsForm::SaveToConfig() {
@@ -121,6 +127,7 @@ void TVOptionsForm::SaveToConfig() {
   FSettings.SetDefUseInputDir(rbInput.isChecked());
   FSettings.SetDefOutputDir(framvex::AddDirChar(edtOutput.Text().toStdString()));
   FSettings.SetPreviewLoop(cbxLoop.isChecked());
+  FSettings.SetGoOnAfterFailure(cbxGoOn.isChecked());
   try {
     FSettings.Save(true);
   } catch (const std::exception& error) {

@@ -56,6 +56,8 @@ public:
   QRadioButton rbCustom;
   TButtonEdit edtOutput;
   QCheckBox cbxLoop;
+  // A run goes on with the next file after one fails; unticked, the failure ends the run.
+  QCheckBox cbxGoOn;
 
 private:
   void BuildControls();

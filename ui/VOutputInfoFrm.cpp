@@ -15,7 +15,9 @@
 #include "ChooserFolder.h"
 #include "DesignLayout.h"
 #include "DialogValues.h"
+#include "MsgBox.h"
 #include "UIUtils.h"
+#include "TaskDefaults.h"
 #include "util/Rounding.h"
 #include "video/VideoOutputInfo.h"
 
@@ -31,12 +33,6 @@ namespace {
 
 QStringList SplitNames(const std::string& list) {
   return QString::fromStdString(list).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-}
-
-// Up to a multiple of 4 without overflowing for the largest typed sizes.
-int RoundUp4Clamped(int side) {
-  const int64_t rounded = (static_cast<int64_t>(side) + 3) / 4 * 4;
-  return static_cast<int>(std::clamp<int64_t>(rounded, INT_MIN, INT_MAX));
 }
 
 void Nudge(QWidget& control, int left, int width) {
@@ -368,11 +364,10 @@ void TVOutputInfoForm::ApplyFormatDefaults(framvex::TVideoFormat format) {
 
 void TVOutputInfoForm::UpdateAutoBitrate() {
   if (cbVQuality.currentIndex() == cbVQuality.count() - 1) return;  // Custom: the typed rate stays
-  const int width = RoundUp4Clamped(NumberOrDefault(edtW.text(), 0));
-  const int height = RoundUp4Clamped(NumberOrDefault(edtH.text(), 0));
   const int fps = NumberOrDefault(cbFPS.currentText(), 25);
-  const framvex::TVideoOutputInfo info(GetSelectedVideoFormat(&cbVF));
-  const int bitrate = info.VBitrate(width, height, fps, static_cast<framvex::TVQuality>(cbVQuality.currentIndex()));
+  const int bitrate = framvex::DefaultBitrate(GetSelectedVideoFormat(&cbVF), NumberOrDefault(edtW.text(), 0),
+                                              NumberOrDefault(edtH.text(), 0), fps,
+                                              static_cast<framvex::TVQuality>(cbVQuality.currentIndex()));
   edtBitrate.setText(BpsToKbpsText(bitrate));
 }
 
@@ -484,6 +479,13 @@ void TVOutputInfoForm::SaveToTask() {
 }
 
 void TVOutputInfoForm::btnOkZivClick() {
+  // A duration of nothing would make a video of one frame, or none: it is asked again.
+  if (rbLoopOutput.isChecked() && DurationFromText(edtDuration.TimeText()) <= 0) {
+    PageControl1.setCurrentWidget(&tsLoop);
+    MsgBox("The output duration must be longer than 00:00:00.000.", mbOK, 3, 1);
+    edtDuration.setFocus();
+    return;
+  }
   SaveToTask();
   done(mrOk);
 }

@@ -250,7 +250,7 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
                std::to_string(FHeight) + " is out of range");
   }
   // Refused before any picture of that size exists.
-  if (!ImageSizeFits(FWidth, FHeight)) RaiseError(TooLargeText("\"" + fileName + "\"", FWidth, FHeight));
+  if (!ImageSizeFits(FWidth, FHeight)) RaiseError(TooLargeText("\"" + fileName + "\"", FWidth, FHeight, "screen"));
   const std::shared_ptr<const TGifPalette> globalPalette = MakePalette(gif->SColorMap);
   FBackgroundColor = 0;
   if (gif->SColorMap != nullptr && gif->SBackGroundColor < gif->SColorMap->ColorCount) {

@@ -25,9 +25,12 @@ inline std::string SizeText(int64_t width, int64_t height) {
   return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
-// "... is too large to load: W x H pixels (at most 8192 x 8192)".
-inline std::string TooLargeText(const std::string& label, int64_t width, int64_t height) {
-  return label + " is too large to load: " + SizeText(width, height) + " (at most 8192 x 8192)";
+// "... claims a picture of W x H pixels, too large to load (at most 8192 x 8192); ...": only
+// the header says so, and a damaged one says anything. What: "picture", or a GIF's "screen".
+inline std::string TooLargeText(const std::string& label, int64_t width, int64_t height,
+                                const std::string& what = "picture") {
+  return label + " claims a " + what + " of " + SizeText(width, height) +
+         ", too large to load (at most 8192 x 8192); the file may be damaged";
 }
 
 }  // namespace framvex

@@ -35,6 +35,36 @@ struct TAudioSource {
   TCodecContextPtr Decoder;
 };
 
+// The music file's demuxer and its audio decoder, open.
+TAudioSource OpenMusic(const std::string& MusicFile) {
+  TAudioSource source;
+  AVFormatContext* raw = nullptr;
+  int result = avformat_open_input(&raw, MusicFile.c_str(), nullptr, nullptr);
+  if (result < 0) Failure("The music file " + Quoted(MusicFile) + " cannot be opened: " + AvErrorText(result));
+  source.Input.reset(raw);
+  result = avformat_find_stream_info(source.Input.get(), nullptr);
+  if (result < 0) Failure("The music file " + Quoted(MusicFile) + " cannot be read: " + AvErrorText(result));
+  const AVCodec* decoder = nullptr;
+  result = av_find_best_stream(source.Input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  if (result == AVERROR_DECODER_NOT_FOUND)
+    Failure("The music file " + Quoted(MusicFile) + " has audio that FFmpeg cannot decode");
+  if (result < 0) Failure("The music file " + Quoted(MusicFile) + " has no audio stream");
+  source.StreamIndex = result;
+  for (unsigned i = 0; i < source.Input->nb_streams; ++i)
+    if (static_cast<int>(i) != result) source.Input->streams[i]->discard = AVDISCARD_ALL;
+  const AVStream* stream = source.Input->streams[result];
+  source.Decoder.reset(CheckAlloc(avcodec_alloc_context3(decoder)));
+  result = avcodec_parameters_to_context(source.Decoder.get(), stream->codecpar);
+  if (result >= 0) {
+    source.Decoder->pkt_timebase = stream->time_base;
+    result = avcodec_open2(source.Decoder.get(), decoder, nullptr);
+  }
+  if (result < 0)
+    Failure("The music file " + Quoted(MusicFile) + " cannot be decoded: " + AvErrorText(result));
+  return source;
+}
+
+
 // The resampler's input side, to notice a stream that changes its layout midway.
 struct TResampleInput {
   int SampleRate = 0;
@@ -133,33 +163,7 @@ void TMergeRun::OpenVideo() {
   if (VideoInStream->start_time != AV_NOPTS_VALUE) VideoStart = VideoInStream->start_time;
 }
 
-TAudioSource TMergeRun::OpenAudio() const {
-  TAudioSource source;
-  AVFormatContext* raw = nullptr;
-  int result = avformat_open_input(&raw, MusicFile.c_str(), nullptr, nullptr);
-  if (result < 0) Failure("The music file " + Quoted(MusicFile) + " cannot be opened: " + AvErrorText(result));
-  source.Input.reset(raw);
-  result = avformat_find_stream_info(source.Input.get(), nullptr);
-  if (result < 0) Failure("The music file " + Quoted(MusicFile) + " cannot be read: " + AvErrorText(result));
-  const AVCodec* decoder = nullptr;
-  result = av_find_best_stream(source.Input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-  if (result == AVERROR_DECODER_NOT_FOUND)
-    Failure("The music file " + Quoted(MusicFile) + " has audio that FFmpeg cannot decode");
-  if (result < 0) Failure("The music file " + Quoted(MusicFile) + " has no audio stream");
-  source.StreamIndex = result;
-  for (unsigned i = 0; i < source.Input->nb_streams; ++i)
-    if (static_cast<int>(i) != result) source.Input->streams[i]->discard = AVDISCARD_ALL;
-  const AVStream* stream = source.Input->streams[result];
-  source.Decoder.reset(CheckAlloc(avcodec_alloc_context3(decoder)));
-  result = avcodec_parameters_to_context(source.Decoder.get(), stream->codecpar);
-  if (result >= 0) {
-    source.Decoder->pkt_timebase = stream->time_base;
-    result = avcodec_open2(source.Decoder.get(), decoder, nullptr);
-  }
-  if (result < 0)
-    Failure("The music file " + Quoted(MusicFile) + " cannot be decoded: " + AvErrorText(result));
-  return source;
-}
+TAudioSource TMergeRun::OpenAudio() const { return OpenMusic(MusicFile); }
 
 void TMergeRun::OpenEncoder() {
   const TVideoOutputConfig& config = O.VideoConfig;
@@ -504,6 +508,15 @@ void TAudioVideoMerge::StartMerge() {
   }
   // Anything else (the caller's "User Cancel" from OnProgress) passes through; the run's
   // destructor removes the unfinished output.
+}
+
+std::string MusicSourceProblem(const std::string& musicFile) {
+  try {
+    OpenMusic(musicFile);
+  } catch (const TMergeFailure& failure) {
+    return failure.Text;
+  }
+  return {};
 }
 
 }  // namespace framvex

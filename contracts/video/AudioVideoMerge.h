@@ -43,4 +43,8 @@ private:
   TAVMergeOption FOption;
 };
 
+// Why the merge could not take MusicFile's sound (it cannot be opened, holds no audio, or none
+// FFmpeg decodes), as the merge would say it; empty when it can.
+std::string MusicSourceProblem(const std::string& musicFile);
+
 }  // namespace framvex

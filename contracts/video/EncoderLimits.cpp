@@ -98,12 +98,16 @@ std::string ShownEncoderName(const std::string& encoderName) {
 
 }  // namespace
 
-std::string VideoEncoderProblem(const std::string& encoderName, int width, int height, int fps) {
+std::string VideoEncoderProblem(const std::string& encoderName, int64_t givenWidth, int64_t givenHeight, int fps) {
+  // Sides past the int range open no encoder; they are asked as the largest int multiple of 4
+  // and named as given.
+  const auto asked = [](int64_t side) { return static_cast<int>(std::min<int64_t>(side, INT_MAX / 4 * 4)); };
+  const int width = asked(givenWidth), height = asked(givenHeight);
   // The probes' refusals go to the kit's logger, not to the terminal.
   FFLoggerNeeded();
   const AVCodec* codec = FindVideoEncoder(encoderName);
   if (!codec) return "There is no video encoder \"" + encoderName + "\"";
-  if (width <= 0 || height <= 0 || fps <= 0) return "A video needs a frame size and a frame rate above 0";
+  if (givenWidth <= 0 || givenHeight <= 0 || fps <= 0) return "A video needs a frame size and a frame rate above 0";
   if (Opens(codec, width, height, fps)) return {};
   const std::string name = codec->name;
   if (!Opens(codec, kProbeSide, kProbeSide, fps)) {
@@ -123,7 +127,7 @@ std::string VideoEncoderProblem(const std::string& encoderName, int width, int h
     sides += "at most " + std::to_string(Largest(kProbeSide, height, 4, [&](int h) { return Opens(codec, kProbeSide, h, fps); })) +
              " pixels high";
   }
-  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  const std::string size = std::to_string(givenWidth) + "x" + std::to_string(givenHeight);
   if (sides.empty())
     return "The video encoder \"" + name + "\" does not take " + size + " frames at " + std::to_string(fps) +
            " frames per second (too many pixels)";

@@ -16,7 +16,7 @@ constexpr int64_t kMaxVideoBitrateBps = 1000000000;
 
 // "" when Encoder (an encoder or codec name) opens for Width x Height frames at FPS, else a
 // text for the user saying which of them it does not take and what its limit is.
-FRAMVEX_API std::string VideoEncoderProblem(const std::string& encoderName, int width, int height, int fps);
+FRAMVEX_API std::string VideoEncoderProblem(const std::string& encoderName, int64_t width, int64_t height, int fps);
 
 // "" when the muxer MuxerName ("avi") stores Encoder's video at FPS with a time stamp of its
 // own for every frame, else a text saying the most frames per second it keeps. FormatName is

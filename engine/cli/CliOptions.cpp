@@ -1,104 +1,158 @@
 #include "CliOptions.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <climits>
-#include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include "CliWords.h"
 #include "Gif2VideoClass.h"
+#include "ImageFormatWords.h"
+#include "InputCheck.h"
+#include "MusicFile.h"
 #include "OutputLength.h"
 #include "OutputTitle.h"
 #include "PlannedOutputs.h"
 #include "TaskDefaults.h"
+#include "TaskLimits.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
-#include "util/Rounding.h"
-#include "video/EncoderLimits.h"
-#include "video/VideoOutputInfo.h"
 
 namespace framvex::cli {
 
 namespace {
-
-// More would only crowd the memory: each task holds its frames and its encoder.
-constexpr int kMaxJobs = 256;
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
-[[noreturn]] void BadValue(const std::string& option, const std::string& text, const std::string& why) {
-  RaiseError("Bad value for " + option + ": \"" + text + "\" (" + why + ")");
-}
+bool LooksLikeFolder(const std::string& word) { return word.back() == '/' || DirectoryExists(word); }
 
-long long ParseWhole(const std::string& option, const std::string& text, long long minimum, long long maximum,
-                     const std::string& range) {
-  long long value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec == std::errc::result_out_of_range) BadValue(option, text, range);
-  if (ec != std::errc() || end != text.data() + text.size()) BadValue(option, text, "not a whole number; " + range);
-  if (value < minimum || value > maximum) BadValue(option, text, range);
-  return value;
-}
+// The words after the options, as one of the three forms. CLI11 takes no part here: the
+// series form is known by its last words, after any number of inputs.
+struct TForm {
+  std::vector<std::string> Inputs;
+  std::string Output;
+  bool Series = false;
+  TGPImageType Kind = gitPNG;
+  std::string FormatWord;  // as typed, for the messages
+  int Quality = kDefaultImageQuality;
+  bool QualityGiven = false;
+  bool ToFolder = false;  // videos: one per input in the folder Output
+};
 
-int ParseInt(const std::string& option, const std::string& text, int minimum, int maximum, const std::string& range) {
-  return static_cast<int>(ParseWhole(option, text, minimum, maximum, range));
-}
-
-double ParseSpeed(const std::string& text) {
-  const std::string why = "a number above 0: 1 plays at the GIF's own speed, 2 twice as fast";
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0)
-    BadValue("--speed", text, why);
-  return value;
-}
-
-bool ImageFormatWord(const std::string& word, TGPImageType& kind) {
-  const std::string w = Lower(word);
-  if (w == "png") kind = gitPNG;
-  else if (w == "jpeg" || w == "jpg") kind = gitJPEG;
-  else if (w == "bmp" || w == "bitmap") kind = gitBMP;
-  else return false;
-  return true;
-}
-
-bool IsNumber(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-// Why an input cannot be converted, in the words of what was given; "" when it is a picture.
-std::string InputProblem(const std::string& input) {
-  std::error_code error;
-  const auto status = std::filesystem::status(input, error);
-  if (!std::filesystem::exists(status)) return "\"" + input + "\" not found";
-  if (std::filesystem::is_directory(status)) return "\"" + input + "\" is a folder, not a picture";
-  if (!std::filesystem::is_regular_file(status)) return "\"" + input + "\" is not a file";
-  if (::access(input.c_str(), R_OK) != 0) return "Cannot read \"" + input + "\": permission denied";
-  if (ImageType(input) == ikUnknown) {
-    const std::string what = Lower(ExtractFileExt(input)) == ".gif" ? "is not a GIF" : "is not a picture";
-    return "\"" + input + "\" " + what + ": its content is none of GIF, BMP, JPEG or PNG";
+TForm ReadForm(const std::vector<std::string>& files) {
+  TForm form;
+  size_t n = files.size();
+  const auto format = [&](size_t at) { return n >= 3 ? ImageFormatOfWord(files[at]) : std::nullopt; };
+  if (const std::optional<TGPImageType> kind = format(n - 1)) {
+    form.Series = true;
+    form.Kind = *kind;
+    form.FormatWord = files[n - 1];
+    n -= 1;
+  } else if (const std::optional<TGPImageType> kind = format(n - 2)) {
+    // The word after the format is its QUALITY, whatever it is: a number, or 90.
+    const std::string& word = files[n - 1];
+    form.Quality = ImageQualityOfWord(word);
+    if (form.Quality < 0 || form.Quality > 100)
+      RaiseError("Bad value for QUALITY: \"" + word + "\" (0 to 100; 0 gives " + std::to_string(kDefaultImageQuality) + ")");
+    form.Series = true;
+    form.Kind = *kind;
+    form.FormatWord = files[n - 2];
+    form.QualityGiven = true;
+    n -= 2;
   }
-  return {};
+  if (n < 2) RaiseError("Give at least one input and an output");
+  form.Output = files[n - 1];
+  form.Inputs.assign(files.begin(), files.begin() + static_cast<ptrdiff_t>(n - 1));
+  // Several inputs, or an output that names a folder: one video per input in that folder.
+  form.ToFolder = !form.Series && LooksLikeFolder(form.Output);
+  return form;
 }
 
-const std::vector<TOptionName>& KnownOptions() {
-  static const std::vector<TOptionName> known = {
-      {"--help", "-h", false},      {"--version", "", false},     {"--fps", "", true},
-      {"--encoder", "", true},      {"--bitrate", "", true},      {"--size", "", true},
-      {"--speed", "", true},        {"--loop-times", "", true},   {"--duration", "", true},
-      {"--music", "", true},        {"--no-loop-audio", "", false}, {"--background", "", true},
-      {"--quiet", "-q", false},     {"--overwrite", "", false},   {"--jobs", "", true},
-  };
-  return known;
+// What the options and the form refuse together, before any input is read.
+void CheckForm(const TForm& form, const TGivenOptions& given) {
+  if (form.Series) {
+    const std::string word = Lower(form.FormatWord);
+    if (!given.VideoOnly.empty())
+      RaiseError(given.VideoOnly.front() + " applies to videos only; " + word + " pictures keep each frame as the GIF shows it");
+    if (given.BackgroundGiven && form.Kind == gitPNG)
+      RaiseError("--background does nothing for PNG pictures: they keep the GIF's transparency");
+    if (form.QualityGiven && form.Kind != gitJPEG) RaiseError("A QUALITY applies to JPEG pictures only");
+    if (FileExists(form.Output)) RaiseError("The output folder \"" + form.Output + "\" is a file");
+    return;
+  }
+  if (form.ToFolder) return;
+  // "anim.gif out/ gif": a picture format misspelt after the output folder.
+  if (form.Inputs.size() > 1 && form.Output.find('/') == std::string::npos && LooksLikeFolder(form.Inputs.back()))
+    RaiseError("\"" + form.Output + "\" after the output folder \"" + form.Inputs.back() +
+               "\" is no picture format: use png, jpeg (or jpg) or bmp (or bitmap)");
+  if (form.Inputs.size() > 1)
+    RaiseError("Several inputs need an output folder (a name ending in /), not \"" + form.Output + "\"");
+  if (Lower(ExtractFileExt(form.Output)) != ALL_VFS[vfAVI].Ext)
+    RaiseError("The output must be an AVI file (name ending in .avi) or a folder: " + form.Output);
+  if (const std::string problem = OutputTitleProblem(PureFileName(form.Output)); !problem.empty())
+    RaiseError("Bad output file name \"" + form.Output + "\": " + problem);
+}
+
+// The settings given, checked once before anything runs by the rule every client asks; the
+// pictures' own sizes (and the rates made for them) are checked in their turn. Music that
+// gives no sound would fail every input in its turn: it is asked once here too.
+void CheckSettings(const TForm& form, TGivenOptions& given) {
+  if (!given.Base.AudioFile.empty())
+    if (const std::string problem = MusicFileProblem(given.Base.AudioFile); !problem.empty()) RaiseError(problem);
+  TTaskDefaults& defaults = given.Defaults;
+  const bool custom = defaults.Quality == vqCustom;
+  if (form.Series || (given.Encoder.empty() && defaults.FPS <= 0 && defaults.Width <= 0 && !custom)) return;
+  TVideoOutputConfig video = DefaultsVideoConfig(defaults);
+  if (!given.Encoder.empty()) video.VideoCodec = given.Encoder;
+  if (const std::string problem = VideoSettingsProblem(video, custom ? given.Bitrate : 0); !problem.empty())
+    RaiseError(problem);
+  if (custom) defaults.CustomBitrate = static_cast<int>(given.Bitrate);
+}
+
+// The engine's default task of Input, with what the options changed.
+TConvertFlagV TaskOf(const std::string& input, const TGivenOptions& given) {
+  TConvertFlagV task = DefaultTaskFlag(input, given.Defaults);
+  const TConvertFlagV& base = given.Base;
+  if (!given.Encoder.empty()) task.VideoConfig.VideoCodec = given.Encoder;
+  task.Speed = base.Speed;
+  task.LoopTimes = base.LoopTimes;
+  task.LoopDuration = base.LoopDuration;
+  task.AudioFile = base.AudioFile;
+  task.LoopAudio = base.LoopAudio;
+  task.AutoBackColor = base.AutoBackColor;
+  if (!base.AutoBackColor) task.BackColor = base.BackColor;
+  return task;
+}
+
+// One input's task, or why it cannot be converted: it fails alone, in its turn.
+TCliTask MakeTask(const std::string& input, const TForm& form, const TGivenOptions& given) {
+  TCliTask entry;
+  entry.Input = input;
+  entry.Problem = CheckInputFile(input).Problem;
+  if (entry.Problem.empty()) {
+    try {
+      entry.Flag = TaskOf(input, given);
+    } catch (const std::exception& e) {
+      entry.Problem = e.what();
+    }
+  }
+  entry.Flag.InputFile = input;
+  // A still picture is written as it is; only a GIF's frames are composed over a background.
+  if (form.Series && given.BackgroundGiven && entry.Problem.empty() && ImageType(input) != ikGIF)
+    entry.Problem = "--background does nothing for the still picture \"" + input + "\": it applies to GIFs";
+  if (form.Series) {
+    entry.Flag.OutputPath = AddDirChar(form.Output);
+    entry.Flag.ImageFormat = form.Kind;
+    entry.Flag.ImageQuality = static_cast<uint8_t>(form.Quality);
+    entry.Flag.ImagePrefix = SeriesPrefix(input);
+  } else {
+    entry.Flag.OutputPath =
+        form.ToFolder ? VideoOutputFile(AddDirChar(form.Output), DefaultOutputTitle(input), vfAVI) : form.Output;
+  }
+  return entry;
 }
 
 // Two inputs of one run must not write the same file; refused before anything is written.
@@ -122,27 +176,8 @@ std::string UsageText() {
          "       framvex-convert [options] INPUT... OUTDIR/ png|jpeg|bmp [QUALITY]\n"
          "Converts GIF animations (and BMP, JPEG or PNG pictures) to AVI videos, or writes each\n"
          "GIF's frames as numbered pictures in OUTDIR: INPUTNAME_1 up to the frame count, with as\n"
-         "many digits as the count has (anim_01 ... anim_12); JPEG QUALITY 0-100, default 90.\n"
-         "options for videos:\n"
-         "  --fps N                frames per second (default 25)\n"
-         "  --encoder NAME         video encoder (default mpeg4)\n"
-         "  --bitrate BPS          video bit rate in bit/s (default: High quality for the size)\n"
-         "  --size WxH             output frame size (default: the picture's own size); each side\n"
-         "                         is stretched up to a multiple of 4\n"
-         "  --speed X              playback speed factor above 0 (default 1, the GIF's own speed)\n"
-         "  --loop-times N         extra replays of the animation\n"
-         "  --duration hh:mm:ss.zzz  output duration\n"
-         "  --music FILE           background music\n"
-         "  --no-loop-audio        play the music once instead of repeating it\n"
-         "  --background RRGGBB    background colour instead of the GIF's own (videos, and a\n"
-         "                         GIF's frames as JPEG or BMP pictures)\n"
-         "options for both:\n"
-         "  --overwrite            replace existing outputs without asking\n"
-         "  --jobs N               tasks converted side by side (default: one per core it may\n"
-         "                         use); lines and questions still come in the inputs' order\n"
-         "  -q, --quiet            print nothing but errors\n"
-         "  --help, -h             show this text\n"
-         "  --version              show the program's version\n"
+         "many digits as the count has (anim_01 ... anim_12).\n" +
+         ImageWordsHelpText() + OptionsHelpText() +
          "Options take their value as --opt VALUE or --opt=VALUE; after -- every word is a file.\n"
          "A video lasts at most " + std::to_string(kMaxOutputSeconds / 3600) + " hours.\n"
          "Exit status: 0 all converted (or skipped as existing); 1 some input failed, or the\n"
@@ -154,199 +189,18 @@ std::string VersionText() { return std::string("framvex-convert ") + FramvexVers
 
 TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   TCliOptions result;
-  // What the engine's default task leaves to the options; the rest comes from DefaultTaskFlag.
-  TTaskDefaults defaults;
-  std::string encoder;
-  TConvertFlagV base;
-  long long bitrate = 0;  // --bitrate as given; the encoder's limits decide below
-  std::vector<std::string> videoOnly;  // options given that only a video uses
-  bool backgroundGiven = false;
-
-  const TCommandWords words = SplitCommandLine(args, KnownOptions());
-  // The files; a word before "--" that looks like an option is none we know.
-  std::vector<std::string> positional;
-  bool filesOnly = false;
-  for (const std::string& word : words.Others) {
-    if (!filesOnly && word == "--") {
-      filesOnly = true;
-      continue;
-    }
-    if (!filesOnly && word.size() > 1 && word[0] == '-') RaiseError("Unknown option " + word.substr(0, word.find('=')));
-    positional.push_back(word);
-  }
-  for (const TGivenOption& given : words.Options) {
-    const std::string& a = given.Name;
-    auto value = [&] { return given.Value; };
-    if (a == "--help") {
-      result.ShowHelp = true;
-      return result;
-    } else if (a == "--version") {
-      result.ShowVersion = true;
-      return result;
-    } else if (a == "--fps") {
-      defaults.FPS = ParseInt(a, value(), 1, INT_MAX, "frames per second, at least 1");
-    } else if (a == "--encoder") {
-      encoder = value();
-      if (encoder.empty() || TVideoOutputInfo::VideoEncoderCode(encoder).empty())
-        RaiseError("There is no video encoder \"" + encoder + "\"; AVI videos here take: " +
-                   TVideoOutputInfo(vfAVI).AvailableVideoEncoder());
-    } else if (a == "--bitrate") {
-      bitrate = ParseWhole(a, value(), 1, LLONG_MAX, "bit/s, a whole number above 0");
-      defaults.Quality = vqCustom;
-    } else if (a == "--size") {
-      const std::string v = value();
-      const auto x = v.find_first_of("xX*");
-      if (x == std::string::npos) BadValue(a, v, "use WxH, e.g. 320x240");
-      const std::string range = "width and height are whole numbers of at least 1, as in 320x240";
-      int side[2] = {0, 0};
-      const std::string parts[2] = {v.substr(0, x), v.substr(x + 1)};
-      for (int k = 0; k < 2; ++k) {
-        const auto [end, ec] = std::from_chars(parts[k].data(), parts[k].data() + parts[k].size(), side[k]);
-        if (ec != std::errc() || end != parts[k].data() + parts[k].size() || side[k] < 1) BadValue(a, v, range);
-      }
-      defaults.Width = side[0];
-      defaults.Height = side[1];
-    } else if (a == "--speed") {
-      base.Speed = ParseSpeed(value());
-    } else if (a == "--loop-times") {
-      base.LoopTimes = ParseInt(a, value(), 0, 1000000000, "a whole number of replays, 0 or more");
-      base.LoopDuration = 0;
-    } else if (a == "--duration") {
-      const std::string v = value();
-      base.LoopDuration = StrToPTS(v, 3);
-      if (base.LoopDuration <= 0) BadValue(a, v, "a duration above 0, as hh:mm:ss.zzz");
-      if (base.LoopDuration > kMaxOutputSeconds * Unit_Nano)
-        BadValue(a, v, "the longest video made is " + std::to_string(kMaxOutputSeconds / 3600) + " hours");
-      base.LoopTimes = 0;
-    } else if (a == "--music") {
-      base.AudioFile = value();
-      if (!FileExists(base.AudioFile)) {
-        RaiseError(DirectoryExists(base.AudioFile) ? "The music \"" + base.AudioFile + "\" is a folder, not a file"
-                                                   : "Music file not found: \"" + base.AudioFile + "\"");
-      }
-    } else if (a == "--no-loop-audio") {
-      base.LoopAudio = false;
-    } else if (a == "--background") {
-      std::string v = value();
-      if (!v.empty() && v[0] == '#') v.erase(0, 1);
-      if (v.size() != 6 || !std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isxdigit(c); }))
-        BadValue(a, v, "use RRGGBB, e.g. FF8000");
-      const unsigned rgb = static_cast<unsigned>(std::stoul(v, nullptr, 16));
-      base.BackColor = RGBColor(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
-      base.AutoBackColor = false;
-      backgroundGiven = true;
-      continue;
-    } else if (a == "--quiet") {
-      result.Quiet = true;
-      continue;
-    } else if (a == "--overwrite") {
-      result.Overwrite = true;
-      continue;
-    } else if (a == "--jobs") {
-      result.Jobs = static_cast<size_t>(ParseInt(a, value(), 1, kMaxJobs, "tasks side by side, 1 to " + std::to_string(kMaxJobs)));
-      continue;
-    } else {
-      RaiseError("Unknown option " + a);
-    }
-    videoOnly.push_back(a);
-  }
-
-  // Image series: ... OUTDIR png|jpeg|bmp [QUALITY]
-  TGPImageType kind = gitPNG;
-  size_t n = positional.size();
-  int quality = 90;
-  bool series = false;
-  bool qualityGiven = false;
-  if (n >= 3 && IsNumber(positional[n - 1]) && ImageFormatWord(positional[n - 2], kind)) {
-    quality = ParseInt("QUALITY", positional[n - 1], 0, 100, "0 to 100");
-    series = true;
-    qualityGiven = true;
-    n -= 2;
-  } else if (n >= 3 && ImageFormatWord(positional[n - 1], kind)) {
-    series = true;
-    n -= 1;
-  }
-  if (n < 2) RaiseError("Give at least one input and an output");
-  const std::string output = positional[n - 1];
-  const std::vector<std::string> inputs(positional.begin(), positional.begin() + static_cast<ptrdiff_t>(n - 1));
-
-  if (series) {
-    const std::string word = Lower(positional[n]);
-    if (!videoOnly.empty())
-      RaiseError(videoOnly.front() + " applies to videos only; " + word + " pictures keep each frame as the GIF shows it");
-    if (backgroundGiven && kind == gitPNG)
-      RaiseError("--background does nothing for PNG pictures: they keep the GIF's transparency");
-    if (qualityGiven && kind != gitJPEG) RaiseError("A QUALITY applies to JPEG pictures only");
-    if (FileExists(output)) RaiseError("The output folder \"" + output + "\" is a file");
-  }
-
-  // Several inputs, or an output that names a folder: one video per input in that folder.
-  const bool toFolder = !series && (output.back() == '/' || DirectoryExists(output));
-  if (!series && !toFolder) {
-    if (inputs.size() > 1)
-      RaiseError("Several inputs need an output folder (a name ending in /), not \"" + output + "\"");
-    if (Lower(ExtractFileExt(output)) != ALL_VFS[vfAVI].Ext)
-      RaiseError("The output must be an AVI file (name ending in .avi) or a folder: " + output);
-    if (const std::string problem = OutputTitleProblem(PureFileName(output)); !problem.empty())
-      RaiseError("Bad output file name \"" + output + "\": " + problem);
-  }
-  // The engine's default task, with what the options changed: every task of this command line
-  // is made here. Facts stand in for a picture's own when the check below has none.
-  auto taskOf = [&](const std::string& input, const TInputFacts* facts) {
-    TConvertFlagV task = facts ? DefaultTaskFlag(input, *facts, defaults) : DefaultTaskFlag(input, defaults);
-    if (!encoder.empty()) task.VideoConfig.VideoCodec = encoder;
-    task.Speed = base.Speed;
-    task.LoopTimes = base.LoopTimes;
-    task.LoopDuration = base.LoopDuration;
-    task.AudioFile = base.AudioFile;
-    task.LoopAudio = base.LoopAudio;
-    task.AutoBackColor = base.AutoBackColor;
-    if (!base.AutoBackColor) task.BackColor = base.BackColor;
-    return task;
-  };
-
-  if (!series && (!encoder.empty() || defaults.FPS > 0 || defaults.Width > 0 || defaults.Quality == vqCustom)) {
-    // What was given is checked once, before anything runs, by the rule every client asks;
-    // the pictures' own sizes (and the rates made for them) are checked in their turn.
-    TInputFacts anyPicture;
-    anyPicture.Kind = ikGIF;
-    anyPicture.Width = anyPicture.Height = 16;
-    TConvertFlagV given = taskOf(std::string(), &anyPicture);
-    given.VideoConfig.VideoBitrate = 0;
-    std::string problem = PlannedOutputProblem(given, cmVideo);
-    // A rate past the task's 32-bit field is asked of the rule alone.
-    if (problem.empty() && defaults.Quality == vqCustom)
-      problem = VideoBitrateProblem(given.VideoConfig.VideoCodec, bitrate);
-    if (!problem.empty()) RaiseError(problem);
-    if (defaults.Quality == vqCustom) defaults.CustomBitrate = static_cast<int>(bitrate);
-  }
-
-  result.Mode = series ? cmImageSerial : cmVideo;
-  for (const std::string& input : inputs) {
-    TCliTask entry;
-    entry.Input = input;
-    entry.Problem = InputProblem(input);
-    if (entry.Problem.empty()) {
-      try {
-        entry.Flag = taskOf(input, nullptr);
-      } catch (const std::exception& e) {
-        entry.Problem = e.what();
-      }
-    }
-    entry.Flag.InputFile = input;
-    // A still picture is written as it is; only a GIF's frames are composed over a background.
-    if (series && backgroundGiven && entry.Problem.empty() && ImageType(input) != ikGIF)
-      entry.Problem = "--background does nothing for the still picture \"" + input + "\": it applies to GIFs";
-    if (series) {
-      entry.Flag.OutputPath = AddDirChar(output);
-      entry.Flag.ImageFormat = kind;
-      entry.Flag.ImageQuality = static_cast<uint8_t>(quality);
-      entry.Flag.ImagePrefix = PureFileName(input) + "_";
-    } else {
-      entry.Flag.OutputPath = toFolder ? AddDirChar(output) + PureFileName(input) + ALL_VFS[vfAVI].Ext : output;
-    }
-    result.Tasks.push_back(std::move(entry));
-  }
+  TGivenOptions given = ReadOptions(args);
+  result.ShowHelp = given.Help;
+  result.ShowVersion = given.Version;
+  if (given.Help || given.Version) return result;
+  result.Quiet = given.Quiet;
+  result.Overwrite = given.Overwrite;
+  result.Jobs = given.Jobs;
+  const TForm form = ReadForm(given.Files);
+  CheckForm(form, given);
+  CheckSettings(form, given);
+  result.Mode = form.Series ? cmImageSerial : cmVideo;
+  for (const std::string& input : form.Inputs) result.Tasks.push_back(MakeTask(input, form, given));
   RefuseClashes(result.Tasks, result.Mode);
   return result;
 }

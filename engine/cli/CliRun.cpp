@@ -1,7 +1,6 @@
 #include "CliRun.h"
 
 #include <poll.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,8 @@
 #include "ConvertThread.h"
 #include "PlannedOutputs.h"
 #include "RunMessages.h"
+#include "ShownName.h"
+#include "util/Cores.h"
 #include "util/FileUtils.h"
 #include "util/MainThreadDispatcher.h"
 #include "util/Rounding.h"
@@ -93,8 +94,10 @@ private:
   size_t FOpenLength = 0;  // length of the progress line on screen; 0 when none
 };
 
-// Engine texts may carry the Windows line break of a message box.
-std::string OneLine(std::string text) {
+// A task's text for one line: its file names quoted when they hold control characters (a
+// newline in a name would break the line), the text's own line breaks joined.
+std::string OneLine(std::string text, const TCliTask& task) {
+  text = WithShownName(WithShownName(std::move(text), task.Input), task.Flag.OutputPath);
   for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos;) {
     const size_t end = text.find_first_not_of("\r\n", at);
     text.replace(at, (end == std::string::npos ? text.size() : end) - at, " ");
@@ -224,12 +227,12 @@ TOverwriteFlag TCliRun::Decide(size_t index, const std::string& first, size_t ot
   const std::string what = others == 0 ? "\"" + first + "\" exists"
                                        : "\"" + first + "\" and " + std::to_string(others) + " more of its pictures exist";
   if (FAskMode == TAskMode::amSkip) {
-    Emit(index, TLineKind::lkNote, Counter(index) + "Skipped \"" + FOptions.Tasks[index].Input + "\": " + what +
-                                       " (give --overwrite to replace)");
+    Emit(index, TLineKind::lkNote, OneLine(Counter(index) + "Skipped \"" + FOptions.Tasks[index].Input + "\": " + what +
+                                               " (give --overwrite to replace)", FOptions.Tasks[index]));
     return owNo;
   }
   for (;;) {
-    FReport.Question(Counter(index) + what + ". Overwrite? [y]es, [a]ll, [n]o, [c]ancel: ");
+    FReport.Question(OneLine(Counter(index) + what, FOptions.Tasks[index]) + ". Overwrite? [y]es, [a]ll, [n]o, [c]ancel: ");
     const std::optional<std::string> answer = ReadAnswer(FAnswerFd, FInterrupt ? FInterrupt->WakeFd() : -1);
     if (!answer) {
       FReport.Question("\n");
@@ -302,7 +305,7 @@ void TCliRun::Handle() {
     if (m.RunId() < 1 || m.RunId() > FTasks.size()) continue;
     const size_t index = static_cast<size_t>(m.RunId() - 1);
     const TCliTask& task = FOptions.Tasks[index];
-    const std::string head = Counter(index) + task.Input;
+    const std::string head = Counter(index) + ShownName(task.Input);
     TTaskState& state = FTasks[index];
     switch (m.Kind()) {
       case TRunMessageKind::rmProgress:
@@ -312,10 +315,10 @@ void TCliRun::Handle() {
           Emit(index, TLineKind::lkProgress, head + " " + std::to_string(m.Percent()) + "%");
         }
         break;
-      case TRunMessageKind::rmTaskDone: Emit(index, TLineKind::lkNote, head + " done: " + task.Flag.OutputPath); break;
+      case TRunMessageKind::rmTaskDone: Emit(index, TLineKind::lkNote, head + " done: " + ShownName(task.Flag.OutputPath)); break;
       case TRunMessageKind::rmFailure:
         if (m.IsCancel()) Emit(index, TLineKind::lkNote, head + " cancelled");
-        else Emit(index, TLineKind::lkLine, head + " failed: " + OneLine(m.FailureText()));
+        else Emit(index, TLineKind::lkLine, head + " failed: " + OneLine(m.FailureText(), task));
         break;
       default: break;
     }
@@ -323,7 +326,8 @@ void TCliRun::Handle() {
 }
 
 void TCliRun::Fail(size_t index, const std::string& text) {
-  Emit(index, TLineKind::lkLine, Counter(index) + FOptions.Tasks[index].Input + " failed: " + OneLine(text));
+  const TCliTask& task = FOptions.Tasks[index];
+  Emit(index, TLineKind::lkLine, Counter(index) + ShownName(task.Input) + " failed: " + OneLine(text, task));
   FTasks[index].Ended = true;
   FTasks[index].End = TTaskEnd::teFailed;
 }
@@ -436,7 +440,7 @@ int TCliRun::Run() {
   FReport.Note(summary);
   if (!failedNames.empty()) {
     FReport.Note("Failed:");
-    for (const std::string& name : failedNames) FReport.Note("  " + name);
+    for (const std::string& name : failedNames) FReport.Note("  " + ShownName(name));
   }
   if (cancelled && FInterrupt && FInterrupt->Requested()) return SignalExitStatus(FInterrupt->Signal());
   // A cancel answered at a question leaves inputs unconverted: not a success.
@@ -446,16 +450,9 @@ int TCliRun::Run() {
 
 }  // namespace
 
-// One task per core the process may run on (taskset and cgroup cpusets narrow it): on a corpus
-// batch more tasks than cores bought nothing but memory, fewer left cores idle.
-size_t DefaultJobs() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
-    return static_cast<size_t>(CPU_COUNT(&allowed));
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? cores : 1;
-}
+// One task per core the process may run on: on a corpus batch more tasks than cores bought
+// nothing but memory, fewer left cores idle.
+size_t DefaultJobs() { return static_cast<size_t>(UsableCores()); }
 
 int RunConversion(const TCliOptions& options, TAskMode askMode, int answerFd, std::ostream& err,
                   TCancelSignals* interrupt) {

@@ -1,31 +1,37 @@
 #pragma once
-// The words of framvex-convert's command line, split by CLI11 into the options given, with
-// their values, and the other words.
+// The options of framvex-convert's command line, bound with CLI11: each option with the check
+// of its value, applied in the order given (a later use wins), and the help text made by
+// CLI11's formatter with our words.
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "RunRecords.h"
+#include "TaskDefaults.h"
+
 namespace framvex::cli {
 
-// An option the client knows: "--fps" with a value, "--quiet" (short "-q") without.
-struct TOptionName {
-  std::string Long;
-  std::string Short;  // "" when it has none
-  bool TakesValue = false;
+// What the options gave, before the files are read.
+struct TGivenOptions {
+  TTaskDefaults Defaults;       // frame rate, size, quality (Custom with --bitrate)
+  std::string Encoder;          // empty: the format's own
+  long long Bitrate = 0;        // --bitrate as given, bit/s; the encoder's limits decide later
+  TConvertFlagV Base;           // speed, replays or duration, music, background
+  bool BackgroundGiven = false;
+  std::vector<std::string> VideoOnly;  // options given that only a video uses, in order
+  bool Quiet = false;
+  bool Overwrite = false;
+  size_t Jobs = 0;
+  bool Help = false;     // the rest is then unread
+  bool Version = false;
+  // The words that are files and picture formats, in order; none of them is an option.
+  std::vector<std::string> Files;
 };
 
-struct TGivenOption {
-  std::string Name;   // the long name ("--fps", "--quiet") whichever spelling was used
-  std::string Value;  // empty for a flag
-};
-
-struct TCommandWords {
-  std::vector<TGivenOption> Options;  // in the order given; an option given twice comes twice
-  // The words that are no known option nor an option's value, in the order given: the files,
-  // words that look like unknown options, and the first "--" that ends the options.
-  std::vector<std::string> Others;
-};
-
-// Raises EFramvexError for an empty word, an option without its value or a flag given one.
-TCommandWords SplitCommandLine(const std::vector<std::string>& args, const std::vector<TOptionName>& known);
+// Raises EFramvexError with the text for the user: an empty word, an option without its value
+// or a flag given one, a bad value, an unknown option.
+TGivenOptions ReadOptions(const std::vector<std::string>& args);
+// The options part of --help: "options for videos:" and "options for both:" with each option.
+std::string OptionsHelpText();
 
 }  // namespace framvex::cli

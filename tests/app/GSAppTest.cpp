@@ -189,7 +189,7 @@ TEST_F(GSAppTest, LogGetsItsHeaderOnceAndStartAndEndLinesEveryRun) {
   const std::string logFile = TApp::AppDataDir() + "Log.txt";
   TGSConfig config;
   {
-    TApp app({}, {1920, 1080, 96}, config);
+    TApp app({}, {true, 1920, 1080, 96}, config);
     ASSERT_EQ(framvex::LogObj()->FileName(), logFile);
   }
   EXPECT_EQ(framvex::LogObj(), nullptr) << "closing the log frees it";

@@ -42,6 +42,7 @@ void SetAllProperties(TGSConfig& c) {
   c.SetSupportPageUrl("https://support.test/");
   c.SetPartnerHomeUrl("https://partner.test/");
   c.SetPartnerServer("127.0.0.1:8080");
+  c.SetGoOnAfterFailure(true);
 }
 
 class GSConfigTest : public ::testing::Test {
@@ -80,6 +81,7 @@ TEST_F(GSConfigTest, EveryPropertyRoundTripsThroughSaveAndLoad) {
   EXPECT_DOUBLE_EQ(loaded.DefImageStays(), 0.125);
   EXPECT_EQ(loaded.PartnerStatus(), 2);
   EXPECT_EQ(loaded.PartnerServer(), "127.0.0.1:8080");
+  EXPECT_TRUE(loaded.GoOnAfterFailure());
 }
 
 TEST_F(GSConfigTest, FileIsUtf16XmlWithConfigRootAttributesAndDeclaredOrder) {
@@ -110,7 +112,7 @@ TEST_F(GSConfigTest, FileIsUtf16XmlWithConfigRootAttributesAndDeclaredOrder) {
       "InstallTracked", "DefImageFormat", "DefImageQuality", "DefOutputDir",   "DefUseInputDir",
       "DefVersion",     "DefFPS",         "PreviewLoop",     "DefVideoQuality", "DefVideoFormat",
       "DefVideoBitrate", "DefOutputSuffix", "DefImageStays", "PartnerStatus",  "HelpPageUrl",
-      "SupportPageUrl", "PartnerHomeUrl", "PartnerServer"};
+      "SupportPageUrl", "PartnerHomeUrl", "PartnerServer", "GoOnAfterFailure"};
   EXPECT_EQ(names, expected);
   EXPECT_STREQ(root.child("DefVideoFormat").text().get(), "vfAVI");
   EXPECT_STREQ(root.child("DefUseInputDir").text().get(), "True");
@@ -261,6 +263,7 @@ TEST_F(GSConfigTest, ModifiedRules) {
       {"InstallTracked", nullptr, [](TGSConfig& c) { c.SetInstallTracked(true); }, false},
       {"PartnerStatus", nullptr, [](TGSConfig& c) { c.SetPartnerStatus(2); }, false},
       {"PartnerServer", nullptr, [](TGSConfig& c) { c.SetPartnerServer("h"); }, false},
+      {"GoOnAfterFailure", nullptr, [](TGSConfig& c) { c.SetGoOnAfterFailure(true); }, false},
       {"HelpPageUrl", nullptr, [](TGSConfig& c) { c.SetHelpPageUrl("u"); }, false},
   };
   for (const auto& c : cases) {

@@ -56,6 +56,10 @@ TEST_F(GSTaskTest, AddFileReadsKindSizeFramesAndBackgroundByContent) {
     EXPECT_EQ(task.InputFile, c.File);
     EXPECT_EQ(task.OutputTitle, framvex::PureFileName(c.File));
     EXPECT_EQ(task.SourceKind, c.Kind);
+    // A still lasts a while, which its settings show; a GIF plays once.
+    EXPECT_EQ(task.LoopMode, c.Kind == 6 ? lmNone : lmDuration);
+    EXPECT_EQ(task.LoopDuration, c.Kind == 6 ? 0 : 5 * framvex::Unit_Nano);
+    EXPECT_EQ(Proj().RunRecord(task, false).LoopDuration, task.LoopDuration);
     EXPECT_EQ(task.SourceWidth, c.Width);
     EXPECT_EQ(task.SourceHeight, c.Height);
     EXPECT_EQ(task.Width, c.Width);
@@ -230,7 +234,7 @@ TEST_F(GSTaskTest, AnythingButAPictureOfOursIsRefusedAndAddsNoTask) {
       Proj().AddFile(file);
       ADD_FAILURE() << file << " was accepted";
     } catch (const std::exception& e) {
-      EXPECT_EQ(std::string(e.what()), "Invalid file type:\r\n" + file);
+      EXPECT_EQ(std::string(e.what()), "Invalid file type:\n" + file);
     }
   }
   // A GIF that the decoder cannot read: the decoder's error, no task.

@@ -72,6 +72,29 @@ TEST_F(LanguageTest, BrokenFileShowsOneBoxAndLeavesTheTableUnusableUntilAGoodLoa
   EXPECT_EQ(table.Translate("k"), "g");
 }
 
+// The program reads its language file before the window's message boxes exist: the failure
+// is shown once they do, and only once.
+TEST_F(LanguageTest, BrokenFileReadBeforeAnyBoxIsShownOnceABoxCanBe) {
+  apptest::WriteText(FDir.File("Bad.xml"), "<L><k>a</k>");
+  SetMsgBoxHook(nullptr);
+  TLanguage table(FDir.Path());
+  EXPECT_FALSE(table.LoadLanguage("Bad"));
+  table.ShowUnshownFailure();  // still no box to show it in
+  SetUp();
+  EXPECT_TRUE(FBoxes.empty());
+  table.ShowUnshownFailure();
+  ASSERT_EQ(FBoxes.size(), 1u);
+  EXPECT_EQ(FBoxes[0].Text, "Load language failed, please check!");
+  EXPECT_EQ(FBoxes[0].Caption, "Error");
+  table.ShowUnshownFailure();
+  EXPECT_EQ(FBoxes.size(), 1u) << "once";
+  // Shown at the load itself, it is not shown again.
+  TLanguage shown(FDir.Path());
+  EXPECT_FALSE(shown.LoadLanguage("Bad"));
+  shown.ShowUnshownFailure();
+  EXPECT_EQ(FBoxes.size(), 2u);
+}
+
 TEST_F(LanguageTest, FirstLookupLoadsTheCurrentLanguageName) {
   // A new table's name is "Default": the first lookup tries Default.xml.
   apptest::WriteText(FDir.File("Default.xml"), "<L><k>d</k></L>");

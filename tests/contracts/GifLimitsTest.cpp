@@ -75,7 +75,8 @@ TEST(GifLimits, ScreensBeyondTheBoundAreRefusedBeforeTheyAreAllocated) {
       compositor.ComposeTo(1);
       EXPECT_EQ(compositor.Picture().Width(), c.Width);
     } else {
-      EXPECT_EQ(error, "\"" + file + "\" is too large to load: " + size + " pixels (at most 8192 x 8192)");
+      EXPECT_EQ(error, "\"" + file + "\" claims a screen of " + size +
+                           " pixels, too large to load (at most 8192 x 8192); the file may be damaged");
     }
   }
 }

@@ -160,7 +160,7 @@ TEST(ImageIOBmpRead, RefusesDamagedOrUnknownBmp) {
        "is not a whole BMP picture: the palette ends early"},
       {"RLE without its end", {40, 4, 3, 8, 1, 0, {}, {kRed}, {4, 0, 0, 0}}, 0, "the compressed pixel data ends early"},
       {"zero width", {40, 0, 2, 24, 0, 0, {}, {}, {}}, 0, "its size 0 x 2 pixels is not valid"},
-      {"too large", {40, 30000, 30000, 24, 0, 0, {}, {}, {}}, 0, "is too large to load: 30000 x 30000 pixels"},
+      {"too large", {40, 30000, 30000, 24, 0, 0, {}, {}, {}}, 0, "claims a picture of 30000 x 30000 pixels, too large to load"},
       {"embedded JPEG", {40, 2, 2, 24, 4, 0, {}, {}, {}}, 0, "uses a BMP compression that is not supported (4"},
       {"2 bits per pixel", {40, 2, 2, 2, 0, 0, {}, {}, {}}, 0, "uses 2 bits per pixel"},
       {"unknown header", {20, 2, 2, 24, 0, 0, {}, {}, {}}, 0, "has a BMP header of an unknown kind (20 bytes)"},

@@ -111,7 +111,8 @@ TEST(ImageIOErrors, SizesBeyondMemoryAreRefusedBeforeDecoding) {
     SCOPED_TRACE(name);
     const std::string file = dir.File(name);
     testsupport::WriteFileBytes(file, bytes);
-    const std::string expected = Quoted(file) + " is too large to load: " + size + " pixels (at most 8192 x 8192)";
+    const std::string expected = Quoted(file) + " claims a picture of " + size +
+                                 " pixels, too large to load (at most 8192 x 8192); the file may be damaged";
     EXPECT_EQ(ErrorOf([&] { LoadGPImage(file); }), expected);
     int width = 0, height = 0;
     EXPECT_EQ(ErrorOf([&] { GPImageSize(file, width, height); }), expected);

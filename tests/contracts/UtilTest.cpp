@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -20,7 +21,8 @@ using namespace framvex;
 TEST(Rounding, HalvesGoToEven) {
   struct Case { double in; double out; } cases[] = {{2.5, 2}, {3.5, 4}, {0.5, 0}, {1.25, 1}, {37.5, 38}, {-2.5, -2}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
-  struct Side { int in; int out; } sides[] = {{100, 100}, {101, 104}, {1, 4}, {0, 0}, {103, 104}};
+  struct Side { int64_t in; int64_t out; } sides[] = {
+      {100, 100}, {101, 104}, {1, 4}, {0, 0}, {103, 104}, {INT_MAX - 1, int64_t{INT_MAX} + 1}, {INT_MAX, int64_t{INT_MAX} + 1}};
   for (const auto& s : sides) EXPECT_EQ(RoundUp4(s.in), s.out) << s.in;
 }
 

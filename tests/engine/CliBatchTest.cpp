@@ -54,7 +54,7 @@ TEST(CliBatch, EveryGoodInputIsConvertedAndEachFailureNamed) {
     const char* words;  // what the failure says about it
   } cases[] = {
       {"broken.gif", "broken.gif"},
-      {"missing.gif", "missing.gif\" not found"},
+      {"missing.gif", "No such input file: \""},
       {"notes.gif", "notes.gif\" is not a GIF"},
       {"folder.gif", "folder.gif\" is a folder, not a picture"},
   };
@@ -167,6 +167,26 @@ TEST(CliBatch, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnything) {
   }
 }
 
+// A name may hold a newline: each line of the run still says one thing, the name quoted as a
+// shell reads it back.
+TEST(CliBatch, NamesWithControlCharactersAreQuoted) {
+  TTempDir dir;
+  MakeGif(dir.File("a\nb.gif"), Animation());
+  const std::string out = dir.File("out/");
+  std::string text;
+  EXPECT_EQ(RunClient({dir.File("a\nb.gif"), dir.File("c\td.gif"), out}, &text), 1) << text;
+  EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"a\nb.avi"}));
+  EXPECT_TRUE(Has(text, "$'" + dir.File("a\\nb.gif") + "' done: $'" + out + "a\\nb.avi'")) << text;
+  EXPECT_TRUE(Has(text, "$'" + dir.File("c\\td.gif") + "' failed: No such input file: $'" + dir.File("c\\td.gif") + "'"))
+      << text;
+  EXPECT_TRUE(Has(text, "Failed:\n  $'" + dir.File("c\\td.gif") + "'\n")) << text;
+  EXPECT_FALSE(Has(text, "\t")) << text;
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos && at + 1 < text.size(); ++at)
+    EXPECT_TRUE(text[at + 1] == '[' || text.compare(at + 1, 2, "  ") == 0 || text.compare(at + 1, 6, "Failed") == 0 ||
+                text.compare(at + 1, 8, "Finished") == 0)
+        << "a line broken by a name:\n" << text;
+}
+
 TEST(CliBatch, ValuesThatMakeNoSenseAreRefusedWithTheirLimits) {
   TTempDir dir;
   MakeGif(dir.File("a.gif"), Animation());
@@ -187,7 +207,7 @@ TEST(CliBatch, ValuesThatMakeNoSenseAreRefusedWithTheirLimits) {
       {"height beyond mpeg4", {"--size=100x9000", a, video}, 2, "at most 8188 pixels high"},
       {"frame rate beyond mpeg4", {"--fps", "100000", a, video}, 2, "at most 65535 frames per second"},
       {"duration over a day", {"--duration", "25:00:00.000", a, video}, 2, "24 hours"},
-      {"a billion replays", {"--loop-times", "1000000000", a, video}, 1, "the longest video made is 24 hours"},
+      {"a billion replays", {"--loop-times", "1000000000", a, video}, 1, "would last 83334 hours; the longest video made is 24 hours"},
       {"a tiny speed", {"--speed", "1e-9", a, video}, 1, "the longest video made is 24 hours"},
       {"QUALITY out of range", {a, series, "jpeg", "101"}, 2, "0 to 100"},
       {"QUALITY for PNG", {a, series, "png", "50"}, 2, "JPEG pictures only"},

@@ -44,6 +44,11 @@ TEST(CliOptions, FormsBecomeTheTasksTheProgramWouldBuild) {
       {"png series", Args({a, dir.File("s"), "png"}), cmImageSerial, {dir.File("s/")}, "a_", gitPNG, 90},
       {"jpeg series with quality", Args({a, b, dir.File("s/"), "JPEG", "75"}), cmImageSerial, {dir.File("s/"), dir.File("s/")}, "a_", gitJPEG, 75},
       {"bitmap word", Args({a, dir.File("s/"), "bitmap"}), cmImageSerial, {dir.File("s/")}, "a_", gitBMP, 90},
+      {"bmp word", Args({a, dir.File("s/"), "BMP"}), cmImageSerial, {dir.File("s/")}, "a_", gitBMP, 90},
+      // The quality rule of both programs: 0, or a word that is no number, gives 90.
+      {"jpg quality 0", Args({a, dir.File("s/"), "jpg", "0"}), cmImageSerial, {dir.File("s/")}, "a_", gitJPEG, 90},
+      {"jpeg quality that is no number", Args({a, dir.File("s/"), "jpeg", "x"}), cmImageSerial, {dir.File("s/")}, "a_", gitJPEG, 90},
+      {"jpeg quality 1", Args({a, dir.File("s/"), "jpeg", "1"}), cmImageSerial, {dir.File("s/")}, "a_", gitJPEG, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,10 +76,10 @@ TEST(CliOptions, FormsBecomeTheTasksTheProgramWouldBuild) {
 TEST(CliOptions, OptionsSetTheTaskFields) {
   TTempDir dir;
   MakeGif(dir.File("a.gif"), SmallGif(20, 20));
-  testsupport::WriteFileBytes(dir.File("m.mp3"), {1});
+  testsupport::MakeWav(dir.File("m.wav"), 0.2);
   const TCliOptions o = ParseCommandLine(Args({"--fps", "10", "--encoder", "libx264", "--bitrate", "500000", "--size",
                                                "320x240", "--speed", "1.5", "--duration", "00:00:02.500", "--music",
-                                               dir.File("m.mp3"), "--no-loop-audio", "--background", "FF8000",
+                                               dir.File("m.wav"), "--no-loop-audio", "--background", "FF8000",
                                                "--overwrite", dir.File("a.gif"), dir.File("o.avi")}));
   ASSERT_EQ(o.Tasks.size(), 1u);
   const TConvertFlagV& t = o.Tasks[0].Flag;
@@ -87,13 +92,18 @@ TEST(CliOptions, OptionsSetTheTaskFields) {
   EXPECT_DOUBLE_EQ(t.Speed, 1.5);
   EXPECT_EQ(t.LoopDuration, 2 * Unit_Nano + Unit_Nano / 2);
   EXPECT_EQ(t.LoopTimes, 0);
-  EXPECT_EQ(t.AudioFile, dir.File("m.mp3"));
+  EXPECT_EQ(t.AudioFile, dir.File("m.wav"));
   EXPECT_FALSE(t.LoopAudio);
   EXPECT_FALSE(t.AutoBackColor);
   EXPECT_EQ(t.BackColor, RGBColor(0xFF, 0x80, 0x00));
   EXPECT_TRUE(o.Overwrite);
   EXPECT_EQ(ParseCommandLine(Args({"--loop-times", "3", dir.File("a.gif"), dir.File("o.avi")})).Tasks[0].Flag.LoopTimes, 3);
   EXPECT_EQ(ParseCommandLine(Args({"--jobs=3", dir.File("a.gif"), dir.File("o.avi")})).Jobs, 3u);
+  for (const auto& [given, rate] : {std::pair{"800k", 800000}, {"2M", 2000000}, {"1500K", 1500000}}) {
+    SCOPED_TRACE(given);
+    EXPECT_EQ(ParseCommandLine(Args({"--bitrate", given, dir.File("a.gif"), dir.File("o.avi")})).Tasks[0].Flag.VideoConfig.VideoBitrate,
+              rate);
+  }
   EXPECT_EQ(o.Jobs, 0u) << "the machine decides when the line does not";
 }
 
@@ -112,6 +122,12 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
       {"value missing", Args({a, dir.File("o.avi"), "--fps"}), "needs a value"},
       {"a title that names a folder", Args({a, dir.File("..avi")}), "names a folder"},
       {"no title before .avi", Args({a, dir.File(".avi")}), "title is empty"},
+      {"a format misspelt after the folder", Args({a, dir.File("fr/"), "gif"}), "\"gif\" after the output folder"},
+      {"an empty encoder", Args({"--encoder", "", a, dir.File("o.avi")}), "Option --encoder needs a value"},
+      {"an encoder AVI videos do not take", Args({"--encoder", "huffyuv", a, dir.File("o.avi")}), "they take: mpeg4"},
+      {"a bit rate with a unit it does not know", Args({"--bitrate", "2G", a, dir.File("o.avi")}), "800k, 2M"},
+      {"music without sound", Args({"--music", a, a, dir.File("o.avi")}), "has no audio stream"},
+      {"quality beyond 100", Args({a, dir.File("s/"), "jpeg", "99999999999"}), "0 to 100"},
   };
   for (const auto& c : cases) {
     try {
@@ -130,7 +146,7 @@ TEST(CliOptions, InputsThatCannotBeReadFailAloneInTheirTurn) {
   testsupport::WriteFileBytes(dir.File("text.png"), {'h', 'i'});
   std::filesystem::create_directory(dir.File("folder"));
   struct Case { std::string input; const char* words; } cases[] = {
-      {dir.File("none.gif"), "none.gif\" not found"},
+      {dir.File("none.gif"), "No such input file: \""},
       {dir.File("folder"), "is a folder, not a picture"},
       {dir.File("text.gif"), "text.gif\" is not a GIF: its content is none of GIF, BMP, JPEG or PNG"},
       {dir.File("text.png"), "text.png\" is not a picture"},
@@ -196,7 +212,7 @@ TEST(CliOptions, AfterTwoDashesEveryWordIsAFile) {
   ASSERT_EQ(o.Tasks.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(o.Tasks[i].Input, expected[i]);
-    EXPECT_EQ(o.Tasks[i].Problem, "\"" + expected[i] + "\" not found");
+    EXPECT_EQ(o.Tasks[i].Problem, "No such input file: \"" + expected[i] + "\"");
   }
   // A lone dash is a file name too, before "--" as after it.
   EXPECT_EQ(ParseCommandLine(Args({"-", out})).Tasks.at(0).Input, "-");

@@ -478,3 +478,126 @@ TEST(ConvertThread, EveryPartOfTheRunWritesToTheRunsLog) {
     }
   }
 }
+
+// A task that fails ends the run, or, when the run goes on after failures, fails alone: its
+// failure is posted when it happens, the next task is converted, and the run ends with the end
+// of run. Either way the outcome says how each task ended, and the log has a line for each end.
+TEST(ConvertThread, FailedTaskStopsTheRunOrFailsAlone) {
+  using R = TTaskResult;
+  struct Case {
+    const char* name;
+    bool goOn;
+    TConvertMode mode;
+    std::vector<R> ends;
+    TRunResult result;
+    TRunEnding ending;
+    int converted;
+  } cases[] = {
+      {"stop: video", false, cmVideo, {R::trConverted, R::trFailed, R::trNotStarted, R::trNotStarted},
+       TRunResult::rrFailed, TRunEnding::reFailure, 1},
+      {"go on: video", true, cmVideo, {R::trConverted, R::trFailed, R::trConverted, R::trFailed},
+       TRunResult::rrFailed, TRunEnding::reFinish, 2},
+      {"go on: pictures", true, cmImageSerial, {R::trConverted, R::trFailed, R::trConverted, R::trFailed},
+       TRunResult::rrFailed, TRunEnding::reFinish, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    MakeGif(dir.File("a.gif"), Animation());
+    MakeGif(dir.File("c.gif"), Animation());
+    testsupport::WriteFileBytes(dir.File("notes.gif"), std::vector<uint8_t>(64, 'n'));
+    std::vector<TConvertFlagV> tasks;
+    for (const char* name : {"a", "notes", "c"}) {
+      tasks.push_back(VideoTask(dir.File(std::string(name) + ".gif"),
+                                c.mode == cmVideo ? dir.File(std::string(name) + ".avi") : dir.File("series/")));
+      tasks.back().ImagePrefix = name;
+    }
+    // The last one's input is gone by the time it comes.
+    tasks.push_back(VideoTask(dir.File("gone.gif"), dir.File("gone.avi")));
+    if (c.mode == cmImageSerial) tasks.back().OutputPath = dir.File("series/");
+    TRun run;
+    TConfigFlagV config;
+    config.Handle = &run.Target;
+    config.TempDir = dir.Path();
+    config.Mode = c.mode;
+    config.GoOnAfterFailure = c.goOn;
+    config.Log = std::make_shared<TLog>(dir.File("run.log"), "MX_Test_GoOn");
+    RunWorker(tasks, std::move(config), run);
+
+    EXPECT_EQ(run.Outcome.Result, c.result);
+    EXPECT_EQ(run.Outcome.Ending, c.ending);
+    EXPECT_EQ(run.Outcome.Converted, c.converted);
+    EXPECT_EQ(run.Outcome.FailedIndex, 1);
+    EXPECT_NE(run.Outcome.ErrorText.find("notes.gif"), std::string::npos) << "the first failure's text";
+    ASSERT_EQ(run.Outcome.Tasks.size(), c.ends.size());
+    for (size_t i = 0; i < c.ends.size(); ++i) {
+      EXPECT_EQ(run.Outcome.Tasks[i].Result, c.ends[i]) << "task " << i;
+      EXPECT_EQ(run.Outcome.Tasks[i].Reason.empty(), c.ends[i] != R::trFailed) << "task " << i;
+    }
+    // One failure message per failed task, in order; only the last message ends the run.
+    std::vector<int64_t> failed;
+    for (const TMessage& m : run.Target.Messages())
+      if (m.Msg == WM_GIF_ERROR) failed.push_back(m.LParam);
+    const std::vector<int64_t> expectedFailed = c.goOn ? std::vector<int64_t>{1, 3} : std::vector<int64_t>{1};
+    EXPECT_EQ(failed, expectedFailed);
+    const auto messages = run.Target.Messages();
+    ASSERT_FALSE(messages.empty());
+    for (size_t i = 0; i + 1 < messages.size(); ++i) EXPECT_FALSE(TRunMessage(messages[i]).EndsRun()) << i;
+    EXPECT_EQ(messages.back().Msg, c.goOn ? WM_GIF_FINISH : WM_GIF_ERROR);
+    ASSERT_NE(TRunMessage(messages.back()).Outcome(), nullptr);
+    EXPECT_EQ(TRunMessage(messages.back()).Outcome()->Tasks.size(), c.ends.size());
+
+    const auto bytes = ReadFileBytes(dir.File("run.log"));
+    const std::string log(bytes.begin(), bytes.end());
+    EXPECT_NE(log.find("Video : End convert file: " + dir.File("a.gif") + ": converted"), std::string::npos) << log;
+    EXPECT_NE(log.find("Video : End convert file: " + dir.File("notes.gif") + ": failed: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("c.gif: converted") != std::string::npos, c.goOn) << log;
+    EXPECT_NE(log.find("Video : End of run: " + std::to_string(c.converted) + " of 4 converted"), std::string::npos)
+        << log;
+  }
+}
+
+// The cancel ends a run that goes on after failures all the same, with its own text; the answer
+// "No" is a skip.
+TEST(ConvertThread, GoingOnStillStopsAtCancelAndSkipsAtNo) {
+  TTempDir dir;
+  MakeGif(dir.File("a.gif"), Animation());
+  testsupport::WriteFileBytes(dir.File("notes.gif"), std::vector<uint8_t>(64, 'n'));
+  std::vector<TConvertFlagV> tasks = {VideoTask(dir.File("a.gif"), dir.File("out0.avi")),
+                                      VideoTask(dir.File("notes.gif"), dir.File("out1.avi")),
+                                      VideoTask(dir.File("a.gif"), dir.File("out2.avi")),
+                                      VideoTask(dir.File("a.gif"), dir.File("out3.avi"))};
+  testsupport::WriteFileBytes(tasks[0].OutputPath, {'o', 'l', 'd'});
+  TRun run;
+  TConfigFlagV config;
+  config.Handle = &run.Target;
+  config.TempDir = dir.Path();
+  config.GoOnAfterFailure = true;
+  config.Log = std::make_shared<TLog>(dir.File("run.log"), "MX_Test_GoOnCancel");
+  config.OverwritePrompt = [](const std::string&) { return owNo; };
+  TConvertThreadV* worker = nullptr;
+  config.CustomDraw = [&](TGPGraphics&, int, int, int frame, int) {
+    if (worker->CurrentIndex() == 3 && frame == 2) worker->Cancel();
+  };
+  RunWorker(tasks, std::move(config), run, [&](TConvertThreadV& w) { worker = &w; });
+  EXPECT_EQ(run.Outcome.Result, TRunResult::rrCancelled);
+  ASSERT_EQ(run.Outcome.Tasks.size(), 4u);
+  EXPECT_EQ(run.Outcome.Tasks[0].Result, TTaskResult::trSkipped);
+  EXPECT_EQ(run.Outcome.Tasks[1].Result, TTaskResult::trFailed);
+  EXPECT_EQ(run.Outcome.Tasks[2].Result, TTaskResult::trConverted);
+  EXPECT_EQ(run.Outcome.Tasks[3].Result, TTaskResult::trCancelled);
+  std::vector<TRunMessage> failures;
+  for (const TMessage& m : run.Target.Messages())
+    if (m.Msg == WM_GIF_ERROR) failures.emplace_back(m);
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0].TaskIndex(), 1);
+  EXPECT_FALSE(failures[0].IsCancel());
+  EXPECT_NE(failures[0].FailureText().find("notes.gif"), std::string::npos);
+  EXPECT_EQ(failures[1].TaskIndex(), 3);
+  EXPECT_TRUE(failures[1].IsCancel());
+  EXPECT_EQ(failures[1].FailureText(), "User Cancel") << "the cancel's own text, not the earlier failure's";
+  const auto bytes = ReadFileBytes(dir.File("run.log"));
+  const std::string log(bytes.begin(), bytes.end());
+  EXPECT_NE(log.find("a.gif: skipped (its output exists, answered No)"), std::string::npos) << log;
+  EXPECT_NE(log.find(": cancelled"), std::string::npos) << log;
+}

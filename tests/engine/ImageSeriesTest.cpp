@@ -491,7 +491,7 @@ TEST(ImageSeries, AFailedOrCancelledSeriesKeepsAWholePrefixAndSaysSo) {
       EXPECT_EQ(kept, 6);
       const std::string reason = c.fullDisk ? "\"" + out + "a_07.png\"" : "Not enough memory to convert \"" + dir.File("a.gif") + "\"";
       EXPECT_NE(error.find(reason), std::string::npos) << error;
-      EXPECT_NE(error.find("\r\nThe 6 pictures written before the failure stay: a_01.png to a_06.png."), std::string::npos)
+      EXPECT_NE(error.find("\nThe 6 pictures written before the failure stay: a_01.png to a_06.png."), std::string::npos)
           << error;
     } else {
       EXPECT_GE(kept, c.cancelAt + 1);

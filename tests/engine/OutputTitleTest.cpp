@@ -36,3 +36,25 @@ TEST(OutputTitle, AFileNameIsAcceptedAnythingElseIsToldWhy) {
     }
   }
 }
+
+// The names outputs get when nobody named them: every client asks these.
+TEST(OutputTitle, DefaultNamesOfAnInput) {
+  struct Case {
+    const char* input;
+    const char* title;
+    const char* prefix;
+    const char* video;  // in "out/"
+  } cases[] = {
+      {"gifs/anim.gif", "anim", "anim_", "out/anim.avi"},
+      {"anim", "anim", "anim_", "out/anim.avi"},
+      {"a.b.GIF", "a.b", "a.b_", "out/a.b.avi"},
+      {"/x/.hidden.gif", ".hidden", ".hidden_", "out/.hidden.avi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(DefaultOutputTitle(c.input), c.title);
+    EXPECT_EQ(SeriesPrefix(c.input), c.prefix);
+    EXPECT_EQ(VideoOutputFile("out/", DefaultOutputTitle(c.input), vfAVI), c.video);
+  }
+  EXPECT_EQ(VideoOutputFile("", "t", static_cast<TVideoFormat>(200)), "t");
+}

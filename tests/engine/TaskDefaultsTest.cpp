@@ -78,7 +78,7 @@ TEST(TaskDefaults, FactsOfTheInputAndRefusals) {
       read(dir.File("notes.gif"));
       ADD_FAILURE() << "accepted a text file";
     } catch (const EFramvexError& e) {
-      EXPECT_EQ(std::string(e.what()), "Invalid file type:\r\n" + dir.File("notes.gif"));
+      EXPECT_EQ(std::string(e.what()), "Invalid file type:\n" + dir.File("notes.gif"));
     }
   }
 }

@@ -39,6 +39,8 @@ TEST(TaskLimits, EachLimitIsRefusedWithItsPlainMessage) {
        "The video encoder \"mpeg4\" takes frames at most 8188 pixels wide and at most 8188 pixels high; these would be "
        "20000x20000"},
       {"sides at the end of the int range", Video(INT_MAX, INT_MAX, 25), "at most 8188 pixels wide and at most 8188"},
+      // Rounded up past the int range, never down.
+      {"a side just below the end of the int range", Video(2147483646, 16, 25), "these would be 2147483648x16"},
       {"no size", Video(0, 240, 25), "above 0"},
       {"AVI's highest frame rate", Video(64, 48, 1000), ""},
       {"past AVI's frame rates", Video(64, 48, 1001), "The AVI format takes at most 1000 frames per second, not 1001"},
@@ -71,5 +73,28 @@ TEST(TaskLimits, TheAutomaticRateOfATakenSizeAndRateIsTaken) {
       EXPECT_LE(bitrate, kMaxVideoBitrateBps);
       EXPECT_EQ(VideoTaskProblem(Video(c.width, c.height, c.fps, bitrate)), "");
     }
+  }
+}
+
+// Settings chosen before any picture is known: no size stands for the pictures' own.
+TEST(TaskLimits, SettingsWithoutAPictureAreAskedAsTheyAre) {
+  struct Case {
+    const char* name;
+    TVideoOutputConfig video;
+    int64_t bitrate;
+    const char* words;  // "" = taken
+  } cases[] = {
+      {"the format's own", Video(0, 0, 25), 0, ""},
+      {"a frame rate only", Video(0, 0, 1001), 0, "The AVI format takes at most 1000 frames per second, not 1001"},
+      {"a size named", Video(9000, 16, 25), 0, "at most 8188 pixels wide; these would be 9000x16"},
+      {"half a size is none", Video(9000, 0, 25), 0, ""},
+      {"a rate past 32 bits", Video(0, 0, 25), 5000000000LL, "takes bit rates from 1000 to 1000000000 bit/s"},
+      {"a rate in range", Video(0, 0, 25), 800000, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string problem = VideoSettingsProblem(c.video, c.bitrate);
+    if (*c.words == 0) EXPECT_EQ(problem, "");
+    else EXPECT_NE(problem.find(c.words), std::string::npos) << problem;
   }
 }

@@ -37,6 +37,10 @@ private slots:
   void cleanup();
 
   void helpPrintsTheForms();
+  void wordsBeforeTheFiles_data();
+  void wordsBeforeTheFiles();
+  void unreadWordsAreSaid();
+  void namesWithControlCharactersAreQuoted();
   void forms_data();
   void forms();
   void refused_data();
@@ -51,10 +55,11 @@ private slots:
   void withoutADisplayTheWindowSaysSo_data();
   void withoutADisplayTheWindowSaysSo();
   void settingsFileAndLog();
+  void withoutARuntimeFolderTheRunIsQuiet();
   void runsBesideAnOpenWindow();
 
 private:
-  // Environment: NAME=VALUE entries added to the display-less one.
+  // Environment: NAME=VALUE entries added to the display-less one, -NAME removed from it.
   void Start(QProcess& process, const QStringList& args, const QStringList& environment = {});
   TRun Tolbex(const QStringList& args, const QStringList& environment = {});
   QString Gif(const QString& name, int frames = 4);
@@ -104,7 +109,10 @@ void CmdLineModeTest::Start(QProcess& process, const QStringList& args, const QS
   QDir().mkpath(runtime);
   QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-  for (const QString& entry : environment) env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+  for (const QString& entry : environment) {
+    if (entry.startsWith(QLatin1Char('-'))) env.remove(entry.mid(1));
+    else env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+  }
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(FWorkingDir.isEmpty() ? FDir->path() : FDir->filePath(FWorkingDir));
   process.start(QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex"), args);
@@ -134,6 +142,73 @@ void CmdLineModeTest::helpPrintsTheForms() {
     QVERIFY2(run.Out.contains(QString::fromLatin1(form)), form);
   // Nothing started: no settings and no log.
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("home/Vorlane"))));
+}
+
+void CmdLineModeTest::wordsBeforeTheFiles_data() {
+  QTest::addColumn<QStringList>("args");  // "IN" is replaced by an existing GIF
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("out");  // on standard output
+  QTest::addColumn<QString>("err");  // on standard error
+  QTest::newRow("version") << QStringList{"--version"} << 0 << "tolbex 1.0.0\n" << "";
+  QTest::newRow("unknown option") << QStringList{"--bogus", "IN"} << 2 << "" << "tolbex: unknown option --bogus";
+  // After "--" every word is a file: "--help" is then one that does not exist.
+  QTest::newRow("options ended") << QStringList{"--", "--help"} << 2 << "" << "tolbex: No such input file: \"--help\"";
+  QTest::newRow("a missing name with a newline") << QStringList{"a\nmissing.gif"} << 2 << ""
+                                                << "tolbex: No such input file: $'a\\nmissing.gif' (";
+  QTest::newRow("more words than a form takes") << QStringList{"IN", "a", "b", "c", "d", "e"} << 2 << ""
+                                                << "tolbex: Too many arguments (6): the forms take at most 4";
+}
+
+void CmdLineModeTest::wordsBeforeTheFiles() {
+  QFETCH(QStringList, args);
+  QFETCH(int, status);
+  QFETCH(QString, out);
+  QFETCH(QString, err);
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  for (QString& a : args)
+    if (a == QLatin1String("IN")) a = input;
+  const TRun run = Tolbex(args);
+  QCOMPARE(run.Status, status);
+  QCOMPARE(run.Out, out);
+  QVERIFY2(err.isEmpty() ? run.Err.isEmpty() : run.Err.startsWith(err), qPrintable(run.Err));
+  QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("home/Vorlane"))));
+}
+
+void CmdLineModeTest::unreadWordsAreSaid() {
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  const QString avi = FDir->filePath(QStringLiteral("b.avi"));
+  // The third word means nothing after a video's name: the run goes on, and says so.
+  TRun run = Tolbex({input, avi, QStringLiteral("50")});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY2(run.Err.startsWith(QStringLiteral("tolbex: argument 3 \"50\" is not used")), qPrintable(run.Err));
+  QVERIFY(QFileInfo(avi).size() > 0);
+  // The words framvex-convert takes: bmp and jpg; and quality 0 is 90, as there.
+  run = Tolbex({input, FDir->filePath(QStringLiteral("bmp")), QStringLiteral("bmp")});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QCOMPARE(QImage(FDir->filePath(QStringLiteral("bmp/anim_1.bmp"))).size(), QSize(40, 30));
+  run = Tolbex({input, FDir->filePath(QStringLiteral("jpg")), QStringLiteral("jpg"), QStringLiteral("0")});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY2(!run.Err.contains(QStringLiteral("is not used")), qPrintable(run.Err));
+  const std::vector<uint8_t> zero = testsupport::ReadFileBytes(FDir->filePath(QStringLiteral("jpg/anim_1.jpg")).toStdString());
+  QCOMPARE(Tolbex({input, FDir->filePath(QStringLiteral("j90")), QStringLiteral("JPEG"), QStringLiteral("90")}).Status, 0);
+  QVERIFY(zero == testsupport::ReadFileBytes(FDir->filePath(QStringLiteral("j90/anim_1.jpg")).toStdString()));
+}
+
+void CmdLineModeTest::namesWithControlCharactersAreQuoted() {
+  const QString input = Gif(QStringLiteral("a\nb.gif"));
+  // A run that fails: the name the program chose exists.
+  testsupport::WriteFileBytes(FDir->filePath(QStringLiteral("a\nb.avi")).toStdString(), {'m'});
+  TRun run = Tolbex({input});
+  QCOMPARE(run.Status, 1);
+  QVERIFY2(run.Err.startsWith(QStringLiteral("tolbex: Not converted: $'")), qPrintable(run.Err));
+  QVERIFY2(run.Err.endsWith(QStringLiteral("/a\\nb.avi' exists. Name it as the output to replace it.\n")), qPrintable(run.Err));
+  // One that succeeds: each line holds one message, and no name breaks one.
+  run = Tolbex({input, QStringLiteral("png")});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  for (const QString& line : run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    QVERIFY2(line.startsWith(QStringLiteral("tolbex: ")) || line.startsWith(QStringLiteral("Converting $'a\\nb.gif': ")),
+             qPrintable(line));
+  QVERIFY2(run.Err.contains(QStringLiteral("/a\\nb_1.png' ... $'")), qPrintable(run.Err));
 }
 
 void CmdLineModeTest::forms_data() {
@@ -205,7 +280,8 @@ void CmdLineModeTest::refused_data() {
   QTest::newRow("quality above 100") << QStringList{"IN", "png", "101"} << 2 << "from 0 to 100";
   QTest::newRow("quality below 0") << QStringList{"IN", "frames", "jpeg", "-5"} << 2 << "from 0 to 100";
   // One line that names the file.
-  QTest::newRow("input is no picture") << QStringList{"notes.txt"} << 1 << "Invalid file type: notes.txt\n";
+  QTest::newRow("input is no picture") << QStringList{"notes.txt"} << 1
+                                       << "tolbex: Not converted: \"notes.txt\" is not a picture: its content is none of GIF, BMP, JPEG or PNG\n";
   QTest::newRow("broken GIF") << QStringList{"broken.gif", "b.avi"} << 1 << "broken.gif";
   // Read fine, beyond the encoder's limit: said before the run, in plain words.
   QTest::newRow("failed run") << QStringList{"wide.gif", "w.avi"} << 1 << "Not converted: The video encoder \"mpeg4\" takes frames at most 8188 pixels wide";
@@ -231,6 +307,9 @@ void CmdLineModeTest::refused() {
   QCOMPARE(run.Status, status);
   QVERIFY2(run.Err.contains(says), qPrintable(run.Err));
   QVERIFY(!run.Err.contains(QLatin1Char('\r')));
+  // As GNU tools say it: every line names the program, none carries a dialog's layout.
+  for (const QString& line : run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    QVERIFY2(line.startsWith(QStringLiteral("tolbex: ")) && !line.contains(QStringLiteral("Error message")), qPrintable(line));
   // Nothing written beside the inputs.
   QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), before);
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("frames"))));
@@ -409,12 +488,8 @@ void CmdLineModeTest::settingsFileAndLog() {
   const TRun run = Tolbex({input, FDir->filePath(QStringLiteral("a.avi"))});
   QVERIFY2(run.Status == 0, qPrintable(run.Err));
   const QString folder = FDir->filePath(QStringLiteral("home/Vorlane/Quorrin/"));
-  QFile settings(folder + QStringLiteral("ConfigSet.gsset"));
-  QVERIFY(settings.open(QIODevice::ReadOnly));
-  const QByteArray bytes = settings.readAll();
-  // UTF-16 XML with the root "Config".
-  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-  QVERIFY2(text.contains(QStringLiteral("<Config")), qPrintable(text.left(200)));
+  // The run changed no setting: it writes no settings file (a farm's jobs share one).
+  QVERIFY(!QFileInfo::exists(folder + QStringLiteral("ConfigSet.gsset")));
   QVERIFY(QFileInfo(folder + QStringLiteral("Temp")).isDir());
   QFile log(folder + QStringLiteral("Log.txt"));
   QVERIFY(log.open(QIODevice::ReadOnly));
@@ -423,12 +498,47 @@ void CmdLineModeTest::settingsFileAndLog() {
                            "over"})
     QVERIFY2(lines.contains(QString::fromLatin1(line)), line);
   QVERIFY(lines.trimmed().endsWith(QStringLiteral("over")));
+  // No made-up screen of the offscreen platform.
+  QVERIFY2(lines.contains(QStringLiteral("Screen size: none")), qPrintable(lines));
+  QVERIFY2(!lines.contains(QStringLiteral("800 x 800")), qPrintable(lines));
+
+  // Settings of the user's own (UTF-16 XML with the root "Config"): read, and left as they are.
+  const QString settings = folder + QStringLiteral("ConfigSet.gsset");
+  const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Config DefOutputPath=\"\"/>\n");
+  QByteArray bytes("\xFF\xFE", 2);
+  bytes.append(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
+  testsupport::WriteFileBytes(settings.toStdString(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  const QDateTime written = QDateTime::currentDateTime().addSecs(-3600);
+  {
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+  }
   // A second run appends to the same log, without a second header.
   QCOMPARE(Tolbex({input, FDir->filePath(QStringLiteral("b.avi"))}).Status, 0);
+  QVERIFY(testsupport::ReadFileBytes(settings.toStdString()) == std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  QCOMPARE(QFileInfo(settings).lastModified().toSecsSinceEpoch(), written.toSecsSinceEpoch());
   log.seek(0);
   const QString twice = QString::fromUtf8(log.readAll());
   QCOMPARE(twice.count(QStringLiteral("Start program")), 2);
   QCOMPARE(twice.count(QStringLiteral("OS: ")), 1);
+}
+
+void CmdLineModeTest::withoutARuntimeFolderTheRunIsQuiet() {
+  const QString input = Gif(QStringLiteral("anim.gif"));
+  const QString temp = FDir->filePath(QStringLiteral("tmp"));
+  QVERIFY(QDir().mkpath(temp));
+  // As a farm job or a cron shell starts it.
+  const TRun run = Tolbex({input, FDir->filePath(QStringLiteral("a.avi"))}, {QStringLiteral("-XDG_RUNTIME_DIR"), "TMPDIR=" + temp});
+  QVERIFY2(run.Status == 0, qPrintable(run.Err));
+  QVERIFY2(!run.Err.contains(QStringLiteral("XDG_RUNTIME_DIR")), qPrintable(run.Err));
+  // A private folder of its own, the same on every start.
+  const QFileInfo folder(temp + QStringLiteral("/tolbex-runtime-") + QString::number(::geteuid()));
+  QVERIFY(folder.isDir());
+  QCOMPARE(folder.permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+  QCOMPARE(Tolbex({input, FDir->filePath(QStringLiteral("b.avi"))}, {QStringLiteral("-XDG_RUNTIME_DIR"), "TMPDIR=" + temp}).Status, 0);
+  QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 }
 
 void CmdLineModeTest::runsBesideAnOpenWindow() {

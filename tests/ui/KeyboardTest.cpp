@@ -391,7 +391,7 @@ void KeyboardTest::escapeDuringARunAsksAsCancelDoes() {
   if (answer == idYes) {
     // Idle at once, without waiting for the worker.
     QVERIFY(!convertingAfter);
-    QCOMPARE(answers.Texts(), QStringList{kCancelQuestion});
+    QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, "Cancelled: 0 of 1 converted."}));
     QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsCancelled);
     QVERIFY(!QFileInfo::exists(FDir->filePath("long.avi")));
   } else {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +44,15 @@ constexpr int kRunTimeoutMs = 60000;
 
 const char* kSuccessQuestion = "Convert successfully. Click [Yes] to open the folder of the output file.";
 const char* kCancelQuestion = "Cancel conversion now?";
+
+// What a run of one task says at its end after the overwrite question's answer.
+QString Ending(int answer) {
+  switch (answer) {
+    case framvex::owNo: return QStringLiteral("Finished: 0 of 1 converted, 1 skipped (the output exists).");
+    case framvex::owCancel: return QStringLiteral("Cancelled: 0 of 1 converted.");
+    default: return QString::fromLatin1(kSuccessQuestion);
+  }
+}
 
 // The row icon as one of the seven indices, -1 for none of them.
 int IconIndex(const QTreeWidgetItem* row) {
@@ -83,7 +93,10 @@ private slots:
   void emptyOutputFolderIsRefusedAtConvert_data();
   void emptyOutputFolderIsRefusedAtConvert();
   void yesOpensTheFolderTheRunWroteInto();
-  void failureShowsTheBoxAndStopsTheRun();
+  void failureStopsTheRunOrGoesOn_data();
+  void failureStopsTheRunOrGoesOn();
+  void rowsAreLockedDuringARun();
+  void theCounterHoldsTheRunsLargestNumber();
   void cancelStopsWithoutBoxAndAsksAboutTheDoneTasks();
   void convertRightAfterCancelRunsTheNewRun();
   void cancelQuestionClosesWhenItsRunEnds();
@@ -339,28 +352,141 @@ void MainFrmConvertTest::nothingToConvert() {
   QVERIFY(!FForm->Proj().Worker());
 }
 
-void MainFrmConvertTest::failureShowsTheBoxAndStopsTheRun() {
+void MainFrmConvertTest::failureStopsTheRunOrGoesOn_data() {
+  QTest::addColumn<bool>("goOn");
+  QTest::newRow("stop at the failed file") << false;
+  QTest::newRow("go on with the next") << true;
+}
+
+void MainFrmConvertTest::failureStopsTheRunOrGoesOn() {
+  QFETCH(bool, goOn);
+  Config().SetGoOnAfterFailure(goOn);
+  struct TReset {
+    ~TReset() { Config().SetGoOnAfterFailure(false); }
+  } reset;
   AddFiles({Gif("a.gif"), Gif("b.gif"), Gif("c.gif")});
   // The second file breaks after it was added.
   testsupport::WriteFileBytes(FDir->filePath("b.gif").toStdString(), {'G', 'I', 'F', '8', '9', 'a', 1, 2, 3});
-  TMsgBoxScript answers;
+  TMsgBoxScript answers({idNo});
   Watch();
   Button("btnConvert")->click();
   QVERIFY(WaitForRunEnd());
   const TSnapshot& last = FSnapshots.last();
-  QCOMPARE(last.Kind, framvex::TRunMessageKind::rmFailure);
-  QCOMPARE(last.Icons, QList<int>({tiDone, tiFailed, tiGIF}));
-  QCOMPARE(last.Percents[2], QString());
   QVERIFY(!last.Converting);
   QCOMPARE(answers.Requests().size(), size_t(1));
   const QString box = answers.Texts().first();
-  QVERIFY2(box.startsWith(QStringLiteral("Conversion failed!\r\n\r\nError message:\r\n")), qPrintable(box));
-  QVERIFY(box.size() > QStringLiteral("Conversion failed!\r\n\r\nError message:\r\n").size());
-  QCOMPARE(answers.Requests().front().Buttons, int(mbOK));
   QVERIFY(QFileInfo::exists(FDir->filePath("a.avi")));
-  QVERIFY(!QFileInfo::exists(FDir->filePath("c.avi")));
+  // The failed row tells why in its tooltip.
+  const QString tip = Row(1)->toolTip(tcProgress);
+  QVERIFY2(tip.startsWith(QStringLiteral("Failed: ")) && tip.contains(QStringLiteral("b.gif")), qPrintable(tip));
+  QCOMPARE(Row(1)->toolTip(tcNumber), tip);
+  if (!goOn) {
+    QCOMPARE(last.Kind, framvex::TRunMessageKind::rmFailure);
+    QCOMPARE(last.Icons, QList<int>({tiDone, tiFailed, tiGIF}));
+    QCOMPARE(last.Percents, QStringList({"100%", "Failed", "Not started"}));
+    QVERIFY2(box.startsWith(QStringLiteral("Conversion failed!\n\nError message:\n")), qPrintable(box));
+    QVERIFY2(box.endsWith(QStringLiteral("\n\n2 of 3 checked files were not converted.")), qPrintable(box));
+    QCOMPARE(answers.Requests().front().Buttons, int(mbOK));
+    QVERIFY(!QFileInfo::exists(FDir->filePath("c.avi")));
+    QCOMPARE(Row(2)->toolTip(tcProgress), QStringLiteral("Not started: the run ended before it"));
+  } else {
+    // The rows after the failure are converted; one message sums the run up.
+    QCOMPARE(last.Kind, framvex::TRunMessageKind::rmFinish);
+    QCOMPARE(last.Icons, QList<int>({tiDone, tiFailed, tiDone}));
+    QCOMPARE(last.Percents, QStringList({"100%", "Failed", "100%"}));
+    QVERIFY2(box.startsWith(QStringLiteral("Finished: 2 of 3 converted, 1 failed.\n\nb.gif: ")), qPrintable(box));
+    QVERIFY2(box.endsWith(QStringLiteral("Click [Yes] to open the folder of the output file.")), qPrintable(box));
+    QCOMPARE(answers.Requests().front().Buttons, int(mbYesNo));
+    QVERIFY(QFileInfo(FDir->filePath("c.avi")).size() > 0);
+  }
+  // The failure box comes once: no second one per failed row.
   QVERIFY(Button("btnConvert")->isVisible());
   QCOMPARE(FForm->Proj().RunExitStatus(), 1);
+}
+
+void MainFrmConvertTest::rowsAreLockedDuringARun() {
+  AddFiles({Gif("a.gif", 160, 120, 60), Gif("b.gif"), Gif("c.gif")});
+  SetChecks({true, true, false});
+  TTaskListView* list = FForm->TaskList();
+  auto* all = FForm->findChild<QCheckBox*>(QStringLiteral("cbxCheck"));
+  // Where a click lands on a row's box.
+  const auto boxOf = [list](QTreeWidgetItem* row) {
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(row);
+    option.rect.setWidth(list->columnWidth(tcNumber));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                      QStyleOptionViewItem::HasDisplay;
+    option.decorationSize = list->iconSize();
+    option.text = row->text(tcNumber);
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+  };
+  const auto click = [&](QTreeWidgetItem* row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, boxOf(row));
+  };
+  TMsgBoxScript answers({idNo});
+  bool tried = false;
+  QList<Qt::CheckState> during;
+  bool allEnabledDuring = true, removable = true;
+  Watch([&](const TSnapshot& s) {
+    if (tried || s.Kind != framvex::TRunMessageKind::rmProgress || s.Index != 0) return;
+    tried = true;
+    // Unticking b, ticking c, Space on b, "Check / Uncheck all": none takes.
+    click(Row(1));
+    click(Row(2));
+    list->setCurrentItem(Row(1));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
+    all->click();
+    for (int i = 0; i < 3; ++i) during << Row(i)->checkState(tcNumber);
+    allEnabledDuring = all->isEnabled();
+    removable = Button("btnRemove")->isEnabled() || Button("btnUp")->isEnabled() || Button("btnDown")->isEnabled();
+  });
+  Button("btnConvert")->click();
+  QVERIFY(FForm->TaskList()->ChecksLocked());
+  QVERIFY(WaitForRunEnd());
+  QVERIFY(tried);
+  QCOMPARE(during, (QList<Qt::CheckState>{Qt::Checked, Qt::Checked, Qt::Unchecked}));
+  QVERIFY(!allEnabledDuring);
+  QVERIFY(!removable);
+  // The run converted what it was started with, and says so.
+  QVERIFY(QFileInfo(FDir->filePath("b.avi")).size() > 0);
+  QVERIFY(!QFileInfo::exists(FDir->filePath("c.avi")));
+  QCOMPARE(answers.Texts(), QStringList{kSuccessQuestion});
+  // Idle again, the boxes take clicks.
+  QVERIFY(!list->ChecksLocked());
+  QVERIFY(all->isEnabled());
+  click(Row(2));
+  QCOMPARE(Row(2)->checkState(tcNumber), Qt::Checked);
+  QCOMPARE(all->checkState(), Qt::Checked);
+}
+
+void MainFrmConvertTest::theCounterHoldsTheRunsLargestNumber() {
+  AddFiles({Gif("long.gif", 320, 240, 300)});
+  TMsgBoxScript answers({idNo});
+  auto* label = FForm->findChild<QLabel*>(QStringLiteral("lblProgress"));
+  auto* bar = FForm->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+  QStringList shown;
+  bool posted = false;
+  Watch([&](const TSnapshot& s) {
+    if (s.Kind == framvex::TRunMessageKind::rmProgress && s.Label == QStringLiteral("164 / 200")) {
+      // The whole text has room, and the bar ends before the label begins.
+      shown << label->text();
+      QVERIFY(label->fontMetrics().horizontalAdvance(QStringLiteral("200 / 200")) <= label->width());
+      QVERIFY(bar->geometry().right() < label->geometry().left());
+      QVERIFY(label->geometry().right() < label->parentWidget()->width());
+      return;
+    }
+    if (posted || s.Kind != framvex::TRunMessageKind::rmProgress) return;
+    posted = true;
+    // The report a run of 200 tasks sends for its 164th.
+    framvex::TConfigFlagV run;
+    run.RunId = FForm->Proj().RunId();
+    FForm->findChild<TRunMessageTarget*>()->Post(framvex::ProgressMessage(run, 163, 200, 50));
+  });
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QCOMPARE(shown, QStringList{"164 / 200"});
 }
 
 void MainFrmConvertTest::cancelStopsWithoutBoxAndAsksAboutTheDoneTasks() {
@@ -380,11 +506,14 @@ void MainFrmConvertTest::cancelStopsWithoutBoxAndAsksAboutTheDoneTasks() {
   Button("btnConvert")->click();
   QVERIFY(WaitForRunEnd());
   QVERIFY(cancelled);
-  QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, kSuccessQuestion}));
+  // Never "successfully": the run says it was cancelled, and what it did before.
+  QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, "Cancelled: 2 of 3 converted.\n\n"
+                                                          "Click [Yes] to open the folder of the output file."}));
   const TSnapshot& last = FSnapshots.last();
   // The run ends with the end-of-run message or, when the cancel stopped a frame, with the
   // failure itself: the question comes either way.
   QCOMPARE(last.Icons, QList<int>({tiDone, tiDone, tiFailed}));
+  QCOMPARE(last.Percents, QStringList({"100%", "100%", "Cancelled"}));
   QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsCancelled);
   QVERIFY(!QFileInfo::exists(FDir->filePath("long.avi")));
 }
@@ -471,7 +600,7 @@ void MainFrmConvertTest::cancelQuestionClosesWhenItsRunEnds() {
   });
   Button("btnConvert")->click();
   QVERIFY(WaitForRunEnd());
-  QCOMPARE(answers.Texts(), QStringList{kCancelQuestion});
+  QCOMPARE(answers.Texts(), QStringList({kCancelQuestion, "Cancelled: 0 of 1 converted."}));
   QCOMPARE(FForm->Proj().LastRun().State, TRunState::rsCancelled);
 }
 
@@ -630,7 +759,10 @@ void MainFrmConvertTest::existingOutputAsksOnTheMainThread() {
   QVERIFY2(asked.contains(QString::fromStdString(existing)), qPrintable(asked));
   const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(existing);
   QCOMPARE(bytes.size() > 4, replaced);
-  QCOMPARE(answers.Texts(), replaced ? QStringList{kSuccessQuestion} : QStringList{});
+  QCOMPARE(answers.Texts(), QStringList{Ending(answer)});
+  QCOMPARE(Row(0)->text(tcProgress), replaced ? QStringLiteral("100%")
+                                               : answer == framvex::owNo ? QStringLiteral("Skipped")
+                                                                         : QStringLiteral("Cancelled"));
 }
 
 void MainFrmConvertTest::existingPicturesAreAskedAboutOncePerSeries_data() {
@@ -669,7 +801,7 @@ void MainFrmConvertTest::existingPicturesAreAskedAboutOncePerSeries() {
   for (const QString& name : existing)
     QCOMPARE(testsupport::ReadFileBytes(FDir->filePath(name).toStdString()).size() > 4, replaced);
   QCOMPARE(QFileInfo::exists(FDir->filePath("a_01.png")), replaced);
-  QCOMPARE(answers.Texts(), replaced ? QStringList{kSuccessQuestion} : QStringList{});
+  QCOMPARE(answers.Texts(), QStringList{Ending(answer)});
 }
 
 // A logo the loader cannot read is told at Convert, before anything is written, instead of
@@ -796,16 +928,21 @@ void MainFrmConvertTest::lateMessagesAfterCancelFindTheRunsOwnRows() {
   QTreeWidgetItem* moved = RowOf(QStringLiteral("long.gif"));
   QCOMPARE(moved != nullptr, !remove);
   if (moved) QCOMPARE(FForm->TaskList()->indexOfTopLevelItem(moved), 1);
-  // The other rows show what they showed before the run reached them, after every message.
+  // The other rows show what they showed before the run reached them, after every message,
+  // until the run's end says they were not started.
   for (const TSnapshot& s : afterEdit) {
     for (int i = 0; i < FForm->TaskList()->RowCount(); ++i) {
       if (Row(i) == moved) continue;
       QCOMPARE(s.Icons[i], int(tiGIF));
-      QCOMPARE(s.Percents[i], QString());
+      QVERIFY2(s.Percents[i].isEmpty() || s.Percents[i] == QStringLiteral("Not started"), qPrintable(s.Percents[i]));
     }
   }
+  for (int i = 0; i < FForm->TaskList()->RowCount(); ++i) {
+    if (Row(i) != moved) QCOMPARE(Row(i)->text(tcProgress), QStringLiteral("Not started"));
+  }
   if (moved) {
-    QCOMPARE(moved->text(tcProgress), QStringLiteral("99%"));
+    // The late report reached the run's own row, and nothing moves it after the run's end.
+    QCOMPARE(moved->text(tcProgress), QStringLiteral("Cancelled"));
     bool failedShown = false;
     for (const TSnapshot& s : afterEdit)
       if (s.Kind == framvex::TRunMessageKind::rmFailure) failedShown = s.Icons[1] == tiFailed;

@@ -39,6 +39,10 @@ TTaskEdit Rate(int fps) {
     RecalcTask(task);
   };
 }
+// Music that is not there: it would fail the run after the question, in the merge.
+TTaskEdit Music() {
+  return [](TGSTask& task) { task.AudioFile = framvex::ExtractFilePath(task.InputFile) + "gone.mp3"; };
+}
 TTaskEdit Bitrate(int bitsPerSecond) {
   return [bitsPerSecond](TGSTask& task) {
     task.VideoQuality = framvex::vqCustom;
@@ -107,6 +111,7 @@ void MainFrmLimitsTest::beyondALimitIsRefusedBeforeAnything_data() {
   QTest::newRow("bit rate") << Bitrate(1000001000)
                             << "\"mpeg4\" takes bit rates from 1000 to 1000000000 bit/s (1 to 1000000 kbps); this "
                                "would be 1000001000 bit/s";
+  QTest::newRow("music") << Music() << "Music file not found: \"";
 }
 
 void MainFrmLimitsTest::beyondALimitIsRefusedBeforeAnything() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QHelpEvent>
+#include <QImage>
 #include <QStyle>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include "TaskListView.h"
 #include "TextShade.h"
 #include "UiTestSupport.h"
+#include "VOutputInfoFrm.h"
 
 using namespace tolbex;
 using mainwintest::TMsgBoxScript;
@@ -56,6 +58,7 @@ private slots:
   void saveTaskSettingsWritesTheStrip();
   void formatBoxOffersAviWithItsIcon();
   void moreInfoOpensTheOutputSettings();
+  void aStillPictureShowsItsDurationInItsSettings();
   void findTargetNamesTheFolderNothingOpened_data();
   void findTargetNamesTheFolderNothingOpened();
   void optionsWithoutChangeAsksNothing();
@@ -441,6 +444,37 @@ void MainFrmSettingsTest::moreInfoOpensTheOutputSettings() {
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   QCOMPARE(caption, QStringLiteral("Output setting"));
+  // And through one on the list's empty space below the rows, while a row is selected.
+  caption.clear();
+  uitest::WhenModalShown([&caption](QWidget* dialog) {
+    caption = dialog->windowTitle();
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  const QPoint below(cell.center().x(), cell.bottom() + 40);
+  QVERIFY(!list->itemAt(below));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+  QCOMPARE(caption, QStringLiteral("Output setting"));
+}
+
+void MainFrmSettingsTest::aStillPictureShowsItsDurationInItsSettings() {
+  const QString png = FDir->filePath(QStringLiteral("still.png"));
+  QImage still(32, 24, QImage::Format_RGB32);
+  still.fill(Qt::darkCyan);
+  QVERIFY(still.save(png));
+  AddFiles({Gif("a.gif"), png});
+  FForm->TaskList()->setCurrentItem(FForm->TaskList()->Row(1));
+  QString duration;
+  bool byDuration = false;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    if (auto* form = qobject_cast<TVOutputInfoForm*>(dialog)) {
+      duration = form->edtDuration.text();
+      byDuration = form->rbLoopOutput.isChecked() && !form->edtDuration.isHidden();
+    }
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  Child<QAbstractButton>("btnTaskInfo")->click();
+  QVERIFY(byDuration);
+  QCOMPARE(duration, QStringLiteral("00:00:05.000"));
 }
 
 void MainFrmSettingsTest::findTargetNamesTheFolderNothingOpened_data() {

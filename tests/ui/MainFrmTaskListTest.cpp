@@ -6,14 +6,21 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 #include "GSProj.h"
+#include "MsgBox.h"
 #include "MainFormHarness.h"
 #include "MainFrm.h"
+#include "OpenPictureDialog.h"
 #include "TaskIcons.h"
 #include "TaskListView.h"
 #include "UiTestSupport.h"
@@ -29,14 +36,15 @@ private slots:
   void init();
   void cleanup();
 
-  void addingStopsAtAFileThatIsNoPicture();
+  void addingGoesOnPastFilesThatAreNoPicture();
   void addingSkipsFilesAlreadyInTheList();
   void rowsShowTheTask();
   void openDialogCancelledChangesNothing();
+  void openDialogPreviewsThePictureUnderTheCursor();
   void matchesFilter_data();
   void matchesFilter();
   void dropsFollowTheFilter();
-  void droppedFolderIsRefusedAndEndsTheDrop();
+  void droppedFolderIsRefusedAlone();
   void removeAsksAndRemovesSelectedRows();
   void removingTheFocusedRowShowsTheNextOne();
   void removeAllAsksAndClearsPanel();
@@ -47,6 +55,7 @@ private slots:
   void ctrlASelectsAllButNotWithShift();
   void deleteKeyOnlyFromTheList();
   void checkAll();
+  void namesAndNumbersFitOrShowWhole();
   void emptyListHint();
 
 private:
@@ -89,20 +98,45 @@ QStringList MainFrmTaskListTest::RowNames() const {
   return names;
 }
 
-void MainFrmTaskListTest::addingStopsAtAFileThatIsNoPicture() {
-  const QString a = Gif("a.gif"), b = Gif("b.gif"), c = Gif("c.gif");
-  const QString gone1 = FDir->filePath("gone1.gif"), gone2 = FDir->filePath("gone2.gif");
+void MainFrmTaskListTest::addingGoesOnPastFilesThatAreNoPicture() {
+  const QString a = Gif("a.gif"), c = Gif("c.gif"), d = Gif("d.gif"), e = Gif("e.gif"), f = Gif("f.gif");
+  const QString broken = FDir->filePath("broken.gif");
+  {
+    // A GIF's signature, then nothing a decoder can read.
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("GIF89a") + QByteArray(40, '\x7f'));
+  }
   TMsgBoxScript script;
-  // A drop of five names, two of them missing: the first missing one ends the adding.
-  mainwintest::DropFiles(FForm->TaskList()->viewport(), {a, b, gone1, c, gone2});
-  QCOMPARE(script.Texts(), QStringList{"Invalid file type:\r\n" + gone1});
-  QCOMPARE(RowNames(), (QStringList{"a.gif", "b.gif"}));
-  QCOMPARE(FForm->Proj().Tasks.Count(), 2);
-  // The rest of that drop was not added; dropping it again refuses the other missing file.
-  mainwintest::DropFiles(FForm->TaskList()->viewport(), {c, gone2});
+  // Six chosen in the open dialog, the second broken: the other five are added, in order, and
+  // one message names the refused one.
+  AddFiles({a, broken, c, d, e, f});
+  QCOMPARE(RowNames(), (QStringList{"a.gif", "c.gif", "d.gif", "e.gif", "f.gif"}));
+  QCOMPARE(script.Texts().size(), 1);
+  QVERIFY2(script.Texts().first().startsWith("This file was not added:\n\n"), qPrintable(script.Texts().first()));
+  QVERIFY2(script.Texts().first().contains(broken), qPrintable(script.Texts().first()));
+  // The adding ended as a whole one does: the first row is current and shown.
+  QCOMPARE(FForm->TaskList()->currentItem(), FForm->TaskList()->Row(0));
+  QCOMPARE(FForm->findChild<QLineEdit*>("edtTitle")->text(), QStringLiteral("a"));
+
+  // A drop of five, two of them missing, one of them last: the three others are added and one
+  // message lists both refusals.
+  const QString b = Gif("b.gif"), g = Gif("g.gif"), h = Gif("h.gif");
+  const QString gone1 = FDir->filePath("gone1.gif"), gone2 = FDir->filePath("gone2.gif");
+  mainwintest::DropFiles(FForm->TaskList()->viewport(), {b, gone1, g, h, gone2});
+  QCOMPARE(RowNames().mid(5), (QStringList{"b.gif", "g.gif", "h.gif"}));
   QCOMPARE(script.Texts().size(), 2);
-  QCOMPARE(script.Texts().last(), "Invalid file type:\r\n" + gone2);
-  QCOMPARE(RowNames(), (QStringList{"a.gif", "b.gif", "c.gif"}));
+  QCOMPARE(script.Texts().last(), "2 files were not added:\n\nInvalid file type:\n" + gone1 +
+                                      "\n\nInvalid file type:\n" + gone2);
+  // Twelve refused: the message names ten and counts the others, and still fits on a screen.
+  QStringList missing;
+  for (int i = 0; i < 12; ++i) missing << FDir->filePath(QStringLiteral("missing%1.gif").arg(i));
+  mainwintest::DropFiles(FForm->TaskList()->viewport(), missing);
+  const QString many = script.Texts().last();
+  QVERIFY2(many.startsWith(QStringLiteral("12 files were not added:")), qPrintable(many));
+  QVERIFY(many.contains(missing[9]));
+  QVERIFY(!many.contains(missing[10]));
+  QVERIFY2(many.endsWith(QStringLiteral("\n\n... and 2 more")), qPrintable(many));
 }
 
 void MainFrmTaskListTest::addingSkipsFilesAlreadyInTheList() {
@@ -166,6 +200,56 @@ void MainFrmTaskListTest::openDialogCancelledChangesNothing() {
   QCOMPARE(RowNames(), (QStringList{"a.gif", "b.gif"}));
 }
 
+void MainFrmTaskListTest::openDialogPreviewsThePictureUnderTheCursor() {
+  const QString gif = Gif("anim.gif", 40, 30, 3);
+  const QString png = FDir->filePath("still.png");
+  QImage still(33, 17, QImage::Format_RGB32);
+  still.fill(QColor(10, 200, 30));
+  QVERIFY(still.save(png));
+  const QString broken = FDir->filePath("broken.gif");
+  {
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("GIF89a") + QByteArray(40, '\x7f'));
+  }
+  struct TSeen {
+    QString Facts;
+    QSize Picture;
+  };
+  QList<TSeen> seen;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    auto* open = qobject_cast<TOpenPictureDialog*>(dialog);
+    QVERIFY(open);
+    open->setDirectory(FDir->path());
+    auto* files = open->findChild<QListView*>(QStringLiteral("listView"));
+    QVERIFY(files);
+    auto* model = qobject_cast<QFileSystemModel*>(files->model());
+    QVERIFY(model);
+    for (const QString& file : {gif, png, broken}) {
+      // The list reads its folder in the background: the cursor goes to the file once it is in.
+      const bool current = QTest::qWaitFor([&] {
+        const QModelIndex index = model->index(file);
+        if (!index.isValid() || index.parent() != files->rootIndex()) return false;
+        files->setCurrentIndex(index);
+        return true;
+      }, 10000);
+      seen << TSeen{current ? open->Preview()->Facts() : QStringLiteral("not in the list"),
+                    open->Preview()->Picture().size()};
+    }
+    QVERIFY(open->Preview()->isVisible());
+    open->reject();
+  });
+  FForm->findChild<QAbstractButton*>("btnAdd")->click();
+  QCOMPARE(seen.size(), 3);
+  QCOMPARE(seen[0].Facts, QStringLiteral("40 x 30\n3 frames"));
+  QCOMPARE(seen[0].Picture, QSize(40, 30));
+  QCOMPARE(seen[1].Facts, QStringLiteral("33 x 17\n1 frame"));
+  QCOMPARE(seen[1].Picture, QSize(33, 17));
+  QCOMPARE(seen[2].Facts, QStringLiteral("No preview: not a picture that can be read"));
+  QVERIFY(seen[2].Picture.isEmpty());
+  QCOMPARE(FForm->Proj().Tasks.Count(), 0);
+}
+
 void MainFrmTaskListTest::matchesFilter_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("filter");
@@ -204,14 +288,14 @@ void MainFrmTaskListTest::dropsFollowTheFilter() {
   QVERIFY(script.Requests().empty());
 }
 
-void MainFrmTaskListTest::droppedFolderIsRefusedAndEndsTheDrop() {
+void MainFrmTaskListTest::droppedFolderIsRefusedAlone() {
   const QString first = Gif("first.gif"), after = Gif("after.gif");
   const QString folder = FDir->filePath("pictures");
   QVERIFY(QDir().mkpath(folder));
   TMsgBoxScript script;
   mainwintest::DropFiles(FForm->TaskList()->viewport(), {first, folder, after});
-  QCOMPARE(script.Texts(), QStringList{"Invalid file type:\r\n" + folder});
-  QCOMPARE(RowNames(), QStringList{"first.gif"});
+  QCOMPARE(script.Texts(), QStringList{"This file was not added:\n\nInvalid file type:\n" + folder});
+  QCOMPARE(RowNames(), (QStringList{"first.gif", "after.gif"}));
 }
 
 void MainFrmTaskListTest::removeAsksAndRemovesSelectedRows() {
@@ -378,13 +462,70 @@ void MainFrmTaskListTest::deleteKeyOnlyFromTheList() {
 
 void MainFrmTaskListTest::checkAll() {
   AddFiles({Gif("a.gif"), Gif("b.gif")});
+  TTaskListView* list = FForm->TaskList();
   auto* all = FForm->findChild<QCheckBox*>("cbxCheck");
-  QVERIFY(all->isChecked());
-  FForm->TaskList()->Row(0)->setCheckState(tcNumber, Qt::Unchecked);
+  const auto rows = [list] {
+    QList<Qt::CheckState> states;
+    for (int i = 0; i < list->RowCount(); ++i) states << list->Row(i)->checkState(tcNumber);
+    return states;
+  };
+  QCOMPARE(all->checkState(), Qt::Checked);
+  // The box shows the rows: some ticked is its third state; a click from there ticks all.
+  list->Row(0)->setCheckState(tcNumber, Qt::Unchecked);
+  QCOMPARE(all->checkState(), Qt::PartiallyChecked);
   all->click();
-  for (int i = 0; i < 2; ++i) QCOMPARE(FForm->TaskList()->Row(i)->checkState(tcNumber), Qt::Unchecked);
+  QCOMPARE(all->checkState(), Qt::Checked);
+  QCOMPARE(rows(), (QList<Qt::CheckState>{Qt::Checked, Qt::Checked}));
   all->click();
-  for (int i = 0; i < 2; ++i) QCOMPARE(FForm->TaskList()->Row(i)->checkState(tcNumber), Qt::Checked);
+  QCOMPARE(all->checkState(), Qt::Unchecked);
+  QCOMPARE(rows(), (QList<Qt::CheckState>{Qt::Unchecked, Qt::Unchecked}));
+  // Space on a row ticks it, and the box follows; a new row comes ticked.
+  list->setCurrentItem(list->Row(1));
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Space);
+  QCOMPARE(all->checkState(), Qt::PartiallyChecked);
+  AddFiles({Gif("c.gif")});
+  QCOMPARE(all->checkState(), Qt::PartiallyChecked);
+  list->Row(1)->setCheckState(tcNumber, Qt::Unchecked);
+  list->Row(2)->setCheckState(tcNumber, Qt::Unchecked);
+  QCOMPARE(all->checkState(), Qt::Unchecked);
+  // Removing the unticked rows leaves only ticked ones.
+  list->Row(1)->setCheckState(tcNumber, Qt::Checked);
+  list->clearSelection();
+  list->Row(0)->setSelected(true);
+  list->Row(2)->setSelected(true);
+  TMsgBoxScript script({idYes});
+  FForm->acRemoveExecute();
+  QCOMPARE(RowNames(), QStringList{"b.gif"});
+  QCOMPARE(all->checkState(), Qt::Checked);
+}
+
+void MainFrmTaskListTest::namesAndNumbersFitOrShowWhole() {
+  // 200 rows: the number column holds "200" whole, box and icon beside it.
+  const QString gif = Gif("a.gif");
+  QStringList many;
+  for (int i = 0; i < 200; ++i) {
+    const QString copy = FDir->filePath(QStringLiteral("copy%1.gif").arg(i));
+    QVERIFY(QFile::copy(gif, copy));
+    many << copy;
+  }
+  const QString longName = FDir->filePath(QStringLiteral("a_rather_long_name_of_an_animation_from_the_web.gif"));
+  QVERIFY(QFile::copy(gif, longName));
+  many << longName;
+  AddFiles(many);
+  TTaskListView* list = FForm->TaskList();
+  QCOMPARE(list->RowCount(), 201);
+  QTreeWidgetItem* last = list->Row(200);
+  QStyleOptionViewItem option;
+  option.initFrom(list);
+  option.font = list->font();
+  option.decorationSize = list->iconSize();
+  const int needed = list->itemDelegate()->sizeHint(option, list->model()->index(200, tcNumber)).width();
+  QCOMPARE(last->text(tcNumber), QStringLiteral("201"));
+  QVERIFY2(list->columnWidth(tcNumber) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(list->columnWidth(tcNumber)).arg(needed)));
+  // A typical name fits the file name column; one it cuts shows whole in the tooltip.
+  QVERIFY(list->fontMetrics().horizontalAdvance(QStringLiteral("animation_01.gif")) + 8 <= list->columnWidth(tcFileName));
+  QCOMPARE(last->toolTip(tcFileName), QFileInfo(longName).fileName());
 }
 
 void MainFrmTaskListTest::emptyListHint() {

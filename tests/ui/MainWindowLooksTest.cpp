@@ -1,14 +1,24 @@
 // The main window shows every control whole: empty, holding real GIFs with one selected, at
-// its minimum size and maximised. With TOLBEX_SCREENSHOT_DIR set (on a real X server) each
+// its minimum size and maximised, during a run (the rows' boxes locked) and after it (each row
+// saying how it ended), and the open dialog with its preview. With TOLBEX_SCREENSHOT_DIR set (on a real X server) each
 // state is also photographed with ImageMagick's import, for people to look at.
 #include <memory>
 
 #include <QCursor>
+#include <QAbstractButton>
 #include <QDir>
+#include <QFileSystemModel>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "GSConfig.h"
+#include "GSProj.h"
 #include "MainFormHarness.h"
+#include "MsgBox.h"
+#include "OpenPictureDialog.h"
+#include "RunMessageTarget.h"
+#include "RunMessages.h"
 #include "MainFrm.h"
 #include "Screenshots.h"
 #include "TaskListView.h"
@@ -24,6 +34,8 @@ class MainWindowLooksTest : public QObject {
 private slots:
   void initTestCase() { mainwintest::PrepareProgram(); }
   void states();
+  void runStates();
+  void openDialog();
 
 private:
   void Check(TMainForm& form, const QString& state);
@@ -72,6 +84,19 @@ void MainWindowLooksTest::states() {
   form->TaskList()->setCurrentItem(form->TaskList()->Row(1));
   Check(*form, QStringLiteral("rows"));
 
+  // 200 rows: the numbers and the run's counter have room for three digits.
+  QStringList many;
+  for (int i = 0; i < 195; ++i) {
+    const QString copy = FDir.filePath(QStringLiteral("copy_%1.gif").arg(i, 3, 10, QLatin1Char('0')));
+    QVERIFY(QFile::copy(form->PendingFiles().first(), copy));
+    many << copy;
+  }
+  form->PendingFiles() = many;
+  form->acAddExecute(nullptr);
+  QCOMPARE(form->TaskList()->RowCount(), 200);
+  form->TaskList()->scrollToBottom();
+  Check(*form, QStringLiteral("many"));
+
   form->resize(TMainForm::MinimumClientSize());
   Check(*form, QStringLiteral("minimum"));
   form->resize(TMainForm::DesignClientSize());
@@ -79,6 +104,76 @@ void MainWindowLooksTest::states() {
   form->btnMaxClick();
   QCOMPARE(form->geometry().topLeft(), GetWorkArea(form.get()).topLeft());
   Check(*form, QStringLiteral("maximised"));
+}
+
+void MainWindowLooksTest::runStates() {
+  Config().SetGoOnAfterFailure(true);
+  struct TReset {
+    ~TReset() { Config().SetGoOnAfterFailure(false); }
+  } reset;
+  QStringList files = Inputs().mid(0, 2);
+  // A copy that breaks once it is in the list, and one long enough to be caught running.
+  const QString broken = FDir.filePath(QStringLiteral("broken_after_adding.gif"));
+  mainwintest::WriteGif(broken.toStdString(), 40, 30, 3);
+  const QString running = FDir.filePath(QStringLiteral("long_enough_to_watch.gif"));
+  mainwintest::WriteGif(running.toStdString(), 480, 360, 3000);
+  files.insert(1, broken);
+  files.insert(2, running);
+  auto form = CreateForm<TMainForm>();
+  form->Proj().UseInputFolder = false;
+  form->Proj().OutputFolder = FDir.filePath(QStringLiteral("out/")).toStdString();
+  QVERIFY(QDir().mkpath(FDir.filePath(QStringLiteral("out"))));
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  form->PendingFiles() = files;
+  form->acAddExecute(nullptr);
+  QCOMPARE(form->TaskList()->RowCount(), files.size());
+  QFile::resize(broken, 10);
+  form->TaskList()->Row(files.size() - 1)->setCheckState(tcNumber, Qt::Unchecked);
+  mainwintest::TMsgBoxScript answers({idNo});
+  bool photographed = false, ended = false;
+  auto* target = form->findChild<TRunMessageTarget*>();
+  connect(target, &TRunMessageTarget::MessageHandled, this, [&](const framvex::TMessage& raw) {
+    const framvex::TRunMessage m(raw);
+    if (m.EndsRun()) ended = true;
+    if (photographed || m.Kind() != framvex::TRunMessageKind::rmProgress || m.TaskIndex() != 2) return;
+    photographed = true;
+    Check(*form, QStringLiteral("running"));
+    form->CancelRun();
+  });
+  QMetaObject::invokeMethod(form.get(), [&] { form->btnConvertClick(form->findChild<QAbstractButton*>("btnConvert")); });
+  QVERIFY(QTest::qWaitFor([&] { return ended; }, 120000));
+  QVERIFY(photographed);
+  Check(*form, QStringLiteral("ended"));
+}
+
+void MainWindowLooksTest::openDialog() {
+  const QStringList inputs = Inputs();
+  auto form = CreateForm<TMainForm>();
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  bool shown = false;
+  uitest::WhenModalShown([&](QWidget* dialog) {
+    auto* open = qobject_cast<TOpenPictureDialog*>(dialog);
+    if (open) {
+      open->setDirectory(QFileInfo(inputs.first()).absolutePath());
+      auto* files = open->findChild<QListView*>(QStringLiteral("listView"));
+      auto* model = files ? qobject_cast<QFileSystemModel*>(files->model()) : nullptr;
+      shown = model && QTest::qWaitFor([&] {
+        const QModelIndex index = model->index(inputs.first());
+        if (!index.isValid() || index.parent() != files->rootIndex()) return false;
+        files->setCurrentIndex(index);
+        return true;
+      }, 10000);
+      QTest::qWait(50);
+      const QStringList problems = uitest::LayoutProblems(open);
+      if (!problems.isEmpty()) qWarning() << problems;
+      if (uitest::ScreenshotsWanted()) uitest::Photograph(open, QStringLiteral("open-dialog"));
+    }
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  form->findChild<QAbstractButton*>("btnAdd")->click();
+  QVERIFY(shown);
 }
 
 QTEST_MAIN(MainWindowLooksTest)

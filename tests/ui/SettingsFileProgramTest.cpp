@@ -1,6 +1,6 @@
 // The settings file as the real program meets it on the command line: an unreadable file is
-// kept beside the one the run writes, and a hand-edited output folder without its "/" still
-// names the folder.
+// copied aside and left for the window to replace, and a hand-edited output folder without its
+// "/" still names the folder.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,10 +96,9 @@ void SettingsFileProgramTest::unreadableFileIsKept() {
   QVERIFY2(QFileInfo(FDir->filePath(QStringLiteral("out.avi"))).size() > 0, qPrintable(err));
   const QString settings = SettingsFolder() + QStringLiteral("ConfigSet.gsset");
   QCOMPARE(ReadAll(settings + QStringLiteral(".bad")), content);
-  // The run's own file, with the defaults, in UTF-16.
-  const QByteArray written = ReadAll(settings);
-  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(written.constData()), written.size() / 2);
-  QVERIFY2(text.contains(QStringLiteral("<DefFPS>25</DefFPS>")), qPrintable(text.left(300)));
+  // A run from the command line changes no setting, so it writes none: the file stays as it
+  // was for the window to replace.
+  QCOMPARE(ReadAll(settings), content);
   const QString log = QString::fromUtf8(ReadAll(SettingsFolder() + QStringLiteral("Log.txt")));
   QVERIFY2(log.contains(QStringLiteral("kept as \"") + settings + QStringLiteral(".bad\"")), qPrintable(log));
 }

@@ -99,6 +99,8 @@ private slots:
     row("folder", [](TGSConfig& c) { c.SetDefOutputDir("/home/u/Videos/"); }, "edtOutput", "/home/u/Videos/");
     row("preview loop", [](TGSConfig& c) { c.SetPreviewLoop(true); }, "cbxLoop", "checked");
     row("no preview loop", [](TGSConfig& c) { c.SetPreviewLoop(false); }, "cbxLoop", "unchecked");
+    row("go on after a failure", [](TGSConfig& c) { c.SetGoOnAfterFailure(true); }, "cbxGoOn", "checked");
+    row("stop at a failure", [](TGSConfig& c) { c.SetGoOnAfterFailure(false); }, "cbxGoOn", "unchecked");
   }
   void loadShowsTheSettings() {
     QFETCH(TSettingsSetup, setup);
@@ -212,6 +214,8 @@ private slots:
     row("empty folder", [](TVOptionsForm& d) { d.edtOutput.SetText(""); }, folder, QStringLiteral("0 "));
     row("preview loop", [](TVOptionsForm& d) { d.cbxLoop.setChecked(true); },
         [](const TGSConfig& c) { return QVariant(c.PreviewLoop()); }, true);
+    row("go on after a failure", [](TVOptionsForm& d) { d.cbxGoOn.setChecked(true); },
+        [](const TGSConfig& c) { return QVariant(c.GoOnAfterFailure()); }, true);
   }
   void okStoresWhatTheControlsHold() {
     QFETCH(TFormEdit, edit);

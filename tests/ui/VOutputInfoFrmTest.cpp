@@ -13,6 +13,7 @@
 #include "UiTestSupport.h"
 #include "GSConfig.h"
 #include "GSProj.h"
+#include "MainFormHarness.h"
 #include "VOutputInfoFrm.h"
 #include "video/EncoderLimits.h"
 #include "video/VideoOutputInfo.h"
@@ -311,12 +312,6 @@ private slots:
           QTest::keyClicks(&d.edtDuration, "00013");  // the places left blank count as 0
         },
         loop, QStringLiteral("1 %1").arg(90 * kSecond));
-    row("duration left blank", none,
-        [](TVOutputInfoForm& d) {
-          d.rbLoopOutput.setChecked(true);
-          d.edtDuration.clear();
-        },
-        loop, QStringLiteral("1 0"));
     row("loop by times", none, [](TVOutputInfoForm& d) { d.rbLoopTimes.setChecked(true); },
         [](const TGSTask& t, const TGSProj&) { return QVariant(int(t.LoopMode)); }, 2);
 
@@ -350,6 +345,32 @@ private slots:
     form->btnOkZiv.click();
     QCOMPARE(form->result(), int(mrOk));
     QCOMPARE(stored(*f.Task, f.Project), expected);
+  }
+
+  // A duration of nothing is asked again on the Loop page, the dialog open; a real one is taken.
+  void zeroDurationIsRefused() {
+    TFixture f;
+    f.Task->LoopMode = lmDuration;
+    f.Task->LoopDuration = 5 * kSecond;
+    auto form = f.Open();
+    form->PageControl1.setCurrentIndex(0);
+    for (const char* typed : {"", "00:00:00.000"}) {
+      mainwintest::TMsgBoxScript answers;
+      form->edtDuration.clear();
+      if (*typed) form->edtDuration.setText(QString::fromLatin1(typed));
+      form->btnOkZiv.click();
+      QCOMPARE(answers.Texts(), QStringList{"The output duration must be longer than 00:00:00.000."});
+      QVERIFY(form->result() != int(mrOk));
+      QCOMPARE(form->PageControl1.currentWidget(), &form->tsLoop);
+      QCOMPARE(f.Task->LoopDuration, 5 * kSecond);
+    }
+    // A millisecond is a duration.
+    mainwintest::TMsgBoxScript answers;
+    form->edtDuration.setText(QStringLiteral("00:00:00.001"));
+    form->btnOkZiv.click();
+    QVERIFY(answers.Texts().isEmpty());
+    QCOMPARE(form->result(), int(mrOk));
+    QCOMPARE(f.Task->LoopDuration, int64_t(1000));
   }
 
   void sizePresetsScaleTheSourceAndCustomShowsIt() {

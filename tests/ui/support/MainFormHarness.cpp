@@ -35,7 +35,7 @@ void PrepareProgram() {
   QDir().mkpath(runtime);
   QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
-  tolbex::SetApp(std::make_unique<tolbex::TApp>(std::vector<std::string>{}, tolbex::TScreenFacts{1280, 1024, 96}));
+  tolbex::SetApp(std::make_unique<tolbex::TApp>(std::vector<std::string>{}, tolbex::TScreenFacts{true, 1280, 1024, 96}));
   tolbex::SetUIApp(std::make_unique<tolbex::TUIApp>(tolbex::App()));
   tolbex::UIApp()->SetAboutOpener([] { tolbex::ShowAboutForm(); });
 }

@@ -1,0 +1,18 @@
+#include "MusicFile.h"
+
+#include <unistd.h>
+
+#include "util/FileUtils.h"
+#include "video/AudioVideoMerge.h"
+
+namespace framvex {
+
+std::string MusicFileProblem(const std::string& musicFile) {
+  const std::string quoted = "\"" + musicFile + "\"";
+  if (DirectoryExists(musicFile)) return "The music " + quoted + " is a folder, not a file";
+  if (!FileExists(musicFile)) return "Music file not found: " + quoted;
+  if (::access(musicFile.c_str(), R_OK) != 0) return "Cannot read the music file " + quoted + ": permission denied";
+  return MusicSourceProblem(musicFile);
+}
+
+}  // namespace framvex
