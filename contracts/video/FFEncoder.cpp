@@ -558,16 +558,22 @@ bool TFFEncoder::TImpl::KeepRate(TTask& task, TFrameInputAdapter& adapter, const
     }
   }
   int chosen = fits;
+  // Else the finest quantiser tried that stays within the slack of the rate.
+  for (const auto& [quantiser, bytes] : tried)
+    if (chosen == 0 && static_cast<double>(bytes) <= kRateSlack * asked) chosen = quantiser;
   if (chosen == 0) {
-    // The rate is out of reach: the coarsest quantiser, unless the first file is as small.
     if (!tried.count(kCoarsestQuantiser) && !measure(kCoarsestQuantiser)) return true;
     const int64_t coarsest = tried[kCoarsestQuantiser];
-    const double spent = static_cast<double>(std::min(first.Bytes, coarsest)) * 8 / seconds;
-    Notice = "The video takes " + std::to_string(std::lround(spent / 1000)) + " kbit/s, more than the asked " +
-             std::to_string(std::lround(encoder.bit_rate / 1000.0)) +
-             " kbit/s: even the encoder's coarsest quantiser needs that much for these pictures";
-    if (static_cast<double>(first.Bytes) <= kRateSlack * static_cast<double>(coarsest)) return true;
     chosen = kCoarsestQuantiser;
+    if (static_cast<double>(coarsest) > kRateSlack * asked) {
+      // The rate is out of reach: the coarsest quantiser's file, or the first when it is as small.
+      const bool keepFirst = static_cast<double>(first.Bytes) <= kRateSlack * static_cast<double>(coarsest);
+      const double spent = static_cast<double>(keepFirst ? first.Bytes : coarsest) * 8 / seconds;
+      Notice = "The video takes " + std::to_string(std::lround(spent / 1000)) + " kbit/s, more than the asked " +
+               std::to_string(std::lround(encoder.bit_rate / 1000.0)) +
+               " kbit/s: even the encoder's coarsest quantiser needs that much for these pictures";
+      if (keepFirst) return true;
+    }
   }
 
   // The file again, at the chosen quantiser.
