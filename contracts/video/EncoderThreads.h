@@ -1,9 +1,10 @@
 #pragma once
 // How many slices (and slice threads) an encoder that can only split frames into slices
-// (FFmpeg's mpeg4, msmpeg4v2, mjpeg) gets. The slices change the bytes, so they follow from the
-// frame size alone: the same input and settings give the same file whatever the load, the
-// cores, or the conversions running beside it. The frame source's threads run at background
-// priority, so the slices take the cores first and the source the time they leave.
+// (FFmpeg's mpeg4, msmpeg4v2, mjpeg) gets; the other encoders get as many threads. Slices and
+// threads change the bytes, so they follow from the frame size alone: the same input and
+// settings give the same file whatever the load, the cores, or the conversions running beside
+// it. The frame source's threads run at background priority, so the slices take the cores
+// first and the source the time they leave.
 #include <cstdint>
 
 namespace framvex {
