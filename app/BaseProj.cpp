@@ -427,6 +427,11 @@ TProjObjFactory FindProjClass(const std::string& className) {
 
 // ---- TBaseConfig ----
 
+namespace {
+// Far above any real settings file; a larger one is not read into memory.
+constexpr int64_t kMaxSettingsBytes = int64_t{64} << 20;
+}  // namespace
+
 TBaseConfig::TBaseConfig(TPersistent* parent) : TProjObj(parent), FSettingsFile(ProgramDir() + "ConfigSet.xml") {}
 
 void TBaseConfig::Load() {
@@ -442,7 +447,9 @@ void TBaseConfig::ReadSettingsFile() {
   std::string problem;
   try {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(FSettingsFile.c_str(), kParseOptions);
+    // Through our reader: a pipe or a device put in the file's place is refused, not waited on.
+    const std::vector<uint8_t> bytes = framvex::ReadWholeFile(FSettingsFile, kMaxSettingsBytes);
+    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size(), kParseOptions);
     if (parsed) {
       LoadFromNode(document.document_element());
       FLoaded = true;
@@ -476,11 +483,10 @@ void TBaseConfig::ReadSettingsFile() {
 std::string TBaseConfig::UnreadableFileCopy() const { return FSettingsFile + ".bad"; }
 
 void TBaseConfig::KeepUnreadableFile() {
-  constexpr int64_t kMaxKeptBytes = int64_t{64} << 20;
   // A link to a device or a pipe is no settings file to copy, nor one to replace after.
   if (const std::string reason = framvex::NotAFileReason(FSettingsFile); !reason.empty())
     framvex::RaiseError("Cannot copy \"" + FSettingsFile + "\": " + reason);
-  framvex::ReplaceFileContents(UnreadableFileCopy(), framvex::ReadWholeFile(FSettingsFile, kMaxKeptBytes));
+  framvex::ReplaceFileContents(UnreadableFileCopy(), framvex::ReadWholeFile(FSettingsFile, kMaxSettingsBytes));
   FUnreadableFileKept = true;
 }
 

@@ -12,6 +12,7 @@
 #include "TaskDefaults.h"
 #include "PlannedOutputs.h"
 #include "util/FileUtils.h"
+#include "util/InputFile.h"
 
 namespace tolbex {
 

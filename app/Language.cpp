@@ -15,7 +15,16 @@ bool TLanguage::LoadLanguage(const std::string& name) {
   const std::string fileName = FFolder + name + ".xml";
   if (!framvex::FileExists(fileName)) return false;
   FDocument = std::make_unique<pugi::xml_document>();
-  if (!FDocument->load_file(fileName.c_str())) {
+  // Through our reader: a pipe or a device of that name is refused, not waited on.
+  bool loaded = false;
+  try {
+    constexpr int64_t kMaxLanguageBytes = int64_t{64} << 20;
+    const std::vector<uint8_t> bytes = framvex::ReadWholeFile(fileName, kMaxLanguageBytes);
+    loaded = static_cast<bool>(FDocument->load_buffer(bytes.data(), bytes.size()));
+  } catch (const std::exception&) {
+    loaded = false;
+  }
+  if (!loaded) {
     FLoadFailed = true;
     // Read before any window can show a box: told again once one can.
     FFailureUnshown = !HasMsgBoxHook();

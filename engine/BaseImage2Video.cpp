@@ -9,6 +9,7 @@
 #include "util/Errors.h"
 #include "util/FileReplace.h"
 #include "util/FileUtils.h"
+#include "util/InputFile.h"
 #include "util/Rounding.h"
 #include "util/SystemErrorText.h"
 #include "video/AudioVideoMerge.h"
@@ -49,6 +50,12 @@ void TBaseImage2Video::SetErrorText(const std::string& text) {
   FErrorText = shown;
 }
 
+void TBaseImage2Video::SetWarningText(const std::string& text) {
+  // A GIF cut short may also have a bit rate out of reach: the user hears both.
+  FWarningText = FWarningText.empty() ? text : FWarningText + "; " + text;
+  LogOut(text);
+}
+
 void TBaseImage2Video::LogOut(const std::string& text) const {
   if (RunConfig.Log) RunConfig.Log->LogTimeMsg("Video : " + text);
 }
@@ -77,7 +84,7 @@ void TBaseImage2Video::PostSuccessMessage() {
   if (RunConfig.Handle == nullptr) return;
   const int index = Thread != nullptr ? Thread->CurrentIndex() : 0;
   const int count = Thread != nullptr ? Thread->TaskCount() : 1;
-  CheckPostMessage(RunConfig.Handle, TaskDoneMessage(RunConfig, index, count));
+  CheckPostMessage(RunConfig.Handle, TaskDoneMessage(RunConfig, index, count, FWarningText));
 }
 
 bool TBaseImage2Video::InitFFVCL() {
@@ -153,6 +160,11 @@ void TBaseImage2Video::EncodeVideo() {
   // output, and an output that another conversion is writing. A link is written through: the
   // video is built beside its target (beside the link when it names the null device).
   const TWriteTarget target = WriteTarget(outputPath);
+  // A music file that is a pipe would be waited on only after the whole video is encoded.
+  if (!TaskFlag.AudioFile.empty()) {
+    if (const std::string reason = NotAFileReason(TaskFlag.AudioFile); !reason.empty())
+      RaiseError("The music file \"" + TaskFlag.AudioFile + "\" cannot be opened: " + reason);
+  }
   FOutputLock = LockOutputFile(target.WorkName, outputPath);
   // The video is built under a hidden name beside the output and moved into place only when
   // everything succeeded: a failed or cancelled run neither leaves a broken file nor
@@ -205,7 +217,7 @@ void TBaseImage2Video::EncodeVideo() {
   Encoder->Start(0);
   LogOut("FFVCL.Start over");
   // The video was made, but not as asked (a bit rate out of reach): the log and the user hear it.
-  if (ErrorText().empty() && !Encoder->Notice().empty()) LogOut(Encoder->Notice());
+  if (ErrorText().empty() && !Encoder->Notice().empty()) SetWarningText(Encoder->Notice());
   if (ErrorText().empty() && !TaskFlag.AudioFile.empty()) {
     StepIndex = 1;
     MergeAV(workFile);

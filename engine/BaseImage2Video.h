@@ -42,6 +42,8 @@ public:
   int OutWidth() const { return FOutWidth; }
   int OutHeight() const { return FOutHeight; }
   void PostSuccessMessage();
+  // What the task-done message says beside the success; empty for most.
+  const std::string& WarningText() const { return FWarningText; }
 
 protected:
   // The shared encoding steps; the subclass has set the output size.
@@ -60,6 +62,8 @@ protected:
   void PostProgressMessage(int percent);
   bool Cancelled() const;
   void SetErrorText(const std::string& text);
+  // Goes with the task-done message and to the log: the task converted, but not all as asked.
+  void SetWarningText(const std::string& text);
   bool NeedGifLoop() const { return TaskFlag.LoopDuration > 0 || TaskFlag.LoopTimes > 0; }
   void SetOutputSize(int width, int height);
 
@@ -86,6 +90,7 @@ private:
   int FLastPercent = -1;
   mutable std::mutex FErrorLock;
   std::string FErrorText;
+  std::string FWarningText;  // the worker's own
   std::atomic<bool> FStoppedByCancel{false};
   // This conversion's own route for what FFmpeg and the kit log; the converter lives on one
   // thread, which is bound to the route while it encodes or merges.

@@ -85,14 +85,16 @@ void TConvertThreadV::RecordFailure(TRunOutcome& outcome, const std::string& tex
   EndTask(outcome, result == TRunResult::rrCancelled ? TTaskResult::trCancelled : TTaskResult::trFailed, text);
 }
 
-void TConvertThreadV::EndTask(TRunOutcome& outcome, TTaskResult result, const std::string& reason) {
+void TConvertThreadV::EndTask(TRunOutcome& outcome, TTaskResult result, const std::string& reason,
+                              const std::string& warning) {
   const auto index = static_cast<size_t>(CurrentIndex());
   if (index >= outcome.Tasks.size()) return;
-  outcome.Tasks[index] = TTaskEnd{result, result == TTaskResult::trFailed ? reason : std::string()};
+  outcome.Tasks[index] = TTaskEnd{result, result == TTaskResult::trFailed ? reason : std::string(), warning};
   if (!FRunConfig.Log) return;
   std::string line = "Video : End convert file: " + FTaskFlags[index].InputFile + ": " + TaskResultName(result);
   if (result == TTaskResult::trFailed) line += ": " + reason;
   if (result == TTaskResult::trSkipped) line += " (its output exists, answered No)";
+  if (!warning.empty()) line += " (" + warning + ")";
   FRunConfig.Log->LogTimeMsg(line);
 }
 
@@ -122,10 +124,11 @@ bool TConvertThreadV::ConvertTask(const TConvertFlagV& task, TRunOutcome& outcom
     }
     converter->PostSuccessMessage();
   }
+  const std::string warning = converter->WarningText();
   converter.reset();
   ++outcome.Converted;
   if (outcome.FirstConverted < 0) outcome.FirstConverted = CurrentIndex();
-  EndTask(outcome, TTaskResult::trConverted, {});
+  EndTask(outcome, TTaskResult::trConverted, {}, warning);
   return true;
 }
 

@@ -54,7 +54,7 @@ private:
   // The current task failed and the run goes on: its failure is posted now.
   void GoOnAfter(TRunOutcome& outcome, const std::string& text);
   // The current task's end, in the outcome and in the log.
-  void EndTask(TRunOutcome& outcome, TTaskResult result, const std::string& reason);
+  void EndTask(TRunOutcome& outcome, TTaskResult result, const std::string& reason, const std::string& warning = {});
   static std::string NoMemoryText(const TConvertFlagV& task);
   void SynAskOverWrite(const std::string& fileName, int existingCount);
   // Asks about the task's existing output, if any, and leaves the answer in FOverwriteFlag;

@@ -1,5 +1,6 @@
 #include "FramePipeline.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "util/Errors.h"
@@ -12,10 +13,12 @@ constexpr int kAlign = 64;
 int Aligned(int bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
 }  // namespace
 
-TFramePipeline::TFramePipeline(int width, int height, int64_t frameCount, TProduce produce, int depth)
+TFramePipeline::TFramePipeline(int width, int height, int64_t frameCount, TProduce produce, int depth,
+                               size_t maxAheadBytes)
     : FWidth(width), FHeight(height), FFrameCount(frameCount), FProduce(std::move(produce)) {
-  AllocateFrame(FWorking);
-  FSlots.resize(static_cast<size_t>(depth));
+  const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3 / 2;
+  const size_t fitting = frameBytes > 0 ? maxAheadBytes / frameBytes : static_cast<size_t>(depth);
+  FSlots.resize(std::clamp<size_t>(fitting, 1, static_cast<size_t>(std::max(depth, 1))));
   for (size_t i = 0; i < FSlots.size(); ++i) {
     AllocateFrame(FSlots[i]);
     FFree.push_back(i);
@@ -60,6 +63,7 @@ void TFramePipeline::AllocateFrame(TFrame& frame) const {
 
 void TFramePipeline::Run() {
   // A failure here is the pool's: it wakes Take, which rethrows it.
+  size_t previous = FSlots.size();  // none yet: the first slot starts as zeros
   for (int64_t n = 1; n <= FFrameCount; ++n) {
     size_t slot = 0;
     {
@@ -70,10 +74,13 @@ void TFramePipeline::Run() {
       FFree.pop_front();
     }
     TThreadPool::FaultPoint();
-    FProduce(FWorking.Planes, n);
     TFrame& out = FSlots[slot];
-    std::memcpy(out.Data.data(), FWorking.Data.data(), out.Data.size());
+    // The previous frame may be with the encoder's copy right now; both only read it.
+    if (previous != FSlots.size() && previous != slot)
+      std::memcpy(out.Data.data(), FSlots[previous].Data.data(), out.Data.size());
+    FProduce(out.Planes, n);
     out.FrameNo = n;
+    previous = slot;
     {
       std::lock_guard guard(FLock);
       FReady.push_back(slot);

@@ -20,7 +20,10 @@ public:
   // changed needs drawing.
   using TProduce = std::function<void(const TYUVPlanes& target, int64_t frameNo)>;
 
-  TFramePipeline(int width, int height, int64_t frameCount, TProduce produce, int depth = 3);
+  // Depth frames at most are made ahead, fewer when they would take more than MaxAheadBytes
+  // (one at least): a picture of 8188 x 8188 is 100 MB in YUV.
+  TFramePipeline(int width, int height, int64_t frameCount, TProduce produce, int depth = 3,
+                 size_t maxAheadBytes = size_t{160} << 20);
   ~TFramePipeline();
   TFramePipeline(const TFramePipeline&) = delete;
   TFramePipeline& operator=(const TFramePipeline&) = delete;
@@ -42,8 +45,9 @@ private:
   int FHeight = 0;
   int64_t FFrameCount = 0;
   TProduce FProduce;
-  TFrame FWorking;                 // the producer's own, updated frame after frame
-  std::vector<TFrame> FSlots;      // copies handed to the encoder
+  // Filled in turn; each starts as a copy of the one before, so the producer draws only what
+  // changed. With one slot it keeps the last frame as it is.
+  std::vector<TFrame> FSlots;
   std::deque<size_t> FFree;        // slots the producer may fill
   std::deque<size_t> FReady;       // filled slots, in frame order
   std::mutex FLock;

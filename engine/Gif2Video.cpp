@@ -42,6 +42,11 @@ void TGif2Video::CreateGifObj(TMaskUse maskUse) {
   auto gif = std::make_unique<TGIFImage>();
   gif->LoadFromFile(TaskFlag.InputFile);
   FGif = std::move(gif);
+  // Converted all the same (as a browser shows it), but never as if it were the whole file.
+  if (FGif->Truncated()) {
+    SetWarningText(ExtractFileName(TaskFlag.InputFile) + " is cut short after frame " + std::to_string(FGif->Count()) +
+                   (RunConfig.Mode == cmImageSerial ? "; the pictures hold what it has" : "; the video holds what it has"));
+  }
   FCompositor = std::make_unique<TGifCompositor>(*FGif, BackgroundColor(), -1, maskUse);
   LogOut("End CreateGifObj");
 }

@@ -7,6 +7,11 @@
 
 namespace framvex {
 
+namespace {
+// Palette indices decoded ahead, at most (past the next frame, which is always decoded ahead).
+constexpr size_t kMaxAheadBytes = size_t{192} << 20;
+}  // namespace
+
 TGifFrameCache::TGifFrameCache(const TGIFImage& gif, int threads) : FGif(gif) {
   // Beyond a few threads decoding outruns any encoder and only adds contention.
   if (threads < 0) threads = std::clamp(UsableCores(), 1, 4);
@@ -39,7 +44,15 @@ void TGifFrameCache::Schedule(int from) {
   // was taken by Get finds that out and does nothing.
   const int count = FGif.Count();
   std::vector<int> wanted;
-  for (int k = 0; k <= FAhead && k < count; ++k) wanted.push_back((from + k) % count);
+  // Fewer frames ahead when they are large: eight full frames of 8192 x 8192 would be 512 MB.
+  size_t aheadBytes = 0;
+  for (int k = 0; k <= FAhead && k < count; ++k) {
+    const int index = (from + k) % count;
+    const TGifRect& visible = FGif.GetImage(index).Visible();
+    aheadBytes += visible.Empty() ? 0 : static_cast<size_t>(visible.Width) * static_cast<size_t>(visible.Height);
+    if (k > 1 && aheadBytes > kMaxAheadBytes) break;
+    wanted.push_back(index);
+  }
   for (auto it = FSlots.begin(); it != FSlots.end();) {
     const bool keep = std::find(wanted.begin(), wanted.end(), it->first) != wanted.end();
     if (!keep && (it->second.Pixels || !it->second.Started)) {

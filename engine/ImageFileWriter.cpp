@@ -8,8 +8,18 @@
 
 namespace framvex {
 
+namespace {
+// What the queued pictures may hold; one picture goes ahead whatever its size.
+constexpr size_t kMaxHeldBytes = size_t{768} << 20;
+
+size_t PictureBytes(const TBitmap& picture) {
+  return static_cast<size_t>(picture.Stride()) * static_cast<size_t>(picture.Height());
+}
+}  // namespace
+
 struct TImageFileWriter::TJob {
   int Position = 0;
+  size_t HeldBytes = 0;
   TBitmap Picture;
   std::unique_ptr<TMask> Mask;
   std::string FileName;
@@ -42,6 +52,7 @@ void TImageFileWriter::Write(const TBitmap& picture, std::unique_ptr<TMask> mask
     if (!FSpare.empty()) {
       copy = std::move(FSpare.back());
       FSpare.pop_back();
+      FSpareBytes -= PictureBytes(copy);
     }
   }
   copy = picture;
@@ -56,12 +67,17 @@ void TImageFileWriter::Write(TBitmap&& picture, std::unique_ptr<TMask> mask, std
   job->FileName = std::move(fileName);
   job->Kind = kind;
   job->Quality = quality;
+  job->HeldBytes = PictureBytes(job->Picture) + (job->Mask ? static_cast<size_t>(job->Mask->Width()) * static_cast<size_t>(job->Mask->Height()) : 0);
   {
     std::unique_lock lock(FLock);
-    FChanged.wait(lock, [&] { return FInFlight < FMaxQueued || FPool->Failed(); });
+    FChanged.wait(lock, [&] {
+      const bool fits = FHeldBytes == 0 || FHeldBytes + job->HeldBytes <= kMaxHeldBytes;
+      return (FInFlight < FMaxQueued && fits) || FPool->Failed();
+    });
     FPool->RethrowFailure();
     job->Position = FQueued++;
     ++FInFlight;
+    FHeldBytes += job->HeldBytes;
   }
   FPool->Submit([this, job] { WriteJob(*job); });
 }
@@ -150,8 +166,17 @@ void TImageFileWriter::WriteJob(TJob& job) {
     }
     {
       std::lock_guard guard(FLock);
-      if (static_cast<int>(FSpare.size()) < FMaxQueued) FSpare.push_back(std::move(job.Picture));
+      FHeldBytes -= job.HeldBytes;
+      job.HeldBytes = 0;
+      const size_t bytes = PictureBytes(job.Picture);
+      if (static_cast<int>(FSpare.size()) < FMaxQueued && FHeldBytes + FSpareBytes + bytes <= kMaxHeldBytes) {
+        FSpareBytes += bytes;
+        FSpare.push_back(std::move(job.Picture));
+      }
     }
+    job.Mask.reset();
+    job.Picture = TBitmap();
+    FChanged.notify_all();
     file = std::make_unique<TFileReplacement>(job.FileName, TSyncMode::smWhenReplacing);
     file->Write(data.data(), data.size());
   } catch (...) {
@@ -159,6 +184,8 @@ void TImageFileWriter::WriteJob(TJob& job) {
     std::vector<TReplacementPtr> dropped;
     {
       std::lock_guard guard(FLock);
+      FHeldBytes -= job.HeldBytes;
+      job.HeldBytes = 0;
       --FInFlight;
       dropped = RecordFailure(job.Position, std::current_exception());
     }

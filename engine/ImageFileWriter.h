@@ -58,6 +58,10 @@ private:
   int FQueued = 0;
   int FInFlight = 0;  // queued or being written
   int FMaxQueued = 4;
+  // Pictures waiting or being encoded, and the spare buffers, in bytes: fewer files at once when
+  // they are large (one of 8192 x 8192 is 268 MB with its mask).
+  size_t FHeldBytes = 0;
+  size_t FSpareBytes = 0;
   int FFailedAt = INT_MAX;  // queue position of the first file that failed
   std::exception_ptr FFailure;  // its failure
   std::map<int, TReplacementPtr> FReady;  // written, waiting for the files before them

@@ -10,6 +10,7 @@
 
 #include "graphics/ImageIO.h"
 #include "util/FileUtils.h"
+#include "util/InputFile.h"
 
 namespace framvex {
 
@@ -32,7 +33,8 @@ TInputCheck CheckInputFile(const std::string& inputFile) {
     return Refused(TInputState::isUnreadable, "Cannot read " + quoted + ": " + std::strerror(errno));
   }
   if (S_ISDIR(info.st_mode)) return Refused(TInputState::isFolder, quoted + " is a folder, not a picture");
-  if (!S_ISREG(info.st_mode)) return Refused(TInputState::isNotAFile, quoted + " is not a file");
+  // In the words every reader of inputs uses ("it is a named pipe, not a file").
+  if (!S_ISREG(info.st_mode)) return Refused(TInputState::isNotAFile, NotARegularFileText(inputFile));
   if (::access(inputFile.c_str(), R_OK) != 0)
     return Refused(TInputState::isUnreadable, "Cannot read " + quoted + ": " + std::strerror(errno));
   TInputCheck check;

@@ -1,6 +1,8 @@
 #include "LogoPicture.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "GifCompositor.h"
 #include "ImageSeries.h"
@@ -9,15 +11,23 @@
 #include "graphics/TiffCodec.h"
 #include "util/Errors.h"
 #include "util/ImageSniff.h"
+#include "util/InputFile.h"
 
 namespace framvex {
 
 TBitmap LoadLogoPicture(const std::string& fileName) {
   uint8_t head[kImageSignatureBytes] = {};
-  std::ifstream in(fileName, std::ios::binary);
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  const size_t got = in ? sizeof head : static_cast<size_t>(in.gcount());
-  in.close();
+  size_t got = 0;
+  {
+    // A named pipe or a device in the logo's place is refused, not waited on.
+    const TInputFile file(fileName);
+    while (got < sizeof head) {
+      const ssize_t n = ::read(file.Fd(), head + got, sizeof head - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+  }
   const std::string label = "\"" + fileName + "\"";
   if (IsTiffSignature(head, got)) return LoadTiff(fileName, label);
   if (ImageKindOfBytes(head, got) != ikGIF) return LoadGPImage(fileName);  // says what else it is

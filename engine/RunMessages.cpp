@@ -71,6 +71,10 @@ const std::string& TRunMessage::FailureText() const {
   return FKind == TRunMessageKind::rmFailure ? FMessage.Text : kNoText;
 }
 
+const std::string& TRunMessage::WarningText() const {
+  return FKind == TRunMessageKind::rmTaskDone ? FMessage.Text : kNoText;
+}
+
 int TRunMessage::CompletedCount() const {
   return FKind == TRunMessageKind::rmFinish ? static_cast<int>(FMessage.WParam) : 0;
 }
@@ -81,8 +85,10 @@ TMessage ProgressMessage(const TConfigFlagV& run, int taskIndex, int taskCount, 
   return Make(run.ProgressMsg, word, percent, run);
 }
 
-TMessage TaskDoneMessage(const TConfigFlagV& run, int taskIndex, int taskCount) {
-  return Make(run.DoneMsg, static_cast<uint64_t>(taskCount), taskIndex, run);
+TMessage TaskDoneMessage(const TConfigFlagV& run, int taskIndex, int taskCount, const std::string& warning) {
+  TMessage message = Make(run.DoneMsg, static_cast<uint64_t>(taskCount), taskIndex, run);
+  message.Text = warning;
+  return message;
 }
 
 TMessage FailureMessage(const TConfigFlagV& run, int taskIndex, const std::string& text, bool cancel) {

@@ -37,6 +37,7 @@ enum class TTaskResult : uint8_t {
 struct TTaskEnd {
   TTaskResult Result = TTaskResult::trNotStarted;
   std::string Reason;  // the failure's text; empty for the others
+  std::string Warning; // converted, but not all as asked (an input cut short); empty for the others
 };
 
 FRAMVEX_API const char* TaskResultName(TTaskResult result);
@@ -76,6 +77,9 @@ public:
   int Percent() const;
   // Failure: the text for the user; empty for the others.
   const std::string& FailureText() const;
+  // Task done: what the user should know of a task that converted all the same (an input cut
+  // short); empty for the others.
+  const std::string& WarningText() const;
   // Failure: true when the task stopped because the run was cancelled (no error box then).
   bool IsCancel() const { return FKind == TRunMessageKind::rmFailure && FMessage.Cancel; }
   // End of run: how many tasks were converted; 0 for the others.
@@ -91,7 +95,8 @@ private:
 
 // The messages as the engine posts them (WParam and LParam as the protocol has them).
 FRAMVEX_API TMessage ProgressMessage(const TConfigFlagV& run, int taskIndex, int taskCount, int percent);
-FRAMVEX_API TMessage TaskDoneMessage(const TConfigFlagV& run, int taskIndex, int taskCount);
+FRAMVEX_API TMessage TaskDoneMessage(const TConfigFlagV& run, int taskIndex, int taskCount,
+                                     const std::string& warning = {});
 FRAMVEX_API TMessage FailureMessage(const TConfigFlagV& run, int taskIndex, const std::string& text, bool cancel);
 FRAMVEX_API TMessage FinishMessage(const TConfigFlagV& run, int completed, int firstCompleted);
 

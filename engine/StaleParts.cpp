@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -81,9 +82,35 @@ std::unique_ptr<TLockFile> LockPictureSeries(const std::string& folder, const st
                                                             "\": another conversion is writing them", shown);
 }
 
+namespace {
+
+// The longest file name the folder takes (255 on the usual file systems).
+size_t NameLimit(const std::string& folder) {
+  errno = 0;
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<size_t>(limit) : size_t{255};
+}
+
+// At most Bytes of Text, not ending inside a UTF-8 character.
+std::string CutUtf8(const std::string& text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+}  // namespace
+
 std::string PartFileName(const std::string& outputPath) {
-  return ExtractFilePath(outputPath) + "." + PureFileName(outputPath) + "." + CreateNewGUID() + ".part" +
-         ExtractFileExt(outputPath);
+  // Any name the folder takes for the output must leave room for its part file: the title is
+  // shortened (the GUID keeps part names apart), and so is the extension should it alone not fit.
+  const std::string folder = ExtractFilePath(outputPath);
+  const size_t limit = NameLimit(folder);
+  const size_t fixed = 1 + 1 + kGuidLength + 5;  // ".", ".", the GUID, ".part"
+  std::string ext = ExtractFileExt(outputPath);
+  if (fixed + ext.size() > limit) ext = CutUtf8(ext, limit > fixed ? limit - fixed : 0);
+  const std::string title = CutUtf8(PureFileName(outputPath), limit - std::min(limit, fixed + ext.size()));
+  return folder + "." + title + "." + CreateNewGUID() + ".part" + ext;
 }
 
 bool IsPartFileName(const std::string& name) {

@@ -6,6 +6,8 @@
 #include "gif/GifImage.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
+#include "util/FileUtils.h"
+#include "util/InputFile.h"
 #include "util/Rounding.h"
 #include "video/VideoOutputInfo.h"
 
@@ -14,6 +16,9 @@ namespace framvex {
 namespace {
 
 TImageKind CheckedKind(const std::string& fileName) {
+  // A pipe or a device says what it is; a folder is no picture, as ever.
+  if (const std::string refusal = NotARegularFileText(fileName); !refusal.empty() && !DirectoryExists(fileName))
+    RaiseError(refusal);
   const int kind = ImageType(fileName);
   if (kind != ikBMP && kind != ikJPEG && kind != ikPNG && kind != ikGIF) RaiseError("Invalid file type:\n" + fileName);
   return static_cast<TImageKind>(kind);

@@ -26,6 +26,7 @@
 #include "ProgramIcon.h"
 #include "QuestionKeyGuard.h"
 #include "RuntimeFolder.h"
+#include "SessionSignals.h"
 #include "ShownName.h"
 
 namespace {
@@ -67,6 +68,16 @@ void WindowStartMessages(QtMsgType type, const QMessageLogContext& context, cons
 
 int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals, const std::vector<std::string>& addFiles) {
   using namespace tolbex;
+  // The session's SIGTERM at log-out ends the window as its own close does, settings saved.
+  // Watched before the instance server listens: a signal that comes before the window waits
+  // in its pipe for the event loop.
+  std::unique_ptr<TSessionSignals> sessionSignals;
+  if (!App().CmdLineMode) {
+    sessionSignals = std::make_unique<TSessionSignals>([](int signal) {
+      if (MainWindow()) MainWindow()->CloseForSignal();
+      QCoreApplication::exit(framvex::SignalExitStatus(signal));
+    });
+  }
   if (const std::optional<int> refused = App().RefuseSecondInstance(addFiles)) return *refused;
   Config().Load();
   // Without a window nobody answers: messages go to standard error (no hook).
@@ -81,6 +92,8 @@ int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals
   if (TLanguage* language = LanguageTable()) language->ShowUnshownFailure();
   form->OpenFileChannel(addFiles);
   const int status = application.exec();
+  // The settings are saved by now; a signal during the rest of the end ends the program.
+  sessionSignals.reset();
   MainWindow() = nullptr;
   // Destroying the window saves the settings.
   form.reset();

@@ -2,6 +2,7 @@
 // work area, minimise, close), resize borders, the rounded outline and the Help menu.
 #include "MainFrm.h"
 
+#include <iostream>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
@@ -23,6 +24,7 @@
 #include "DesktopShell.h"
 #include "InstallTrack.h"
 #include "MainFrmArt.h"
+#include "MsgBox.h"
 #include "MsgBoxHook.h"
 #include "ProgramIcon.h"
 #include "RunMessageTarget.h"
@@ -78,18 +80,39 @@ TMainForm::~TMainForm() {
   // The controls go after this body, and an edit that loses the focus then still says its edit
   // ended: none of their signals may reach the window any more.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
-  try {
-    // A command-line run (one of many on a farm, perhaps) that changed no setting leaves the
-    // file alone.
-    if (!FCmdLineRun || Config().ChangedSinceLoad()) Config().Save(true);
-  } catch (const std::exception& error) {
-    framvex::MsgOut(std::string("Settings not saved: ") + error.what());
+  if (!FSettingsSaved) {
+    try {
+      // A command-line run (one of many on a farm, perhaps) that changed no setting leaves the
+      // file alone.
+      if (!FCmdLineRun || Config().ChangedSinceLoad()) Config().Save(true);
+    } catch (const std::exception& error) {
+      framvex::MsgOut(std::string("Settings not saved: ") + error.what());
+    }
   }
   FInstallTrack.reset();
   // Freeing the project waits for its worker while serving the event loop: no message of the
   // run may reach this half-destroyed window meanwhile.
   if (FRunTarget) FRunTarget->Detach();
   FProj.reset();
+}
+
+void TMainForm::SaveSettingsAtClose(bool inBox) {
+  if (FSettingsSaved) return;
+  FSettingsSaved = true;
+  try {
+    Config().Save(true);
+  } catch (const std::exception& error) {
+    const std::string text = std::string("Settings not saved: ") + error.what();
+    framvex::MsgOut(text);
+    if (inBox) MsgBox(text, mbOK, 3, 1);
+    else std::cerr << "tolbex: " << text << std::endl;
+  }
+}
+
+void TMainForm::CloseForSignal() {
+  CancelRun();
+  SaveSettingsAtClose(false);
+  hide();
 }
 
 bool TMainForm::GetResizeBorders(TResizeBorders& borders) {

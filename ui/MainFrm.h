@@ -102,6 +102,10 @@ public:
   bool ConvertFromCommandLine();
   // Stops the run without asking, for the command line's Ctrl-C and SIGTERM.
   void CancelRun();
+  // The session ends the program (SIGTERM at log-out): the run stops without asking and the
+  // settings are saved as the window's close saves them; nobody is there to read a box, so a
+  // failure goes to standard error and the log.
+  void CloseForSignal();
   // ExistingCount above 1: FileName is the first of that many existing pictures of a series.
   framvex::TOverwriteFlag AskOverwrite(const std::string& fileName, int existingCount = 1);
   // A message of a run, on the main thread.
@@ -125,6 +129,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // Saves the settings once, when the window closes; a folder that cannot take them is said
+  // then, in a box or on standard error.
+  void SaveSettingsAtClose(bool inBox);
   // Building, in MainFrmLayout.cpp.
   void CreateFrame();
   void CreateToolbar();
@@ -262,6 +269,7 @@ private:
   std::shared_ptr<TMsgBoxWithdrawal> FCancelQuestion;
   // The run the command line asked for: no questions, the program ends with it.
   bool FCmdLineRun = false;
+  bool FSettingsSaved = false;  // at the close; the destructor saves only when none came
   int FCmdLineDecile = -1;
   std::string FCmdLineOutput;  // what the run writes, for its last line
 };

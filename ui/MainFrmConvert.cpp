@@ -193,6 +193,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   TBaseForm::closeEvent(event);
+  // The hidden window of the command line leaves its settings to the destructor, and the log.
+  if (event->isAccepted() && !FCmdLineRun) SaveSettingsAtClose(true);
 }
 
 framvex::TOverwriteFlag TMainForm::AskOverwrite(const std::string& fileName, int existingCount) {
@@ -243,10 +245,11 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
         if (task) TellCmdLine("Converted " + framvex::ShownName(task->InputFile) + " to " + FCmdLineOutput);
+        if (!m.WarningText().empty()) TellCmdLine(m.WarningText());
         break;
       }
       if (row) {
-        ShowTaskEnd(row, {framvex::TTaskResult::trConverted, {}});
+        ShowTaskEnd(row, {framvex::TTaskResult::trConverted, {}, m.WarningText()});
         lvTask->scrollToItem(row);
       }
       ShowRunProgress(index, m.TaskCount());
@@ -285,8 +288,9 @@ void TMainForm::ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end) 
   switch (end.Result) {
     case TTaskResult::trConverted:
       icon = tiDone;
-      progress = QStringLiteral("100%");
-      tip = QStringLiteral("Converted");
+      // A GIF cut short converted what it held: said on its row, not passed off as whole.
+      progress = end.Warning.empty() ? QStringLiteral("100%") : QStringLiteral("Cut short");
+      tip = end.Warning.empty() ? QStringLiteral("Converted") : QString::fromStdString(end.Warning);
       break;
     case TTaskResult::trFailed:
       icon = tiFailed;
@@ -311,11 +315,18 @@ void TMainForm::ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end) 
   tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   row->setIcon(tcNumber, TaskIcon(icon));
   row->setText(tcProgress, progress);
-  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) row->setToolTip(column, tip);
+  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) {
+    row->setToolTip(column, tip);
+    // What a screen reader says of the row beside its texts.
+    row->setData(column, Qt::AccessibleDescriptionRole, tip);
+  }
 }
 
 void TMainForm::ClearTaskEnd(QTreeWidgetItem* row) {
-  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) row->setToolTip(column, QString());
+  for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) {
+    row->setToolTip(column, QString());
+    row->setData(column, Qt::AccessibleDescriptionRole, QString());
+  }
 }
 
 void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {

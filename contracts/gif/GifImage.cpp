@@ -12,6 +12,7 @@
 #include "graphics/ImageLimits.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
+#include "util/InputFile.h"
 
 namespace framvex {
 
@@ -245,12 +246,13 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
 
   FWidth = gif->SWidth;
   FHeight = gif->SHeight;
-  if (FWidth <= 0 || FHeight <= 0) {
-    RaiseError("\"" + fileName + "\" is not a usable GIF: its picture size " + std::to_string(FWidth) + " x " +
-               std::to_string(FHeight) + " is out of range");
-  }
+  // Some writers leave the logical screen 0 x 0; browsers then take it from the frames.
+  const bool screenFromFrames = FWidth <= 0 || FHeight <= 0;
+  if (screenFromFrames) FWidth = FHeight = 0;
+  int extentWidth = 0, extentHeight = 0;
   // Refused before any picture of that size exists.
-  if (!ImageSizeFits(FWidth, FHeight)) RaiseError(TooLargeText("\"" + fileName + "\"", FWidth, FHeight, "screen"));
+  if (!screenFromFrames && !ImageSizeFits(FWidth, FHeight))
+    RaiseError(TooLargeText("\"" + fileName + "\"", FWidth, FHeight, "screen"));
   const std::shared_ptr<const TGifPalette> globalPalette = MakePalette(gif->SColorMap);
   FBackgroundColor = 0;
   if (gif->SColorMap != nullptr && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
@@ -303,7 +305,18 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
         TGIFSubImage frame;
         const GifImageDesc& desc = gif->Image;
         frame.FBounds = TGifRect{desc.Left, desc.Top, desc.Width, desc.Height};
-        frame.FVisible = Intersect(frame.FBounds, FWidth, FHeight);
+        if (screenFromFrames) {
+          if (!frame.FBounds.Empty()) {
+            extentWidth = std::max(extentWidth, frame.FBounds.Right());
+            extentHeight = std::max(extentHeight, frame.FBounds.Bottom());
+            if (!ImageSizeFits(extentWidth, extentHeight))
+              RaiseError(TooLargeText("\"" + fileName + "\"", extentWidth, extentHeight, "screen"));
+          }
+          // Clipped once the extent of every frame is known.
+          frame.FVisible = frame.FBounds;
+        } else {
+          frame.FVisible = Intersect(frame.FBounds, FWidth, FHeight);
+        }
         frame.FInterlaced = desc.Interlace;
         frame.FLocalPalette = desc.ColorMap != nullptr;
         frame.FPalette = desc.ColorMap != nullptr ? MakePalette(desc.ColorMap) : globalPalette;
@@ -348,14 +361,40 @@ void TGIFImage::LoadFromFile(const std::string& fileName) {
     FTruncated = true;  // keep the frames that arrived whole, as browsers show them
   }
   if (FFrames.empty()) RaiseError("\"" + fileName + "\" contains no picture");
+  if (screenFromFrames) {
+    FWidth = extentWidth;
+    FHeight = extentHeight;
+    if (FWidth <= 0 || FHeight <= 0) {
+      RaiseError("\"" + fileName + "\" is not a usable GIF: its picture size " + std::to_string(FWidth) + " x " +
+                 std::to_string(FHeight) + " is out of range");
+    }
+    for (TGIFSubImage& frame : FFrames) frame.FVisible = Intersect(frame.FBounds, FWidth, FHeight);
+  }
 }
 
 bool GifScreenSize(const std::string& fileName, int& width, int& height) {
   int error = 0;
-  TGifHandle gif(DGifOpenFileName(fileName.c_str(), &error));
+  int fd = -1;
+  try {
+    fd = TInputFile(fileName).Release();
+  } catch (const std::exception&) {
+    return false;
+  }
+  TGifHandle gif(DGifOpenFileHandle(fd, &error));  // closes Fd, even when it fails
   if (!gif) return false;
   width = gif->SWidth;
   height = gif->SHeight;
+  if (width > 0 && height > 0) return true;
+  gif.reset();
+  // No screen in the header: the frames' extent, which only a whole read gives.
+  try {
+    TGIFImage whole;
+    whole.LoadFromFile(fileName);
+    width = whole.Width();
+    height = whole.Height();
+  } catch (const std::exception&) {
+    return false;
+  }
   return true;
 }
 

@@ -2,7 +2,8 @@
 
 
 #include <cerrno>
-#include <fstream>
+#include <ext/stdio_filebuf.h>
+#include <istream>
 
 #include "BmpCodec.h"
 #include "ImageLimits.h"
@@ -11,6 +12,7 @@
 #include "util/SystemErrorText.h"
 #include "util/Errors.h"
 #include "util/FileUtils.h"
+#include "util/InputFile.h"
 
 namespace framvex {
 
@@ -22,10 +24,6 @@ std::string Quoted(const std::string& fileName) { return "\"" + fileName + "\"";
   if (size == 0) RaiseError(label + " is empty, not a picture");
   if (kind == ikGIF) RaiseError(label + " is a GIF picture; only BMP, JPEG and PNG pictures load here");
   RaiseError(label + " is not a BMP, JPEG or PNG picture");
-}
-
-[[noreturn]] void RaiseReadError(const std::string& fileName, int error) {
-  RaiseError("Cannot read " + Quoted(fileName) + ": " + SystemErrorText(error));
 }
 
 TBitmap DecodeAny(const uint8_t* data, size_t size, const std::string& label) {
@@ -51,10 +49,9 @@ TBitmap LoadGPImageFromMemory(const std::vector<uint8_t>& data) {
 
 void GPImageSize(const std::string& fileName, int& width, int& height) {
   // The system's reason when it cannot be read.
-  if (DirectoryExists(fileName)) RaiseReadError(fileName, EISDIR);
-  errno = 0;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) RaiseReadError(fileName, errno != 0 ? errno : EIO);
+  TInputFile file(fileName);
+  __gnu_cxx::stdio_filebuf<char> buffer(file.Release(), std::ios::in | std::ios::binary);
+  std::istream in(&buffer);
   const std::string label = Quoted(fileName);
   uint8_t head[kBmpLongestHeaderBytes] = {};
   in.read(reinterpret_cast<char*>(head), sizeof head);

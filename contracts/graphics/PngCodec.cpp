@@ -19,6 +19,10 @@ static_assert(kPngFewColourFilters == PNG_FILTER_NONE && kPngManyColourFilters =
 
 namespace {
 
+constexpr png_alloc_size_t kPngChunkMaxBytes = 8u << 20;
+// Text and unknown chunks kept at most; further ones are skipped, as libpng does past its limit.
+constexpr png_uint_32 kPngChunkCacheMax = 128;
+
 // libpng reports errors by longjmp. Our handler records the text and jumps back into a small
 // "guarded" function that owns nothing with a destructor; the C++ caller raises afterwards.
 struct TPngState {
@@ -191,8 +195,18 @@ TBitmap DecodePng(const uint8_t* data, size_t size, const std::string& label) {
   TPngInfoPtr info(png_create_info_struct(png.get()), TPngInfoFree{png.get()});
   if (!info) RaiseError(label + " cannot be read: out of memory");
   png_set_read_fn(png.get(), &state, OnPngRead);
-  // Our own pixel limit is the one that counts; libpng's default would refuse wide strips.
-  png_set_user_limits(png.get(), PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  // Our own pixel limit is the one that counts; libpng's default would refuse wide strips. No
+  // side can be longer than our whole pixel budget.
+  png_set_user_limits(png.get(), static_cast<png_uint_32>(kMaxImagePixels), static_cast<png_uint_32>(kMaxImagePixels));
+  // libpng allocates a text chunk as long as it says it is before reading it: a 130-byte file
+  // declaring a 2 GiB text took 2 GiB, its chunk limit notwithstanding. The chunks we do not
+  // use are skipped unread (in small pieces), as unknown chunks are; what remains is bounded.
+  static const png_byte kIgnored[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                     "sBIT\0sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
+  png_set_keep_unknown_chunks(png.get(), PNG_HANDLE_CHUNK_NEVER, kIgnored, static_cast<int>(sizeof kIgnored / 5));
+  png_set_keep_unknown_chunks(png.get(), PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_chunk_malloc_max(png.get(), kPngChunkMaxBytes);
+  png_set_chunk_cache_max(png.get(), kPngChunkCacheMax);
 
   if (!ReadInfoGuarded(png.get(), info.get())) RaiseBroken(label, state.Message);
   const int width = declared.Width;

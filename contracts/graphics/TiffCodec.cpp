@@ -10,6 +10,7 @@
 
 #include "ImageLimits.h"
 #include "util/Errors.h"
+#include "util/InputFile.h"
 
 namespace framvex {
 
@@ -55,7 +56,10 @@ TBitmap LoadTiff(const std::string& fileName, const std::string& label) {
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), IgnoreWarning, nullptr);
   // No single buffer beyond what the largest picture of ours needs.
   TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxImagePixels * 4));
-  const std::unique_ptr<TIFF, TTiffClose> tiff(TIFFOpenExt(fileName.c_str(), "r", options.get()));
+  // Opened by us: a named pipe in the picture's place is refused, not waited on.
+  TInputFile file(fileName);
+  const std::unique_ptr<TIFF, TTiffClose> tiff(TIFFFdOpenExt(file.Fd(), fileName.c_str(), "r", options.get()));
+  if (tiff) (void)file.Release();  // closed with the TIFF from now on
   const auto fail = [&](const std::string& fallback) {
     RaiseError("Cannot read " + label + ": " + (errors.First.empty() ? fallback : errors.First));
   };

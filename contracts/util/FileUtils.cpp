@@ -4,23 +4,33 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Errors.h"
+#include "InputFile.h"
 #include "Rounding.h"
 #include "SystemErrorText.h"
 
 namespace framvex {
 
 int ImageType(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  std::array<unsigned char, kImageSignatureBytes> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
-  return ImageKindOfBytes(head.data(), static_cast<size_t>(in.gcount()));
+  try {
+    const TInputFile file(fileName);
+    std::array<unsigned char, kImageSignatureBytes> head{};
+    size_t got = 0;
+    while (got < head.size()) {
+      const ssize_t result = ::read(file.Fd(), head.data() + got, head.size() - got);
+      if (result < 0 && errno == EINTR) continue;
+      if (result <= 0) break;
+      got += static_cast<size_t>(result);
+    }
+    return ImageKindOfBytes(head.data(), got);
+  } catch (const std::exception&) {
+    return ikUnknown;
+  }
 }
 
 std::string CreateNewGUID() {
@@ -96,38 +106,20 @@ int64_t GetFileSize(const std::string& fileName) {
 }
 
 namespace {
-class TFileDescriptor {
-public:
-  explicit TFileDescriptor(int fd) : FFd(fd) {}
-  ~TFileDescriptor() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int Get() const { return FFd; }
-
-private:
-  int FFd = -1;
-};
-
 [[noreturn]] void RaiseReadError(const std::string& fileName, int error) {
   RaiseError("Cannot read \"" + fileName + "\": " + SystemErrorText(error));
 }
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName, int64_t maxBytes) {
-  const TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) RaiseReadError(fileName, errno);
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) RaiseReadError(fileName, errno);
-  if (S_ISDIR(info.st_mode)) RaiseReadError(fileName, EISDIR);
-  const int64_t fileBytes = static_cast<int64_t>(info.st_size);
+  const TInputFile file(fileName);
+  const int64_t fileBytes = file.Size();
   if (fileBytes > maxBytes)
     RaiseError("\"" + fileName + "\" is too large to load: " + std::to_string(fileBytes) + " bytes");
   std::vector<uint8_t> data(static_cast<size_t>(fileBytes), 0);
   size_t done = 0;
   while (done < data.size()) {
-    const ssize_t result = ::read(file.Get(), data.data() + done, data.size() - done);
+    const ssize_t result = ::read(file.Fd(), data.data() + done, data.size() - done);
     if (result < 0) {
       if (errno == EINTR) continue;
       RaiseReadError(fileName, errno);

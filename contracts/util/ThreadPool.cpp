@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <new>
+#include <system_error>
 
 namespace framvex {
 
@@ -57,16 +59,29 @@ void TThreadPool::FaultPoint() {
 TThreadPool::TThreadPool(std::string name, int threads, std::function<void()> onFailure, TThreadPriority priority)
     : FName(std::move(name)), FOnFailure(std::move(onFailure)) {
   FThreads.reserve(static_cast<size_t>(std::max(threads, 0)));
-  for (int i = 0; i < threads; ++i) FThreads.emplace_back([this, priority] { Run(priority); });
+  try {
+    for (int i = 0; i < threads; ++i) FThreads.emplace_back([this, priority] { Run(priority); });
+  } catch (const std::system_error&) {
+    // A thread that cannot start lacks memory for its stack; the started ones must not be left
+    // joinable (destroying those ends the process).
+    StopThreads();
+    throw std::bad_alloc();
+  } catch (...) {
+    StopThreads();
+    throw;
+  }
 }
 
-TThreadPool::~TThreadPool() {
+TThreadPool::~TThreadPool() { StopThreads(); }
+
+void TThreadPool::StopThreads() {
   {
     std::lock_guard guard(FLock);
     FStopping = true;
   }
   FChanged.notify_all();
   for (std::thread& thread : FThreads) thread.join();
+  FThreads.clear();
 }
 
 void TThreadPool::Submit(TJob job) {

@@ -49,6 +49,8 @@ public:
 private:
   void Run(TThreadPriority priority);
 
+  void StopThreads();
+
   std::string FName;
   std::function<void()> FOnFailure;
   mutable std::mutex FLock;

@@ -8,9 +8,12 @@ extern "C" {
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <memory>
+#include <unistd.h>
 
 #include "FFHandles.h"
 #include "util/FileUtils.h"
+#include "util/InputFile.h"
 #include "util/Log.h"
 
 namespace framvex {
@@ -39,7 +42,21 @@ struct TAudioSource {
 TAudioSource OpenMusic(const std::string& MusicFile) {
   TAudioSource source;
   AVFormatContext* raw = nullptr;
-  int result = avformat_open_input(&raw, MusicFile.c_str(), nullptr, nullptr);
+  // Opened by us first and handed over by descriptor: FFmpeg's own open would wait forever on
+  // a named pipe put in the file's place, deaf to the cancel.
+  std::unique_ptr<TInputFile> file;
+  try {
+    file = std::make_unique<TInputFile>(MusicFile);
+  } catch (const std::exception& e) {
+    const std::string refusal = e.what();
+    const size_t reason = refusal.rfind("\": ");
+    if (refusal.rfind("Cannot read ", 0) == 0 && reason != std::string::npos)
+      Failure("The music file " + Quoted(MusicFile) + " cannot be opened: " + refusal.substr(reason + 3));
+    Failure("The music file " + refusal.substr(std::min(refusal.find('"'), refusal.size())));
+  }
+  const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file->Fd());
+  const std::string url = ::access(byDescriptor.c_str(), R_OK) == 0 ? "file:" + byDescriptor : MusicFile;
+  int result = avformat_open_input(&raw, url.c_str(), nullptr, nullptr);
   if (result < 0) Failure("The music file " + Quoted(MusicFile) + " cannot be opened: " + AvErrorText(result));
   source.Input.reset(raw);
   result = avformat_find_stream_info(source.Input.get(), nullptr);

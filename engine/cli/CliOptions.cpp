@@ -196,6 +196,7 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   result.Quiet = given.Quiet;
   result.Overwrite = given.Overwrite;
   result.Jobs = given.Jobs;
+  result.MemoryBytes = given.MemoryBytes;
   const TForm form = ReadForm(given.Files);
   CheckForm(form, given);
   CheckSettings(form, given);

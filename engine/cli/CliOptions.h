@@ -1,5 +1,6 @@
 #pragma once
 // The command line of framvex-convert, turned into the run's task records.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct TCliOptions {
   bool Overwrite = false;  // replace existing outputs without asking
   bool Quiet = false;      // report nothing but the failures
   size_t Jobs = 0;         // tasks converted side by side; 0: as many as pay on the machine
+  int64_t MemoryBytes = 0; // what the side-by-side tasks' estimated peaks may add up to; 0: a share of the machine's
   bool ShowHelp = false;
   bool ShowVersion = false;
 };

@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "ConvertThread.h"
+#include "MemoryBudget.h"
 #include "PlannedOutputs.h"
 #include "RunMessages.h"
 #include "ShownName.h"
@@ -167,12 +168,15 @@ private:
     // Lines of a task after the first unfinished one wait for their turn.
     std::vector<std::pair<TLineKind, std::string>> Held;
     std::optional<TQuestion> Question;
+    int64_t PeakBytes = -1;  // estimated once, before it may start; counted while it runs
   };
 
   // One pass over what changed: ended workers, messages, questions, new starts. True once
   // every task has ended and its lines are out.
   bool Step();
   void Start(size_t index);
+  // Whether the task's estimated peak fits beside the running tasks' (--memory).
+  bool FitsMemory(size_t index);
   void Handle();
   // Answers the questions whose turn it is; in a terminal only the first unfinished task's.
   void Answer();
@@ -196,6 +200,8 @@ private:
   TQueueTarget FTarget;
   TInPlaceDispatcher FInPlace;
   size_t FJobs = 1;
+  int64_t FMemoryBudget = 0;   // for the running tasks' estimated peaks together
+  int64_t FRunningBytes = 0;
   bool FOverwriteAll = false;
   bool FStopping = false;     // a cancel: nothing more starts; main thread only
   size_t FNext = 0;           // the next task to start
@@ -315,7 +321,11 @@ void TCliRun::Handle() {
           Emit(index, TLineKind::lkProgress, head + " " + std::to_string(m.Percent()) + "%");
         }
         break;
-      case TRunMessageKind::rmTaskDone: Emit(index, TLineKind::lkNote, head + " done: " + ShownName(task.Flag.OutputPath)); break;
+      case TRunMessageKind::rmTaskDone:
+        Emit(index, TLineKind::lkNote, head + " done: " + ShownName(task.Flag.OutputPath));
+        // Shown even when quiet: the output lacks what the input lost.
+        if (!m.WarningText().empty()) Emit(index, TLineKind::lkLine, head + ": " + m.WarningText());
+        break;
       case TRunMessageKind::rmFailure:
         if (m.IsCancel()) Emit(index, TLineKind::lkNote, head + " cancelled");
         else Emit(index, TLineKind::lkLine, head + " failed: " + OneLine(m.FailureText(), task));
@@ -359,6 +369,14 @@ void TCliRun::Start(size_t index) {
   }
   state.Worker->Start();
   ++FRunning;
+  FRunningBytes += state.PeakBytes;
+}
+
+bool TCliRun::FitsMemory(size_t index) {
+  TTaskState& state = FTasks[index];
+  const TCliTask& task = FOptions.Tasks[index];
+  if (state.PeakBytes < 0) state.PeakBytes = task.Problem.empty() ? EstimatedPeakBytes(task.Flag, FOptions.Mode) : 0;
+  return FitsMemoryBudget(FRunningBytes, static_cast<int>(FRunning), state.PeakBytes, FMemoryBudget);
 }
 
 bool TCliRun::Step() {
@@ -376,6 +394,7 @@ bool TCliRun::Step() {
       state.Worker.reset();
     }
     --FRunning;
+    FRunningBytes -= state.PeakBytes;
     state.Ended = true;
     if (outcome.Result == TRunResult::rrCancelled) state.End = TTaskEnd::teCancelled;
     else if (outcome.Result == TRunResult::rrFailed) state.End = TTaskEnd::teFailed;
@@ -394,7 +413,7 @@ bool TCliRun::Step() {
         FTasks[FHead].Held.clear();
       }
     }
-    if (!FStopping && FNext < FTasks.size() && FRunning < FJobs) {
+    if (!FStopping && FNext < FTasks.size() && FRunning < FJobs && FitsMemory(FNext)) {
       // A task that fails before it starts leaves its place at once.
       Start(FNext++);
       continue;
@@ -406,6 +425,7 @@ bool TCliRun::Step() {
 
 int TCliRun::Run() {
   FJobs = FOptions.Jobs > 0 ? FOptions.Jobs : DefaultJobs();
+  FMemoryBudget = FOptions.MemoryBytes > 0 ? FOptions.MemoryBytes : DefaultMemoryBudget();
   const TMainThreadDispatcherScope installed(&FInPlace);
   if (FInterrupt) {
     FInterrupt->OnSignal([this] {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "MemoryBudget.h"
 #include "OutputLength.h"
 #include "util/Errors.h"
 #include "video/VideoOutputInfo.h"
@@ -207,6 +208,13 @@ std::unique_ptr<CLI::App> MakeApp(TGivenOptions& given) {
         false, [&given](const std::string& v) {
           given.Jobs = static_cast<size_t>(
               ParseInt("--jobs", v, 1, kMaxJobs, "tasks side by side, 1 to " + std::to_string(kMaxJobs)));
+        });
+  value("--memory", "SIZE", kBothGroup,
+        "what the tasks side by side may take together, by the\nestimate of each from its picture's size (default: three\n"
+        "quarters of the machine's memory), e.g. 8G or 512M",
+        false, [&given](const std::string& v) {
+          given.MemoryBytes = ParseMemorySize(v);
+          if (given.MemoryBytes < 0) BadValue("--memory", v, "a size from 64M up, such as 512M or 8G");
         });
   flag("-q,--quiet", kBothGroup, "print nothing but errors", [&given] { given.Quiet = true; });
   flag("-h,--help", kBothGroup, "show this text", [&given] {

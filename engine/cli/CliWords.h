@@ -3,6 +3,7 @@
 // of its value, applied in the order given (a later use wins), and the help text made by
 // CLI11's formatter with our words.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct TGivenOptions {
   bool Quiet = false;
   bool Overwrite = false;
   size_t Jobs = 0;
+  int64_t MemoryBytes = 0;  // --memory; 0: the default budget
   bool Help = false;     // the rest is then unread
   bool Version = false;
   // The words that are files and picture formats, in order; none of them is an option.

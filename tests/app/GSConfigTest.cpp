@@ -522,5 +522,26 @@ TEST_F(GSConfigTest, AnOutputFolderWithoutItsSeparatorGetsOne) {
   }
 }
 
+// A named pipe in the settings file's place blocked every start in its open. It is read as an
+// unreadable file that cannot be kept: the defaults stay, the log says why, and no save writes
+// into it.
+TEST_F(GSConfigTest, ANamedPipeAsTheSettingsFileIsNeitherWaitedOnNorWritten) {
+  TGSConfig saved;
+  saved.SetSettingsFile(FDir.File("real.gsset"));
+  saved.SetDefFPS(12);
+  ASSERT_TRUE(saved.Save(true));
+  const testsupport::TFifoFeeder feeder(File(), testsupport::ReadFileBytes(FDir.File("real.gsset")));
+  TLogScope log(FDir.File("log.txt"));
+  TGSConfig config;
+  config.SetSettingsFile(File());
+  config.Load();
+  EXPECT_FALSE(config.Loaded());
+  EXPECT_NE(config.DefFPS(), 12);
+  EXPECT_NE(log.Text().find("\"" + File() + "\": it is a named pipe, not a file"), std::string::npos) << log.Text();
+  EXPECT_NE(testsupport::ErrorOf([&] { config.Save(true); }).find("is a named pipe, not a file"), std::string::npos);
+  EXPECT_FALSE(feeder.WasOpened());
+  EXPECT_TRUE(std::filesystem::is_fifo(File()));
+}
+
 }  // namespace
 }  // namespace tolbex

@@ -132,3 +132,39 @@ TEST(GifImage, CorpusFilesLoadOrFailCleanly) {
     }
   }
 }
+
+// Some writers leave the logical screen 0 x 0; browsers take the frames' extent.
+TEST(GifImage, AScreenOfNoSizeTakesTheFramesExtent) {
+  TTempDir dir;
+  TGifLayout layout;
+  layout.GlobalPalette = TestPalette(8);
+  layout.Frames = {SolidFrame(0, 0, 8, 8, 1), SolidFrame(6, 4, 4, 6, 2), SolidFrame(0, 0, 0, 0, 3)};
+  struct TCase {
+    int Width, Height;
+  } screens[] = {{0, 0}, {0, 5}, {7, 0}};
+  for (const TCase& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.Width) + " x " + std::to_string(screen.Height));
+    layout.Width = screen.Width;
+    layout.Height = screen.Height;
+    MakeGif(dir.File("a.gif"), layout);
+    TGIFImage gif;
+    gif.LoadFromFile(dir.File("a.gif"));
+    EXPECT_EQ(gif.Width(), 10);
+    EXPECT_EQ(gif.Height(), 10);
+    ASSERT_EQ(gif.Count(), 3);
+    EXPECT_EQ(gif.GetImage(1).Visible().Right(), 10);
+    std::vector<uint8_t> pixels;
+    EXPECT_TRUE(gif.DecodeFrame(1, pixels));
+    EXPECT_EQ(pixels, std::vector<uint8_t>(4 * 6, 2));
+    int width = 0, height = 0;
+    ASSERT_TRUE(GifScreenSize(dir.File("a.gif"), width, height));
+    EXPECT_EQ(width, 10);
+    EXPECT_EQ(height, 10);
+  }
+  // Frames only of no size leave no picture to show.
+  layout.Width = layout.Height = 0;
+  layout.Frames = {SolidFrame(0, 0, 0, 0, 3)};
+  MakeGif(dir.File("empty.gif"), layout);
+  EXPECT_NE(ErrorOf([&] { TGIFImage gif; gif.LoadFromFile(dir.File("empty.gif")); }).find("is not a usable GIF"),
+            std::string::npos);
+}

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <tuple>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "TestSupport.h"
 #include "graphics/ImageIO.h"
 #include "util/Errors.h"
@@ -150,5 +154,69 @@ TEST(ImageIOErrors, SizeComesFromTheHeaderAlone) {
     EXPECT_EQ(width, 40);
     EXPECT_EQ(height, 30);
     EXPECT_THROW(LoadGPImage(file), EFramvexError);
+  }
+}
+
+namespace {
+
+// A PNG of one pixel whose chunk of Type (after IHDR) declares Length bytes and holds a few.
+std::vector<uint8_t> PngDeclaring(const char* type, uint32_t length) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto put32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(v >> shift));
+  };
+  auto chunk = [&](const char* name, const std::vector<uint8_t>& data, uint32_t declared) {
+    put32(declared);
+    const size_t crcStart = png.size();
+    png.insert(png.end(), name, name + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    uint32_t crc = 0xFFFFFFFFu;  // CRC-32 as PNG has it
+    for (size_t i = crcStart; i < png.size(); ++i) {
+      crc ^= png[i];
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put32(~crc);
+  };
+  chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0}, 13);
+  std::vector<uint8_t> some = {'k', 0};
+  some.resize(64, 'x');
+  chunk(type, some, length);
+  return png;
+}
+
+// The growth of the child's peak resident memory while it decodes, in MiB, as its exit status
+// (255 when the decode did not raise).
+[[noreturn]] void DecodeAndReportGrowth(const std::vector<uint8_t>& png) {
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  bool raised = false;
+  try {
+    (void)LoadGPImageFromMemory(png);
+  } catch (const std::exception&) {
+    raised = true;
+  }
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+  const long growthMiB = (after.ru_maxrss - before.ru_maxrss) / 1024;
+  std::_Exit(raised ? static_cast<int>(std::min(growthMiB, 254L)) : 255);
+}
+
+}  // namespace
+
+// A 130-byte PNG whose text declared 2 GiB made libpng take (and clear) 2 GiB before it found
+// the file short; four in a batch took 8 GiB. Chunks of every kind are refused or skipped with
+// the memory a small file deserves.
+TEST(ImageIOErrors, ChunksDeclaringGigabytesTakeNoMemory) {
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "eXIf", "prVt"}) {
+    SCOPED_TRACE(type);
+    const std::vector<uint8_t> png = PngDeclaring(type, 0x7FFFFFFFu);
+    EXPECT_NE(ErrorOf([&] { (void)LoadGPImageFromMemory(png); }).find("is not a whole PNG picture"), std::string::npos);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) DecodeAndReportGrowth(png);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_LT(WEXITSTATUS(status), 64) << "MiB taken by a " << png.size() << "-byte file";
   }
 }

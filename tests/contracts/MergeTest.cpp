@@ -378,3 +378,18 @@ TEST_F(MergeTest, OtherFormatsUseTheirMuxer) {
   EXPECT_GT(facts.Audio.EndSeconds, kVideoSeconds - 0.1);
   EXPECT_LT(facts.Audio.EndSeconds, kVideoSeconds + 0.1);
 }
+
+// The merge opens the music itself and hands FFmpeg the open file: FFmpeg's own open of a named
+// pipe waited for a writer, deaf to the cancel, after the whole video was encoded.
+TEST_F(MergeTest, MusicThatIsANamedPipeIsRefusedUnopened) {
+  const std::string pipe = Dir.File("music.wav");
+  testsupport::MakeWav(Dir.File("tone.wav"), 0.1);
+  const testsupport::TFifoFeeder feeder(pipe, testsupport::ReadFileBytes(Dir.File("tone.wav")));
+  const std::string output = Dir.File("never.avi");
+  TMergeRun run(Video, pipe, output, true);
+  run.Run();
+  ASSERT_EQ(run.Errors.size(), 1u);
+  EXPECT_EQ(run.Errors[0], "The music file \"" + pipe + "\" cannot be opened: it is a named pipe, not a file");
+  EXPECT_FALSE(feeder.WasOpened());
+  EXPECT_FALSE(FileExists(output));
+}

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <new>
 #include <stdexcept>
 
+#include "TestSupport.h"
 #include "util/ThreadPool.h"
 
 using namespace framvex;
@@ -91,4 +94,29 @@ TEST(ThreadPool, BackgroundThreadsRunAtALowerPriority) {
   EXPECT_EQ(niceOfAJob(TThreadPriority::Background), std::max(own, 10));
   // The thread that made the pools is untouched.
   EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), own);
+}
+
+// In a child: room for a few thread stacks only, then a pool of far more threads. Before, the
+// threads already started were destroyed joinable and std::terminate ended the process.
+[[noreturn]] void StartTooManyThreads() {
+  long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{64} << 20);
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = room;
+  ::setrlimit(RLIMIT_AS, &limit);
+  try {
+    TThreadPool pool("test", 200);
+  } catch (const std::bad_alloc&) {
+    std::_Exit(7);
+  }
+  std::_Exit(0);
+}
+
+TEST(ThreadPool, AThreadThatCannotStartIsOutOfMemoryNotTheEndOfTheProcess) {
+  if (testsupport::kSanitizedBuild) GTEST_SKIP() << "an address-space limit starves the sanitizer";
+  EXPECT_EXIT(StartTooManyThreads(), ::testing::ExitedWithCode(7), "");
 }

@@ -36,18 +36,20 @@ TEST(CliBatch, EveryGoodInputIsConvertedAndEachFailureNamed) {
   MakeBrokenGif(dir.File("broken.gif"));
   WriteFileBytes(dir.File("notes.gif"), {'h', 'e', 'l', 'l', 'o', '\n'});
   std::filesystem::create_directory(dir.File("folder.gif"));
+  const TFifoFeeder pipe(dir.File("pipe.gif"), ReadFileBytes(dir.File("a.gif")));
   const std::string out = dir.File("out/");
 
   // The order puts failures first, between and last: none may stop the others.
   std::string text;
   const int status = RunClient({dir.File("broken.gif"), dir.File("a.gif"), dir.File("missing.gif"), dir.File("notes.gif"),
-                                dir.File("folder.gif"), dir.File("z.gif"), out},
+                                dir.File("folder.gif"), dir.File("pipe.gif"), dir.File("z.gif"), out},
                                &text);
   EXPECT_EQ(status, 1) << text;
   EXPECT_EQ(ProbeVideo(out + "a.avi", false).FrameCount, 8) << text;
   EXPECT_EQ(ProbeVideo(out + "z.avi", false).FrameCount, 8) << text;
   EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"a.avi", "z.avi"}));
-  EXPECT_TRUE(Has(text, "Finished: 2 of 6 converted, 4 failed")) << text;
+  EXPECT_TRUE(Has(text, "Finished: 2 of 7 converted, 5 failed")) << text;
+  EXPECT_FALSE(pipe.WasOpened());
 
   struct Case {
     const char* input;
@@ -57,6 +59,7 @@ TEST(CliBatch, EveryGoodInputIsConvertedAndEachFailureNamed) {
       {"missing.gif", "No such input file: \""},
       {"notes.gif", "notes.gif\" is not a GIF"},
       {"folder.gif", "folder.gif\" is a folder, not a picture"},
+      {"pipe.gif", "pipe.gif\": it is a named pipe, not a file"},
   };
   const std::string summary = text.substr(text.find("Finished:"));
   for (const Case& c : cases) {
@@ -95,6 +98,11 @@ TEST(CliBatch, QuietPrintsNothingButTheFailures) {
   MakeBrokenGif(dir.File("broken.gif"));
   const std::string a = dir.File("a.gif"), broken = dir.File("broken.gif");
   WriteFileBytes(dir.File("old.avi"), {'o', 'l', 'd'});
+  // Cut inside its last frame, as a GIF still being written: converted, and said even here.
+  std::vector<uint8_t> cutBytes = ReadFileBytes(a);
+  cutBytes.resize(cutBytes.size() - 20);
+  const std::string cut = dir.File("cut.gif");
+  WriteFileBytes(cut, cutBytes);
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -106,6 +114,8 @@ TEST(CliBatch, QuietPrintsNothingButTheFailures) {
       {"skipped as existing", {"--quiet", a, dir.File("old.avi")}, 0, "", ""},
       {"a series", {"-q", a, dir.File("s/"), "png"}, 0, "", ""},
       {"a failure among good ones", {"-q", broken, a, dir.File("w/")}, 1, dir.File("w/a.avi"), "[1/2] " + broken + " failed: "},
+      {"a GIF cut short", {"-q", cut, dir.File("c/")}, 0, dir.File("c/cut.avi"),
+       "[1/1] " + cut + ": cut.gif is cut short after frame 2; the video holds what it has\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,6 +227,8 @@ TEST(CliBatch, ValuesThatMakeNoSenseAreRefusedWithTheirLimits) {
       {"background for PNG", {"--background", "FF0000", a, series, "png"}, 2, "transparency"},
       {"several inputs, one file", {a, a, video}, 2, "output folder"},
       {"unknown encoder", {"--encoder", "nosuchcodec", a, video}, 2, "nosuchcodec"},
+      {"memory below 64M", {"--memory", "10M", a, video}, 2, "a size from 64M up"},
+      {"memory that is no size", {"--memory=lots", a, video}, 2, "a size from 64M up"},
       {"a flag with a value", {"--overwrite=yes", a, video}, 2, "takes no value"},
       {"empty input and output", {"", ""}, 2, "Argument 1 is empty"},
       {"empty output", {a, ""}, 2, "Argument 2 is empty"},

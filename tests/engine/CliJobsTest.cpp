@@ -127,3 +127,30 @@ TEST(CliJobs, SideBySideTheRunSaysWhatItSaysOneAfterAnother) {
     EXPECT_EQ(ReadFileBytes(out + "c.avi"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   }
 }
+
+// Four huge inputs side by side once needed more memory than the machine had. A task starts only
+// while the running tasks' estimated peaks and its own fit in --memory; one that alone exceeds
+// it runs alone. Each of these needs more than 64M: with --jobs 3 never two are written at once.
+TEST(CliJobs, TheMemoryBudgetRunsFewerTasksAtOnce) {
+  TTempDir dir;
+  MakeSlowGif(dir.File("slow1.gif"));
+  MakeSlowGif(dir.File("slow2.gif"));
+  MakeGif(dir.File("quick.gif"), Animation(1));
+  const std::string out = dir.File("out/");
+  // A second or so each: side by side without the budget they overlap all along.
+  std::vector<std::string> args = {"--loop-times", "40", "--memory=64M"};
+  for (const std::string& a : {std::string("--jobs"), std::string("3"),
+                               dir.File("slow1.gif"), dir.File("slow2.gif"), dir.File("quick.gif"), out})
+    args.push_back(a);
+  TCliProcess run(args, dir.File("log.txt"));
+  size_t most = 0;
+  // Sampled until the end: without the budget both slow videos are written at once for seconds.
+  ASSERT_TRUE(WaitUntil([&] {
+    most = std::max(most, PartFiles(out));
+    const std::vector<std::string> names = FolderNames(out);
+    return std::find(names.begin(), names.end(), "quick.avi") != names.end();
+  })) << run.ErrorText();
+  EXPECT_EQ(most, 1u);
+  ASSERT_EQ(run.Wait(120), 0) << run.ErrorText();
+  EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"quick.avi", "slow1.avi", "slow2.avi"}));
+}

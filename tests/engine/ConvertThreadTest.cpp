@@ -7,7 +7,9 @@
 #include "ConvertThread.h"
 #include "RunMessages.h"
 #include "EngineTestSupport.h"
+#include "ImageTestSupport.h"
 #include "TestSupport.h"
+#include "util/FileUtils.h"
 #include "util/Log.h"
 #include "util/MainThreadDispatcher.h"
 
@@ -600,4 +602,48 @@ TEST(ConvertThread, GoingOnStillStopsAtCancelAndSkipsAtNo) {
   const std::string log(bytes.begin(), bytes.end());
   EXPECT_NE(log.find("a.gif: skipped (its output exists, answered No)"), std::string::npos) << log;
   EXPECT_NE(log.find(": cancelled"), std::string::npos) << log;
+}
+
+// A GIF cut short converts what it holds, as a browser shows it; the task-done message says
+// so (it used to pass as a whole file), for videos and picture series alike.
+TEST(ConvertThread, AGifCutShortConvertsWhatItHoldsAndTheTaskDoneSaysSo) {
+  TTempDir dir;
+  MakeGif(dir.File("whole.gif"), Animation());
+  std::vector<uint8_t> bytes = ReadFileBytes(dir.File("whole.gif"));
+  bytes.resize(bytes.size() - 20);  // inside the last frame
+  testsupport::WriteFileBytes(dir.File("cut.gif"), bytes);
+  const int held = static_cast<int>(Animation().Frames.size()) - 1;
+  const TConvertFlagV series = imagetest::SeriesTask(dir.File("cut.gif"), dir.File("pictures/"), gitPNG, "cut");
+  struct TCase {
+    const char* Name;
+    TConvertMode Mode;
+    TConvertFlagV Task;
+    std::string Holds;
+  } cases[] = {
+      {"video", cmVideo, VideoTask(dir.File("cut.gif"), dir.File("cut.avi")), "the video holds what it has"},
+      {"series", cmImageSerial, series, "the pictures hold what it has"},
+      {"a whole GIF says nothing", cmVideo, VideoTask(dir.File("whole.gif"), dir.File("whole.avi")), ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRun run;
+    TConfigFlagV config;
+    config.Handle = &run.Target;
+    config.TempDir = dir.Path();
+    config.Mode = c.Mode;
+    RunWorker({c.Task}, config, run);
+    EXPECT_EQ(run.Outcome.Converted, 1) << run.ErrorText;
+    std::string warning = "-";
+    for (const TMessage& message : run.Target.Messages()) {
+      const TRunMessage m(message);
+      if (m.Kind() == TRunMessageKind::rmTaskDone) warning = m.WarningText();
+    }
+    const std::string name = framvex::ExtractFileName(c.Task.InputFile);
+    const std::string expected = c.Holds.empty() ? "" : name + " is cut short after frame " + std::to_string(held) + "; " + c.Holds;
+    EXPECT_EQ(warning, expected);
+    // The run's outcome keeps it for the rows it redraws at the end.
+    ASSERT_EQ(run.Outcome.Tasks.size(), 1u);
+    EXPECT_EQ(run.Outcome.Tasks[0].Warning, expected);
+  }
+  EXPECT_EQ(FolderNamesOf(dir.File("pictures")).size(), static_cast<size_t>(held));
 }

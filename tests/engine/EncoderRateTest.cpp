@@ -119,6 +119,11 @@ TEST(EncoderRate, AShortClipKeepsTheRateAndARateOutOfReachIsSaid) {
       EXPECT_LE(static_cast<double>(run.Bytes), 1.10 * static_cast<double>(coarsest.Bytes));
       EXPECT_NE(notice, std::string::npos) << run.Log;
       EXPECT_NE(run.Log.find("coarsest quantiser"), std::string::npos) << run.Log;
+      // The command line says it on the input's own line.
+      std::string text;
+      ASSERT_EQ(RunClient({"--bitrate", "100000", gif, dir.File("client.avi")}, &text), 0) << text;
+      EXPECT_NE(text.find(std::string(c.Gif) + ": The video takes "), std::string::npos) << text;
+      EXPECT_NE(text.find("more than the asked 100 kbit/s"), std::string::npos) << text;
     }
   }
 }

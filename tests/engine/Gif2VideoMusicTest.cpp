@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "EngineTestSupport.h"
 #include "Gif2Video.h"
 #include "TestSupport.h"
@@ -55,4 +57,29 @@ TEST(Gif2VideoMusic, MusicIsMergedLoopedAndTheTemporaryVideoGoes) {
     EXPECT_EQ(last, 100);
     EXPECT_TRUE(sawMiddle);
   }
+}
+
+// A named pipe as the music used to be waited on after the whole video was encoded, deaf to
+// the cancel, and its part files stayed when the process was killed there. It is refused
+// before anything is written.
+TEST(Gif2VideoMusic, MusicThatIsANamedPipeIsRefusedBeforeEncoding) {
+  TTempDir dir, temp;
+  MakeGif(dir.File("a.gif"), SolidAnimation(16, 16, 2, 10, 0));
+  MakeWav(temp.File("tone.wav"), 0.1);
+  const std::vector<uint8_t> wav = ReadFileBytes(temp.File("tone.wav"));
+  std::remove(temp.File("tone.wav").c_str());
+  TFifoFeeder feeder(dir.File("music.wav"), wav);
+  TRecordingTarget target;
+  TConvertFlagV task = VideoTask(dir.File("a.gif"), dir.File("a.avi"));
+  task.AudioFile = dir.File("music.wav");
+  TConfigFlagV config;
+  config.TempDir = temp.Path();
+  config.Handle = &target;
+  TGif2Video conv(task, config);
+  EXPECT_EQ(ErrorOf([&] { conv.ConvertToVideo(); }),
+            "The music file \"" + dir.File("music.wav") + "\" cannot be opened: it is a named pipe, not a file");
+  EXPECT_FALSE(feeder.WasOpened());
+  EXPECT_TRUE(target.Of(WM_GIF_PROGRESS).empty());
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.gif", "music.wav"}));
+  EXPECT_TRUE(temp.List().empty());
 }

@@ -27,7 +27,7 @@ TEST(InputCheck, EachKindOfNameGetsItsStateAndSentence) {
       {dir.File("none.gif"), TInputState::isMissing, true, "No such input file: \"" + dir.File("none.gif") + "\""},
       {dir.File("a.gif/x"), TInputState::isMissing, true, "No such input file: \"" + dir.File("a.gif/x") + "\""},
       {dir.File("folder"), TInputState::isFolder, true, "\"" + dir.File("folder") + "\" is a folder, not a picture"},
-      {dir.File("fifo"), TInputState::isNotAFile, true, "\"" + dir.File("fifo") + "\" is not a file"},
+      {dir.File("fifo"), TInputState::isNotAFile, true, "Cannot read \"" + dir.File("fifo") + "\": it is a named pipe, not a file"},
       {dir.File("text.gif"), TInputState::isNoPicture, false,
        "\"" + dir.File("text.gif") + "\" is not a GIF: its content is none of GIF, BMP, JPEG or PNG"},
       {dir.File("text.png"), TInputState::isNoPicture, false,

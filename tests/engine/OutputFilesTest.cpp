@@ -81,8 +81,11 @@ TEST(OutputFiles, VideosFollowTheRuleOfEveryOutput) {
     mode_t oldMode;
     mode_t folderMode;  // 0: left as it is
     const char* error;  // after "Cannot write "<output>": "; null: converted
+    std::string title = "a.avi";
   } cases[] = {
       {"new output", bNothing, 0, 0, nullptr},
+      // Its part file's name used to be too long for the folder.
+      {"the longest name the folder takes", bNothing, 0, 0, nullptr, std::string(251, 'n') + ".avi"},
       {"mode 0640 kept", bFile, 0640, 0, nullptr},
       {"link stays a link and its target gets the video", bLink, 0644, 0, nullptr},
       {"read-only video refused before encoding", bFile, 0444, 0, "Permission denied"},
@@ -99,7 +102,7 @@ TEST(OutputFiles, VideosFollowTheRuleOfEveryOutput) {
     MakeGif(dir.File("a.gif"), SolidAnimation(32, 24, 4, 10, 1));
     std::filesystem::create_directories(dir.File("out"));
     std::filesystem::create_directories(dir.File("real"));
-    const std::string output = dir.File("out/a.avi");
+    const std::string output = dir.File("out/" + c.title);
     const std::string real = c.before == bLink ? dir.File("real/a.avi") : output;
     if (c.before != bNothing) {
       testsupport::WriteFileBytes(real, {'o', 'l', 'd'});

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "StaleParts.h"
 #include "TestSupport.h"
 #include "util/FileUtils.h"
@@ -78,4 +80,37 @@ TEST(StaleParts, OnlyUnlockedPartFilesAreRemoved) {
   }
   EXPECT_EQ(RemoveAbandonedParts(dir.Path()), 1);
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"anim.avi", "keep.0AB1C2D3-0000-4FFF-8A9B-0123456789AB.part.avi"}));
+}
+
+// A legal 255-byte output name used to fail with "File name too long": its part file's name
+// was 43 bytes longer. Part names fit the folder's limit whatever the output's name, and stay
+// whole UTF-8 and recognisable.
+TEST(StaleParts, PartNamesFitTheFoldersNameLimit) {
+  const TTempDir dir;
+  const std::string euro = "\xE2\x82\xAC";  // three bytes
+  std::string longest;
+  while (longest.size() + euro.size() <= 250) longest += euro;
+  longest += std::string(251 - longest.size(), 'x');
+  struct TCase {
+    const char* Name;
+    std::string Output;
+  } cases[] = {
+      {"255 bytes of one-byte letters", std::string(251, 'a') + ".avi"},
+      {"255 bytes ending in a cut character", longest + ".avi"},
+      {"an extension alone too long", "a." + std::string(253, 'e')},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_EQ(c.Output.size(), 255u);
+    const std::string part = ExtractFileName(PartFileName(dir.File(c.Output)));
+    EXPECT_LE(part.size(), 255u);
+    EXPECT_TRUE(IsPartFileName(part)) << part;
+    // Whole characters only: the title is cut before a character, never inside one.
+    const std::string title = part.substr(1, part.rfind(".part") - 37 - 1);
+    EXPECT_EQ(c.Output.compare(0, title.size(), title), 0) << title;
+    if (c.Output == longest + ".avi") EXPECT_EQ(title.size() % euro.size(), 0u) << title.size();
+    const TPartFile file(dir.File(c.Output));
+    EXPECT_TRUE(file.Locked()) << std::strerror(file.Error());
+    ::unlink(file.Name().c_str());
+  }
 }

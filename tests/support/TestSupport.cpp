@@ -352,3 +352,58 @@ void LetOthersIn(const std::string& path) {
 }
 
 }  // namespace testsupport
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace testsupport {
+
+struct TFifoFeeder::TState {
+  std::string Path;
+  std::vector<uint8_t> Bytes;
+  std::atomic<bool> Ending{false};
+  std::atomic<bool> Opened{false};
+  std::thread Writer;
+};
+
+TFifoFeeder::TFifoFeeder(const std::string& fileName, std::vector<uint8_t> bytes) : FState(std::make_unique<TState>()) {
+  FState->Path = fileName;
+  FState->Bytes = std::move(bytes);
+  if (::mkfifo(fileName.c_str(), 0644) != 0) throw std::runtime_error("mkfifo " + fileName + " failed");
+  TState* state = FState.get();
+  state->Writer = std::thread([state] {
+    // A reader that leaves early must not end the test program with SIGPIPE.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    const int fd = ::open(state->Path.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
+    if (fd < 0) return;
+    if (!state->Ending.load()) state->Opened = true;
+    size_t done = 0;
+    while (done < state->Bytes.size()) {
+      const ssize_t n = ::write(fd, state->Bytes.data() + done, state->Bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  });
+}
+
+TFifoFeeder::~TFifoFeeder() {
+  FState->Ending = true;
+  // Our own reader lets the writer's open return, so that its thread can end.
+  const int fd = ::open(FState->Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  FState->Writer.join();
+  if (fd >= 0) ::close(fd);
+}
+
+bool TFifoFeeder::WasOpened() const { return FState->Opened.load(); }
+
+}  // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the test suites: temporary folders, the GIF corpus, GIFs made on the fly.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ private:
 std::string CorpusDir();
 std::vector<std::string> CorpusGifs();  // full names, sorted
 std::string BinDir();                   // where the build puts programs
+
+// Sanitized builds reserve terabytes of shadow memory: tests that limit the address space
+// (ulimit -v) skip there.
+#ifdef TOLBEX_TEST_SANITIZED
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
 
 struct TGifColor {
   uint8_t R = 0, G = 0, B = 0;
@@ -77,6 +86,24 @@ bool SymlinkAsOtherUser(const std::string& target, const std::string& link);
 // Lets every user pass through Path and the folders above it that are this process's own
 // temporary ones (mkdtemp makes them 0700).
 void LetOthersIn(const std::string& path);
+
+// A named pipe made at FileName, with a thread that waits for a reader and hands it Bytes (at
+// most a pipe's buffer, 64 KiB). A program that opens the pipe gets a whole file's worth, so
+// code that should refuse it reads it instead of hanging the test; code that refuses it never
+// opens it, and the object's end releases the thread.
+class TFifoFeeder {
+public:
+  TFifoFeeder(const std::string& fileName, std::vector<uint8_t> bytes);
+  ~TFifoFeeder();
+  TFifoFeeder(const TFifoFeeder&) = delete;
+  TFifoFeeder& operator=(const TFifoFeeder&) = delete;
+  // True once some reader opened the pipe (before the end).
+  bool WasOpened() const;
+
+private:
+  struct TState;
+  std::unique_ptr<TState> FState;
+};
 
 }  // namespace testsupport
 

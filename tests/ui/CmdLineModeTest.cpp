@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +47,7 @@ private slots:
   void forms();
   void refused_data();
   void refused();
+  void aGifCutShortConvertsWhatItHoldsAndSaysSo();
   void existingOutputIsReplacedOnlyWhenNamed();
   void outputLinkedToADevice_data();
   void outputLinkedToADevice();
@@ -271,6 +274,8 @@ void CmdLineModeTest::refused_data() {
   QTest::newRow("missing input with output") << QStringList{"nothere.gif", "x.avi"} << 2 << "No such input file";
   QTest::newRow("a folder as input") << QStringList{"adir"} << 2 << "\"adir\" is a folder";
   QTest::newRow("unreadable input") << QStringList{"locked.gif", "l.avi"} << 2 << "Cannot read \"locked.gif\": Permission denied";
+  // It used to wait in its open for a writer, deaf to Ctrl-C; here a writer holds a GIF.
+  QTest::newRow("a named pipe as input") << QStringList{"pipe.gif", "p.avi"} << 2 << "Cannot read \"pipe.gif\": it is a named pipe, not a file";
   QTest::newRow("empty output") << QStringList{"IN", ""} << 2 << "Argument 2 is empty";
   QTest::newRow("empty input") << QStringList{"", "x.avi"} << 2 << "Argument 1 is empty";
   QTest::newRow("not an AVI") << QStringList{"IN", "out.mp4"} << 1 << "must be an AVI file";
@@ -299,6 +304,10 @@ void CmdLineModeTest::refused() {
   testsupport::WriteFileBytes(FDir->filePath(QStringLiteral("notes.txt")).toStdString(), {'h', 'i', '\n'});
   testsupport::WriteFileBytes(FDir->filePath(QStringLiteral("broken.gif")).toStdString(), {'G', 'I', 'F', '8', '9', 'a', 0, 1});
   testsupport::MakeGif(FDir->filePath(QStringLiteral("wide.gif")).toStdString(), testsupport::SolidAnimation(9000, 4, 2, 10, 1));
+  std::unique_ptr<testsupport::TFifoFeeder> pipe;
+  if (args.contains(QStringLiteral("pipe.gif")))
+    pipe = std::make_unique<testsupport::TFifoFeeder>(FDir->filePath(QStringLiteral("pipe.gif")).toStdString(),
+                                                      testsupport::ReadFileBytes(input.toStdString()));
   QStringList all;
   for (const QString& a : args) all << (a == QLatin1String("IN") ? input : a);
   // Hidden files too: a title of "." would make one.
@@ -314,6 +323,23 @@ void CmdLineModeTest::refused() {
   QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), before);
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("frames"))));
   QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("sub"))));
+  if (pipe) QVERIFY(!pipe->WasOpened());
+}
+
+void CmdLineModeTest::aGifCutShortConvertsWhatItHoldsAndSaysSo() {
+  const QString whole = Gif(QStringLiteral("whole.gif"), 6);
+  std::vector<uint8_t> bytes = testsupport::ReadFileBytes(whole.toStdString());
+  bytes.resize(bytes.size() - 20);  // inside the last frame, as a GIF still being written
+  const QString cut = FDir->filePath(QStringLiteral("cut.gif"));
+  testsupport::WriteFileBytes(cut.toStdString(), bytes);
+  const TRun run = Tolbex({cut, FDir->filePath(QStringLiteral("cut.avi"))});
+  QCOMPARE(run.Status, 0);
+  const QString says = QStringLiteral("cut.gif is cut short after frame 5; the video holds what it has");
+  QVERIFY2(run.Err.contains(says), qPrintable(run.Err));
+  QVERIFY(QFileInfo(FDir->filePath(QStringLiteral("cut.avi"))).size() > 0);
+  QFile log(FDir->filePath(QStringLiteral("home/Vorlane/Quorrin/Log.txt")));
+  QVERIFY(log.open(QIODevice::ReadOnly));
+  QVERIFY(QString::fromUtf8(log.readAll()).contains(says));
 }
 
 void CmdLineModeTest::outputLinkedToADevice_data() {

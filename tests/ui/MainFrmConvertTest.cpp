@@ -88,6 +88,7 @@ private slots:
 
   void fourTasksMoveBarLabelAndRows();
   void oneTaskFillsTheBarAtItsEnd();
+  void aGifCutShortSaysSoOnItsRowUntilTheNextRun();
   void yesToTheSuccessQuestionNamesTheFolderNothingOpened();
   void nothingToConvert();
   void emptyOutputFolderIsRefusedAtConvert_data();
@@ -265,6 +266,32 @@ void MainFrmConvertTest::oneTaskFillsTheBarAtItsEnd() {
   AddFiles({Gif("two.gif")});
   QVERIFY(!FForm->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
   QVERIFY(!FForm->findChild<QLabel*>(QStringLiteral("lblProgress"))->isVisible());
+}
+
+void MainFrmConvertTest::aGifCutShortSaysSoOnItsRowUntilTheNextRun() {
+  const QString whole = Gif("whole.gif", 40, 30, 4);
+  std::vector<uint8_t> bytes = testsupport::ReadFileBytes(whole.toStdString());
+  bytes.resize(bytes.size() - 20);  // inside the last frame
+  const QString cut = FDir->filePath(QStringLiteral("cut.gif"));
+  testsupport::WriteFileBytes(cut.toStdString(), bytes);
+  AddFiles({cut});
+  TMsgBoxScript answers({idNo, idNo});
+  Watch();
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  const QString says = QStringLiteral("cut.gif is cut short after frame 3; the video holds what it has");
+  QCOMPARE(Row(0)->text(tcProgress), QStringLiteral("Cut short"));
+  QCOMPARE(IconIndex(Row(0)), int(tiDone));
+  QCOMPARE(Row(0)->toolTip(tcProgress), says);
+  QCOMPARE(Row(0)->data(tcProgress, Qt::AccessibleDescriptionRole).toString(), says);
+  // The next run starts the row afresh.
+  testsupport::WriteFileBytes(cut.toStdString(), testsupport::ReadFileBytes(whole.toStdString()));
+  QVERIFY(QFile::remove(FDir->filePath(QStringLiteral("cut.avi"))));
+  FRunEnded = false;
+  Button("btnConvert")->click();
+  QVERIFY(WaitForRunEnd());
+  QCOMPARE(Row(0)->text(tcProgress), QStringLiteral("100%"));
+  QCOMPARE(Row(0)->toolTip(tcProgress), QStringLiteral("Converted"));
 }
 
 void MainFrmConvertTest::yesToTheSuccessQuestionNamesTheFolderNothingOpened() {

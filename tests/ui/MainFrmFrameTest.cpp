@@ -3,7 +3,9 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QtTest>
@@ -39,6 +41,7 @@ private slots:
   void helpMenuNamesWhatNothingOpened();
   void escapeAndEnterDoNotClose();
   void destroyingSavesTheSettings();
+  void closingSaysOnceThatTheSettingsCannotBeSaved();
 
 private:
   std::unique_ptr<TMainForm> FForm;
@@ -286,6 +289,24 @@ void MainFrmFrameTest::destroyingSavesTheSettings() {
   reloaded.Load();
   QCOMPARE(reloaded.DefOutputSuffix(), std::string("_saved"));
   Config().SetDefOutputSuffix("");
+}
+
+// A settings folder that cannot take the file used to be said nowhere but the log.
+void MainFrmFrameTest::closingSaysOnceThatTheSettingsCannotBeSaved() {
+  const std::string saved = Config().SettingsFile();
+  QTemporaryDir dir;
+  // A folder in the file's place stops root as well.
+  const QString blocked = dir.filePath(QStringLiteral("ConfigSet.gsset"));
+  QVERIFY(QDir().mkpath(blocked));
+  Config().SetSettingsFile(blocked.toStdString());
+  {
+    mainwintest::TMsgBoxScript answers({idOK});
+    QVERIFY(FForm->close());
+    FForm.reset();
+    QCOMPARE(answers.Requests().size(), size_t{1});
+    QVERIFY2(answers.Texts().constFirst().startsWith(QStringLiteral("Settings not saved")), qPrintable(answers.Texts().join('|')));
+  }
+  Config().SetSettingsFile(saved);
 }
 
 QTEST_MAIN(MainFrmFrameTest)

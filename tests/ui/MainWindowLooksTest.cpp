@@ -4,8 +4,8 @@
 // state is also photographed with ImageMagick's import, for people to look at.
 #include <memory>
 
-#include <QCursor>
 #include <QAbstractButton>
+#include <QCursor>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QListView>
@@ -96,6 +96,27 @@ void MainWindowLooksTest::states() {
   QCOMPARE(form->TaskList()->RowCount(), 200);
   form->TaskList()->scrollToBottom();
   Check(*form, QStringLiteral("many"));
+
+  // A GIF cut short, converted: its row says so.
+  {
+    const QString whole = FDir.filePath(QStringLiteral("whole.gif"));
+    mainwintest::WriteGif(whole.toStdString(), 64, 48, 6);
+    std::vector<uint8_t> bytes = testsupport::ReadFileBytes(whole.toStdString());
+    bytes.resize(bytes.size() - 20);
+    const QString cut = FDir.filePath(QStringLiteral("cut short.gif"));
+    testsupport::WriteFileBytes(cut.toStdString(), bytes);
+    form->PendingFiles() = QStringList{cut};
+    form->acAddExecute(nullptr);
+    const int cutRow = form->TaskList()->RowCount() - 1;
+    for (int i = 0; i < form->TaskList()->RowCount(); ++i)
+      form->TaskList()->Row(i)->setCheckState(tcNumber, i == cutRow ? Qt::Checked : Qt::Unchecked);
+    const mainwintest::TMsgBoxScript answers({idNo});
+    form->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Converting(), 60000);
+    QCOMPARE(form->TaskList()->Row(cutRow)->text(tcProgress), QStringLiteral("Cut short"));
+    form->TaskList()->setCurrentItem(form->TaskList()->Row(cutRow));
+    Check(*form, QStringLiteral("cut-short"));
+  }
 
   form->resize(TMainForm::MinimumClientSize());
   Check(*form, QStringLiteral("minimum"));

@@ -3,9 +3,12 @@
 // the first start is a window too.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <signal.h>
 
 #include "MainFormHarness.h"
 #include "TestSupport.h"
@@ -16,6 +19,8 @@ class TolbexProgramTest : public QObject {
 private slots:
   void secondInteractiveStartEndsAtOnce();
   void addStartOpensTheWindowInsteadOfConverting();
+  void sigtermClosesTheWindowAsItsCloseDoes_data();
+  void sigtermClosesTheWindowAsItsCloseDoes();
 };
 
 namespace {
@@ -100,6 +105,49 @@ void TolbexProgramTest::addStartOpensTheWindowInsteadOfConverting() {
   QVERIFY(!QFile::exists(home.path() + QStringLiteral("/a.avi")));
   first.kill();
   first.waitForFinished(5000);
+}
+
+void TolbexProgramTest::sigtermClosesTheWindowAsItsCloseDoes_data() {
+  QTest::addColumn<bool>("writable");
+  QTest::newRow("settings saved") << true;
+  // A folder in the file's place stops root as well.
+  QTest::newRow("settings folder that cannot take them, said once") << false;
+}
+
+// What a desktop session sends at log-out used to end the window without its settings.
+void TolbexProgramTest::sigtermClosesTheWindowAsItsCloseDoes() {
+  QFETCH(bool, writable);
+  const QString program = QString::fromStdString(testsupport::BinDir()) + QStringLiteral("/tolbex");
+  if (!QFile::exists(program)) QSKIP("the program is not built");
+  QTemporaryDir home;
+  const QString runtime = home.path() + QStringLiteral("/run");
+  QVERIFY(QDir().mkpath(runtime));
+  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString settings = home.path() + QStringLiteral("/Vorlane/Quorrin/ConfigSet.gsset");
+  if (!writable) QVERIFY(QDir().mkpath(settings));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  QProcess window;
+  window.setProcessEnvironment(env);
+  window.start(program, {});
+  QVERIFY(window.waitForStarted(5000));
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runtime + QStringLiteral("/MX_Tolbex_AVI_EXE")), kHangGuardMs);
+  ::kill(static_cast<pid_t>(window.processId()), SIGTERM);
+  QVERIFY(window.waitForFinished(kHangGuardMs));
+  QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(window.exitCode(), 128 + SIGTERM);
+  const QString err = QString::fromUtf8(window.readAllStandardError());
+  if (writable) {
+    QVERIFY(QFileInfo(settings).isFile());
+    QVERIFY2(!err.contains(QStringLiteral("Settings not saved")), qPrintable(err));
+  } else {
+    QCOMPARE(err.count(QStringLiteral("Settings not saved")), 1);
+  }
+  const QString log = LogText(home.path());
+  QCOMPARE(log.count(QStringLiteral("Settings not saved")), writable ? 0 : 1);
+  QCOMPARE(log.count(QStringLiteral("over")), 1);
 }
 
 QTEST_MAIN(TolbexProgramTest)
