@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Translations.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
@@ -23,9 +24,15 @@ bool IsAddRequest(const std::vector<std::string>& args) {
 
 std::string CheckAddRequest(const std::vector<std::string>& args) {
   for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i].empty()) return "Argument " + std::to_string(i + 1) + " is empty: a file to add needs a name";
+    if (args[i].empty())
+      return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "Argument %1 is empty: a file to add needs a name"))
+          .arg(i + 1)
+          .toStdString();
   }
-  if (args.size() - 1 > kMaxFiles) return "At most " + std::to_string(kMaxFiles) + " files can be added at once";
+  if (args.size() - 1 > kMaxFiles)
+    return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "At most %1 files can be added at once"))
+        .arg(kMaxFiles)
+        .toStdString();
   return {};
 }
 

@@ -17,6 +17,7 @@
 #include "AppFolders.h"
 #include "GSConfig.h"
 #include "Language.h"
+#include "Translations.h"
 #include "LogFiles.h"
 #include "ProgramFile.h"
 #include "util/Errors.h"
@@ -83,13 +84,18 @@ std::string SendFilesToFirstInstance(const QString& name, const std::vector<std:
   while (!answer.contains('\n')) {
     if (socket.bytesToWrite() > 0) socket.waitForBytesWritten(kAddAnswerMs);
     if (!socket.waitForReadyRead(kAddAnswerMs)) {
-      return socket.state() == QLocalSocket::ConnectedState ? "no answer within " + std::to_string(kAddAnswerMs / 1000) + " s"
-                                                            : "it closed the connection";
+      return (socket.state() == QLocalSocket::ConnectedState
+                  ? CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "no answer within %1 s")).arg(kAddAnswerMs / 1000)
+                  : CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "it closed the connection")))
+          .toStdString();
     }
     answer += socket.readAll();
   }
   socket.disconnectFromServer();
-  if (answer != kAddAcceptedAnswer) return "it answered \"" + answer.trimmed().toStdString() + "\"";
+  if (answer != kAddAcceptedAnswer)
+    return CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "it answered \"%1\""))
+        .arg(QString::fromUtf8(answer.trimmed()))
+        .toStdString();
   return {};
 }
 
@@ -200,7 +206,9 @@ std::optional<int> TApp::RefuseSecondInstance(const std::vector<std::string>& fi
     return 0;
   }
   if (const std::string refused = SendFilesToFirstInstance(name, filesToAdd); !refused.empty()) {
-    framvex::RaiseError("The open Tolbex window did not take the files: " + refused);
+    framvex::RaiseError(CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "The open Tolbex window did not take the files: %1"))
+                            .arg(QString::fromStdString(refused))
+                            .toStdString());
   }
   framvex::MsgOut("Files handed to the open window: " + std::to_string(filesToAdd.size()));
   return 0;
@@ -236,7 +244,10 @@ void TApp::StartLog() {
   framvex::MsgOut(AppTitle());
   framvex::MsgOut("Start program");
   SetLanguageTable(std::make_unique<TLanguage>(LanguageDir()));
-  LanguageTable()->LoadLanguage("English");
+  // The user's language's own file when there is one (its captions come before those of the
+  // program's translation), else the English one.
+  const std::string language = UiLanguageTableName();
+  if (language == "English" || !LanguageTable()->LoadLanguage(language)) LanguageTable()->LoadLanguage("English");
   if (!framvex::DirectoryExists(TempDir)) {
     try {
       framvex::ForceDirectories(TempDir);

@@ -1,5 +1,7 @@
 #include "GSProj.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <sys/stat.h>
 
 #include <atomic>
@@ -133,8 +135,10 @@ std::string TGSProj::OutputFileName(const TGSTask& task) const {
 
 std::string TGSProj::OutputFolderProblem() const {
   if (UseInputFolder || !OutputFolder.empty()) return {};
-  return "Not converted: the \"Output\" box names no folder. Choose the folder for the output files, or tick "
-         "\"Use input path\".";
+  return QCoreApplication::translate("tolbex::TGSProj",
+                                     "Not converted: the \"Output\" box names no folder. Choose the folder for the output "
+                                     "files, or tick \"Use input path\".")
+      .toStdString();
 }
 
 std::string TGSProj::RunOutputFolder(int n) const {
@@ -192,7 +196,9 @@ void TGSProj::StartConversion(framvex::IMessageTarget* handle, bool extract, fra
     // A title reaches a task past the strip too (the default suffix of a settings file).
     if (!extract) {
       if (const std::string problem = framvex::OutputTitleProblem(task.OutputTitle); !problem.empty())
-        framvex::RaiseError("Not converted: " + problem + " (the task of \"" + task.InputFile + "\")");
+        framvex::RaiseError(QCoreApplication::translate("tolbex::TGSProj", "Not converted: %1 (the task of \"%2\")")
+                                .arg(QString::fromStdString(problem), QString::fromStdString(task.InputFile))
+                                .toStdString());
     }
     runTasks.push_back(Tasks.Serial(&task));
     records.push_back(RunRecord(task, extract));

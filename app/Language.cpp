@@ -1,5 +1,7 @@
 #include "Language.h"
 
+#include <QtCore/QCoreApplication>
+
 #include "AppFolders.h"
 #include "MsgBox.h"
 #include "util/FileUtils.h"
@@ -41,8 +43,9 @@ bool TLanguage::LoadLanguage(const std::string& name) {
 
 void TLanguage::ReportFailure() {
   TMsgBoxRequest request;
-  request.Text = "Load language failed, please check!";
-  request.Caption = "Error";
+  request.Text =
+      QCoreApplication::translate("tolbex::TLanguage", "Load language failed, please check!").toStdString();
+  request.Caption = QCoreApplication::translate("tolbex::TLanguage", "Error").toStdString();
   request.Buttons = mbOK;
   request.Icon = 1;
   MsgBox(request);

@@ -1,5 +1,7 @@
 #include "LogoPainter.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <exception>
 
 #include "GSProj.h"
@@ -29,12 +31,17 @@ void TLogoPainter::DrawFrameOverlay(framvex::TGPGraphics& graphic, int w, int h,
 framvex::TCustomDrawGIFProc MakeLogoPainter(const TGSProj& project) {
   if (!project.UseLogo) return nullptr;
   if (project.LogoFile.empty())
-    framvex::RaiseError("Not converted: \"Use custom logo\" is ticked, but no logo picture is chosen.");
+    framvex::RaiseError(QCoreApplication::translate(
+                            "tolbex::LogoPainter",
+                            "Not converted: \"Use custom logo\" is ticked, but no logo picture is chosen.")
+                            .toStdString());
   framvex::TBitmap logo;
   try {
     logo = framvex::LoadLogoPicture(project.LogoFile);
   } catch (const std::exception& e) {
-    framvex::RaiseError(std::string("Not converted: the logo picture cannot be used.\n") + e.what());
+    framvex::RaiseError(
+        QCoreApplication::translate("tolbex::LogoPainter", "Not converted: the logo picture cannot be used.").toStdString() +
+        "\n" + e.what());
   }
   auto painter = std::make_shared<const TLogoPainter>(
       TLogoPlacement{project.LogoFile, project.LogoPos, project.LogoMarginX, project.LogoMarginY}, std::move(logo));

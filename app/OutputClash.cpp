@@ -1,5 +1,7 @@
 #include "OutputClash.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <memory>
 #include <vector>
 
@@ -23,10 +25,13 @@ std::string FindOutputClash(const TGSProj& project, bool extract) {
   // A series whose pictures cannot be listed fails in its own turn of the run.
   const auto clash = framvex::FindOutputClash(asked, extract ? framvex::cmImageSerial : framvex::cmVideo);
   if (!clash) return {};
-  return "Two tasks would write the same output file:\n" + clash->File + "\n\n" +
-         framvex::ExtractFileName(checked[clash->First]->InputFile) + " and " +
-         framvex::ExtractFileName(checked[clash->Second]->InputFile) +
-         "\n\nPlease give one of them another title or output folder.";
+  return QCoreApplication::translate("tolbex::OutputClash",
+                                     "Two tasks would write the same output file:\n%1\n\n%2 and %3\n\nPlease "
+                                     "give one of them another title or output folder.")
+      .arg(QString::fromStdString(clash->File),
+           QString::fromStdString(framvex::ExtractFileName(checked[clash->First]->InputFile)),
+           QString::fromStdString(framvex::ExtractFileName(checked[clash->Second]->InputFile)))
+      .toStdString();
 }
 
 }  // namespace tolbex

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <QtCore/QCoreApplication>
+
 #include "GSProj.h"
 #include "MusicFile.h"
 #include "PlannedOutputs.h"
@@ -21,8 +23,12 @@ std::string FindEncoderLimitProblem(const TGSProj& project) {
       problem = known->second;
     }
     if (problem.empty()) continue;
-    return framvex::ExtractFileName(task.InputFile) + " cannot be converted with its settings:\n" + problem +
-           "\n\nPlease change them in \"More info...\".";
+    // The problem itself is the engine's, in English like framvex-convert's texts.
+    return QCoreApplication::translate("tolbex::RunLimits",
+                                       "%1 cannot be converted with its settings:\n%2\n\nPlease change them in "
+                                       "\"More info...\".")
+        .arg(QString::fromStdString(framvex::ExtractFileName(task.InputFile)), QString::fromStdString(problem))
+        .toStdString();
   }
   return {};
 }

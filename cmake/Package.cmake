@@ -46,6 +46,8 @@ so it suits servers and the nodes of a batch system.")
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME tolbex)
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_DESKTOP_PACKAGE_SUGGESTS bash-completion)
+# Qt's own texts (the file and colour choosers, Yes and No) in the window's language.
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_COMPONENT_DESKTOP_DEPENDS Engine)
 set(CPACK_DEBIAN_DESKTOP_DESCRIPTION "convert animated GIF files to AVI videos
 Tolbex turns animated GIF files into AVI videos, exactly timed and composed

@@ -28,6 +28,7 @@
 #include "RuntimeFolder.h"
 #include "SessionSignals.h"
 #include "ShownName.h"
+#include "Translations.h"
 
 namespace {
 
@@ -114,8 +115,10 @@ int main(int argc, char** argv) {
     return framvex::kExitDone;
   }
   if (!options.Unknown.empty()) {
-    std::fprintf(stderr, "tolbex: unknown option %s (--help shows the forms; after -- every word is a file)\n",
-                 framvex::ShownName(options.Unknown).c_str());
+    const QString text = tolbex::CmdLineText(QT_TRANSLATE_NOOP(
+        "tolbex::CmdLine", "unknown option %1 (--help shows the forms; after -- every word is a file)"));
+    std::fprintf(stderr, "tolbex: %s\n",
+                 text.arg(QString::fromStdString(framvex::ShownName(options.Unknown))).toStdString().c_str());
     return framvex::kExitRefused;
   }
   // --add opens the window (or hands its files to the open one); other arguments ask for a
@@ -161,6 +164,7 @@ int main(int argc, char** argv) {
   int status = framvex::kExitFailed;
   try {
     tolbex::SetApp(std::make_unique<tolbex::TApp>(args, ScreenFacts()));
+    tolbex::InstallTranslations(application, tolbex::App().DataDir() + "translations/");
     tolbex::SetUIApp(std::make_unique<tolbex::TUIApp>(tolbex::App()));
     status = RunProgram(application, cancelSignals.get(), addFiles);
   } catch (const std::exception& error) {

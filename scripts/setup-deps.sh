@@ -11,12 +11,14 @@ BUILD_PKGS=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev fonts-liberation2
   dpkg-dev librsvg2-bin
+  qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
 )
 # Tools the tests and benchmarks use as independent references.
 TEST_PKGS=(ffmpeg imagemagick gifsicle xvfb xauth python3 desktop-file-utils
   appstream bash-completion man-db groff-base bsdextrautils
   clang-14 libclang-rt-14-dev
-  lintian devscripts slurm-wlm munge)
+  lintian devscripts slurm-wlm munge
+  at-spi2-core python3-pyatspi dbus-x11 dbus-bin openbox)
 
 want=("${BUILD_PKGS[@]}")
 if [[ "${1:-}" == "--test" ]]; then

@@ -33,7 +33,7 @@ TAboutForm::TAboutForm() : Image1(this), lblVersion(this), Label6(this), ulblHp(
   setObjectName(QStringLiteral("TAboutForm"));
   SetDesignClientSize(kDesignWidth, kDesignHeight);
   setMinimumSize(kMinWidth, kMinHeight);
-  SetCaption(QStringLiteral("About"));
+  SetCaption(tr("About"));
   btnOkZiv.hide();
   btnCancelZiv.hide();
 
@@ -42,7 +42,7 @@ TAboutForm::TAboutForm() : Image1(this), lblVersion(this), Label6(this), ulblHp(
   const QString title = QString::fromStdString(TApp::AppTitle());
   Image1.SetDrawing(
       [title](QPainter& painter, const QRectF& rect) {
-        PaintAboutBanner(painter, rect, title, QStringLiteral("GIF to AVI Converter"));
+        PaintAboutBanner(painter, rect, title, tr("GIF to AVI Converter"));
       },
       {387, 85});
   Image1.SetStretch(true);
@@ -60,9 +60,9 @@ TAboutForm::TAboutForm() : Image1(this), lblVersion(this), Label6(this), ulblHp(
   SetTextColour(Label6, Qt::black);
   Label6.setWordWrap(true);
   Label6.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Label6.setText(QStringLiteral(
-      "Warning: this program is protected by copyright law and international treaties. "
-      "Copying or distributing it, or any part of it, without permission is prohibited by law."));
+  Label6.setText(
+      tr("Warning: this program is protected by copyright law and international treaties. "
+         "Copying or distributing it, or any part of it, without permission is prohibited by law."));
   SetDesignBounds(&Label6, 32, 152, 372, 53);
 
   ulblHp.setObjectName(QStringLiteral("ulblHp"));
@@ -97,15 +97,17 @@ void TAboutForm::LayoutLargeFonts() {
 }
 
 QString TAboutForm::SupportCaption(const std::string& supportUrl) {
-  return QStringLiteral("Support: ") + QString::fromStdString(TApp::StripUrlQuery(supportUrl));
+  return tr("Support: ") + QString::fromStdString(TApp::StripUrlQuery(supportUrl));
 }
 
 void TAboutForm::FormCreate() {
   if (IsFormCreated()) return;
   TBaseUIForm::FormCreate();
 
-  lblVersion.setText(QStringLiteral("Ver %1").arg(QString::fromStdString(GetProVersion(true))));
+  lblVersion.setText(tr("Ver %1").arg(QString::fromStdString(GetProVersion(true))));
   lblVersion.adjustSize();
+  // Its right edge stays where the design has it, however long the word for "Ver" is.
+  lblVersion.move(Image1.x() + Image1.width() - lblVersion.width() - 13, lblVersion.y());
   FAnchors.Rebase(&lblVersion);
 
   const std::string url = SupportUrl();
@@ -119,7 +121,7 @@ void TAboutForm::FormCreate() {
   // Without a support page there is no link to show.
   ulblHp.setVisible(!url.empty());
 
-  Label5.setText(QStringLiteral("Copyright \u00A9 2026 %1. All rights reserved.")
+  Label5.setText(tr("Copyright © 2026 %1. All rights reserved.")
                      .arg(QString::fromStdString(TApp::CompanyFullName())));
 
   try {

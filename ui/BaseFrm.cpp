@@ -1,5 +1,7 @@
 #include "BaseFrm.h"
 
+#include "Accessibility.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -46,6 +48,8 @@ Qt::CursorShape CursorOfHitTest(THitTest hit) {
 }  // namespace
 
 TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+  // Before any of the window's widgets is read by an assistive technology.
+  InstallAccessibility();
   setFont(DesignFont());
   QPalette colours = palette();
   SetFormTextColours(colours, skin::kFormText);

@@ -122,10 +122,13 @@ void TBaseUIForm::SetUpTitle() {
     b.Button->setVisible(b.Visible);
     FAnchors.Anchor(b.Button, akTop | akRight);
   }
-  btnMin.setToolTip(tr("Minimize"));
-  btnMax.setToolTip(tr("Maximize"));
-  btnRestore.setToolTip(tr("Restore"));
-  btnCloseZiv.setToolTip(tr("Close"));
+  // Pictures without captions: each is named for what it does, not only given a tip.
+  const std::pair<TzvoButton*, QString> actions[] = {
+      {&btnMin, tr("Minimize")}, {&btnMax, tr("Maximize")}, {&btnRestore, tr("Restore")}, {&btnCloseZiv, tr("Close")}};
+  for (const auto& [button, action] : actions) {
+    button->setAccessibleName(action);
+    button->setToolTip(action);
+  }
   connect(&btnMin, &TzvoButton::clicked, this, [this] { btnMinClick(); });
   connect(&btnMax, &TzvoButton::clicked, this, [this] { btnMaxClick(); });
   connect(&btnRestore, &TzvoButton::clicked, this, [this] { btnRestoreClick(); });
@@ -134,11 +137,11 @@ void TBaseUIForm::SetUpTitle() {
 
 void TBaseUIForm::SetUpButtons() {
   btnOkZiv.setObjectName(QStringLiteral("btnOkZiv"));
-  btnOkZiv.SetCaption(QStringLiteral("OK"));
+  btnOkZiv.SetCaption(tr("OK"));
   btnOkZiv.setGeometry(318, 356, 71, 23);
   FAnchors.Anchor(&btnOkZiv, akRight | akBottom);
   btnCancelZiv.setObjectName(QStringLiteral("btnCancelZiv"));
-  btnCancelZiv.SetCaption(QStringLiteral("Cancel"));
+  btnCancelZiv.SetCaption(tr("Cancel"));
   btnCancelZiv.setGeometry(406, 356, 71, 23);
   FAnchors.Anchor(&btnCancelZiv, akRight | akBottom);
   connect(&btnOkZiv, &TzvoButton::clicked, this, [this] { btnOkZivClick(); });

@@ -1,9 +1,15 @@
 #include "ChoiceLists.h"
 
+#include <QtCore/QCoreApplication>
+
 namespace tolbex {
 
 QStringList VideoQualityChoices() {
-  return {QStringLiteral("Low"), QStringLiteral("Middle"), QStringLiteral("High"), QStringLiteral("Custom")};
+  // Listed by index: the texts are only what the user reads.
+  return {QCoreApplication::translate("tolbex::ChoiceLists", "Low"),
+          QCoreApplication::translate("tolbex::ChoiceLists", "Middle"),
+          QCoreApplication::translate("tolbex::ChoiceLists", "High"),
+          QCoreApplication::translate("tolbex::ChoiceLists", "Custom")};
 }
 
 QStringList ImageFormatChoices() { return {QStringLiteral("Bitmap"), QStringLiteral("JPEG"), QStringLiteral("PNG")}; }

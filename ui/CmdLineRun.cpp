@@ -15,6 +15,7 @@
 #include "GSProj.h"
 #include "MainFrm.h"
 #include "ShownName.h"
+#include "Translations.h"
 #include "util/FileUtils.h"
 
 namespace tolbex {
@@ -83,7 +84,10 @@ int RunCmdLineConversion(QApplication& application, framvex::TCancelSignals* can
   // saves the settings.
   form.reset();
   if (cancelSignals && cancelSignals->Requested() && status != framvex::kExitDone) {
-    TellCmdLine("Cancelled by " + SignalName(cancelSignals->Signal()) + ": " + App().CmdInputFile + " was not converted");
+    TellCmdLine(CmdLineText(QT_TRANSLATE_NOOP("tolbex::CmdLine", "Cancelled by %1: %2 was not converted"))
+                    .arg(QString::fromStdString(SignalName(cancelSignals->Signal())),
+                         QString::fromStdString(App().CmdInputFile))
+                    .toStdString());
     status = framvex::SignalExitStatus(cancelSignals->Signal());
   }
   return status;

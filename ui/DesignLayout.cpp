@@ -1,6 +1,7 @@
 #include "DesignLayout.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 
 namespace tolbex::design {
 
@@ -23,13 +24,25 @@ void PlaceButton(QAbstractButton& button, QWidget& parent, const QString& text, 
   button.setGeometry(left, top, std::max(width, natural), kCheckHeight);
 }
 
+void NameInnerEdit(QWidget& field, const QString& name) {
+  const QString plain = QString(name).remove(QLatin1Char('&'));
+  if (auto* combo = qobject_cast<QComboBox*>(&field); combo && combo->lineEdit()) combo->lineEdit()->setAccessibleName(plain);
+  else if (QWidget* proxy = field.focusProxy()) proxy->setAccessibleName(plain);
+}
+
 void PlaceLabelBefore(QLabel& label, QWidget& buddy, const QString& text) {
   label.setParent(buddy.parentWidget());
   label.setText(text);
   label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label.setBuddy(&buddy);
+  // A compound field (an edit with its browse button) takes the focus in its edit, which is
+  // named by the label too: the label is not the edit's own sibling.
+  NameInnerEdit(buddy, text);
   const int width = TextWidth(label, text);
-  label.setGeometry(buddy.x() - kLabelGap - width, buddy.y(), width, kEditHeight);
+  // A longer word (another language) may take a little of the gap rather than run out of the
+  // frame holding it.
+  const int left = std::max(buddy.x() - kLabelGap - width, std::min(0, buddy.x() - 2 - width));
+  label.setGeometry(left, buddy.y(), width, kEditHeight);
 }
 
 void PlaceLabelAfter(QLabel& label, QWidget& control, const QString& text) {

@@ -17,7 +17,10 @@ constexpr int kLabelGap = 6;      // between a label and the control it names
 void Place(QWidget& control, QWidget& parent, int left, int top, int width, int height = kEditHeight);
 // A check or radio button at Left, Top, wide enough for its text.
 void PlaceButton(QAbstractButton& button, QWidget& parent, const QString& text, int left, int top, int width = 0);
-// A label right-aligned before Buddy, on Buddy's line.
+// A compound field takes the focus in an edit of its own (an editable combo box's, an edit
+// with a browse button): that edit is named Name too, which its label cannot reach.
+void NameInnerEdit(QWidget& field, const QString& name);
+// A label right-aligned before Buddy, on Buddy's line; it names Buddy for assistive technologies.
 void PlaceLabelBefore(QLabel& label, QWidget& buddy, const QString& text);
 // A label just after Control, on its line (units such as "kbps").
 void PlaceLabelAfter(QLabel& label, QWidget& control, const QString& text);

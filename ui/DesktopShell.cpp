@@ -1,5 +1,7 @@
 #include "DesktopShell.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtCore/QProcess>
@@ -39,7 +41,11 @@ bool ShowItemInFileManager(const QString& fileName) {
 }
 
 void TellFolderNotOpened(const std::string& folder) {
-  MsgBox("No file manager could be started to open this folder. Open it yourself:\n" + folder, mbOK, 3, 1);
+  MsgBox(QCoreApplication::translate("tolbex::DesktopShell",
+                                     "No file manager could be started to open this folder. Open it yourself:")
+                 .toStdString() +
+             "\n" + folder,
+         mbOK, 3, 1);
 }
 
 std::string FolderOf(const std::string& fileName) {
@@ -69,17 +75,24 @@ void OpenUrlOrTell(const std::string& url) {
   // A page of our own is named by its path, which a file manager or a browser takes as well.
   const QUrl address(QString::fromStdString(url));
   const std::string shown = address.isLocalFile() ? address.toLocalFile().toStdString() : url;
-  MsgBox("No web browser could be started to open this page. Open it yourself:\n" + shown, mbOK, 3, 1);
+  MsgBox(QCoreApplication::translate("tolbex::DesktopShell",
+                                     "No web browser could be started to open this page. Open it yourself:")
+                 .toStdString() +
+             "\n" + shown,
+         mbOK, 3, 1);
 }
 
 void OpenDirOrTell(const std::string& folder) {
   if (folder.empty()) {
-    MsgBox("There is no folder to open.", mbOK, 3, 1);
+    MsgBox(QCoreApplication::translate("tolbex::DesktopShell", "There is no folder to open.").toStdString(), mbOK, 3, 1);
     return;
   }
   // A file manager handed a missing folder says nothing or shows another one.
   if (!framvex::DirectoryExists(folder)) {
-    MsgBox("The folder does not exist (any more), so it cannot be opened:\n" + folder, mbOK, 3, 1);
+    MsgBox(QCoreApplication::translate("tolbex::DesktopShell", "The folder does not exist (any more), so it cannot be opened:")
+                   .toStdString() +
+               "\n" + folder,
+           mbOK, 3, 1);
     return;
   }
   if (OpenDir(folder)) return;

@@ -102,8 +102,9 @@ void TMainForm::SaveSettingsAtClose(bool inBox) {
   try {
     Config().Save(true);
   } catch (const std::exception& error) {
-    const std::string text = std::string("Settings not saved: ") + error.what();
-    framvex::MsgOut(text);
+    // The log keeps its English line; the user reads it in the window's language.
+    framvex::MsgOut(std::string("Settings not saved: ") + error.what());
+    const std::string text = tr("Settings not saved: %1").arg(QString::fromUtf8(error.what())).toStdString();
     if (inBox) MsgBox(text, mbOK, 3, 1);
     else std::cerr << "tolbex: " << text << std::endl;
   }

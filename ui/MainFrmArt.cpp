@@ -187,13 +187,17 @@ void TArtButton::paintEvent(QPaintEvent*) {
                                {glyph.right() - 1, glyph.center().y()},
                                {glyph.left() + 4, glyph.bottom() - 2}}));
       }
+      const QRect label = rect().adjusted(40, 0, -6, 0);
+      const QString caption = text();
+      // The design's large type, smaller for a word that would not fit (other languages).
       QFont big = font();
-      big.setPointSize(13);
       big.setBold(true);
+      for (int points = 13; points >= 8; --points) {
+        big.setPointSize(points);
+        if (QFontMetrics(big).horizontalAdvance(caption) <= label.width()) break;
+      }
       p.setFont(big);
       p.setPen(QColor(0, 0, 0, 60));
-      const QRect label = rect().adjusted(40, 0, -6, 0);
-      const QString caption = cancel ? QStringLiteral("Cancel") : QStringLiteral("Convert");
       p.drawText(label.translated(1, 1), Qt::AlignCenter, caption);
       p.setPen(Qt::white);
       p.drawText(label, Qt::AlignCenter, caption);
@@ -203,17 +207,21 @@ void TArtButton::paintEvent(QPaintEvent*) {
   }
 }
 
-QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph) {
+QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph, const QString& action) {
   static constexpr TButtonArt kArts[] = {TButtonArt::TitleMin, TButtonArt::TitleMax, TButtonArt::TitleRestore,
                                          TButtonArt::TitleClose};
   auto* button = new TzvoButton(parent, kArts[glyph]);
   button->setObjectName(QString::fromLatin1(name));
+  button->setAccessibleName(action);
+  button->setToolTip(action);
   return button;
 }
 
 QAbstractButton* MakeToolButton(QWidget* parent, const char* name, const QString& hint, TToolGlyph glyph) {
   auto* button = new TArtButton(parent, TArtButton::akTool, glyph);
   button->setObjectName(QString::fromLatin1(name));
+  // A picture without a caption: the hint is what the button is called, not only its tip.
+  button->setAccessibleName(hint);
   button->setToolTip(hint);
   return button;
 }
@@ -225,10 +233,12 @@ QAbstractButton* MakeTextButton(QWidget* parent, const char* name, const QString
   return button;
 }
 
-QAbstractButton* MakeRunButton(QWidget* parent, const char* name, TRunGlyph glyph) {
+QAbstractButton* MakeRunButton(QWidget* parent, const char* name, TRunGlyph glyph, const QString& action) {
   auto* button = new TArtButton(parent, TArtButton::akRun, glyph);
   button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(glyph == rbCancel ? QStringLiteral("Cancel") : QStringLiteral("Convert"));
+  // The caption it paints, which also names it.
+  button->setText(action);
+  button->setToolTip(action);
   return button;
 }
 

@@ -32,10 +32,11 @@ private:
   int FGlyph;
 };
 
-QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph);
+// Action names the button for the user and for assistive technologies.
+QAbstractButton* MakeTitleButton(QWidget* parent, const char* name, TTitleGlyph glyph, const QString& action);
 QAbstractButton* MakeToolButton(QWidget* parent, const char* name, const QString& hint, TToolGlyph glyph);
 QAbstractButton* MakeTextButton(QWidget* parent, const char* name, const QString& caption);
-QAbstractButton* MakeRunButton(QWidget* parent, const char* name, TRunGlyph glyph);
+QAbstractButton* MakeRunButton(QWidget* parent, const char* name, TRunGlyph glyph, const QString& action);
 QWidget* MakeSeparator(QWidget* parent, const char* name);
 
 QIcon ProgramLogo();

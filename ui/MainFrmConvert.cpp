@@ -14,6 +14,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 
+#include "Accessibility.h"
 #include "CmdLineCheck.h"
 #include "CmdLineRun.h"
 #include "CmdLineSeries.h"
@@ -46,7 +47,10 @@ namespace {
 // One line per tenth of a task in a log; a line redrawn in place on a terminal.
 void WriteCmdLineProgress(const std::string& inputFile, int percent, int& lastDecile) {
   static const bool terminal = ::isatty(STDERR_FILENO) != 0;
-  const std::string line = "Converting " + framvex::ShownName(framvex::ExtractFileName(inputFile)) + ": " + std::to_string(percent) + "%";
+  const std::string line = QCoreApplication::translate("tolbex::TMainForm", "Converting %1: %2%")
+                               .arg(QString::fromStdString(framvex::ShownName(framvex::ExtractFileName(inputFile))))
+                               .arg(percent)
+                               .toStdString();
   if (terminal) {
     std::cerr << "\r" << line << std::flush;
   } else if (percent / 10 != lastDecile) {
@@ -74,8 +78,9 @@ void TMainForm::btnConvertClick(QObject* sender) {
   SaveTaskSettings(CurrentTask(), nullptr);
   const bool extract = sender != btnConvert;
   const auto TellNothingToConvert = [this] {
-    MsgBox(lvTask->RowCount() > 0 ? "Please select gif files you want to convert."
-                                  : "Please add gif files you want to convert.",
+    MsgBox((lvTask->RowCount() > 0 ? tr("Please select gif files you want to convert.")
+                                   : tr("Please add gif files you want to convert."))
+               .toStdString(),
            mbOK, 4, 1);
   };
   if (extract && !cbxBatch->isChecked()) {
@@ -148,6 +153,7 @@ void TMainForm::BeginRunUI() {
   lvTask->SetChecksLocked(true);
   cbxCheck->setEnabled(false);
   EnableTaskControls(false);
+  NotifyBusyChanged(this);
 }
 
 void TMainForm::EndRunUI() {
@@ -159,6 +165,7 @@ void TMainForm::EndRunUI() {
   lvTask->SetChecksLocked(false);
   cbxCheck->setEnabled(true);
   EnableTaskControls(true);
+  NotifyBusyChanged(this);
   // Files another start handed over during the run.
   if (!FOutsideFiles.isEmpty()) QTimer::singleShot(0, this, [this] { AddOutsideFiles(); });
 }
@@ -173,7 +180,7 @@ void TMainForm::btnCancelClick() {
   // One question at a time, and only about a run that is going on.
   if (!FConverting || FCancelQuestion) return;
   TMsgBoxRequest question;
-  question.Text = "Cancel conversion now?";
+  question.Text = tr("Cancel conversion now?").toStdString();
   question.Buttons = mbYesNo;
   question.Icon = 2;
   question.Withdrawal = std::make_shared<TMsgBoxWithdrawal>();
@@ -184,6 +191,7 @@ void TMainForm::btnCancelClick() {
   FProj->StopConversion();
   // The worker's last messages come later, to an idle window.
   EndRunUI();
+  Announce(lblProgress, tr("Conversion cancelled"));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -204,6 +212,7 @@ framvex::TOverwriteFlag TMainForm::AskOverwrite(const std::string& fileName, int
 void TMainForm::ShowRunProgress(int index, int count) {
   if (count > 0) ProgressBar1->setValue((index + 1) * 100 / count);
   lblProgress->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
+  lblProgress->setAccessibleName(tr("Task %1 of %2").arg(index + 1).arg(count));
   // Room for the run's largest count, so the label neither grows nor is cut as it counts.
   FRunProgressWidth = lblProgress->fontMetrics().horizontalAdvance(QStringLiteral("%1 / %1").arg(count)) + 2;
   LayoutRunProgress();
@@ -236,7 +245,8 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       ShowRunProgress(index, m.TaskCount());
       if (row) {
         row->setIcon(tcNumber, TaskIcon(tiConverting));
-        row->setText(tcProgress, QStringLiteral("%1%").arg(m.Percent()));
+        row->setText(tcProgress, tr("%1%").arg(m.Percent()));
+        row->setData(tcProgress, Qt::AccessibleTextRole, tr("Converting, %1%").arg(m.Percent()));
         lvTask->scrollToItem(row);
       }
       if (FCmdLineRun && task) WriteCmdLineProgress(task->InputFile, m.Percent(), FCmdLineDecile);
@@ -244,7 +254,11 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
     case framvex::TRunMessageKind::rmTaskDone:
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        if (task) TellCmdLine("Converted " + framvex::ShownName(task->InputFile) + " to " + FCmdLineOutput);
+        if (task)
+          TellCmdLine(tr("Converted %1 to %2")
+                          .arg(QString::fromStdString(framvex::ShownName(task->InputFile)),
+                               QString::fromStdString(FCmdLineOutput))
+                          .toStdString());
         if (!m.WarningText().empty()) TellCmdLine(m.WarningText());
         break;
       }
@@ -261,7 +275,8 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
       }
       if (FCmdLineRun) {
         if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        if (!m.IsCancel()) TellCmdLine("Conversion failed: " + m.FailureText());
+        // The error itself is the engine's, in English.
+        if (!m.IsCancel()) TellCmdLine(tr("Conversion failed: %1").arg(QString::fromStdString(m.FailureText())).toStdString());
         EndRunUI();
       } else if (m.IsCancel()) {
         // The run has stopped; the end of run, if it follows, tells the rest.
@@ -288,41 +303,46 @@ void TMainForm::ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end) 
   switch (end.Result) {
     case TTaskResult::trConverted:
       icon = tiDone;
-      // A GIF cut short converted what it held: said on its row, not passed off as whole.
-      progress = end.Warning.empty() ? QStringLiteral("100%") : QStringLiteral("Cut short");
-      tip = end.Warning.empty() ? QStringLiteral("Converted") : QString::fromStdString(end.Warning);
+      // A GIF cut short converted what it held: said on its row, not passed off as whole. The
+      // warning itself is the engine's, in English.
+      progress = end.Warning.empty() ? tr("%1%").arg(100) : tr("Cut short");
+      tip = end.Warning.empty() ? tr("Converted") : QString::fromStdString(end.Warning);
       break;
     case TTaskResult::trFailed:
       icon = tiFailed;
-      progress = QStringLiteral("Failed");
-      tip = QStringLiteral("Failed: ") + QString::fromStdString(end.Reason);
+      progress = tr("Failed");
+      // The reason is the engine's, in English.
+      tip = tr("Failed: %1").arg(QString::fromStdString(end.Reason));
       break;
     case TTaskResult::trSkipped:
-      progress = QStringLiteral("Skipped");
-      tip = QStringLiteral("Skipped: its output exists and was kept");
+      progress = tr("Skipped");
+      tip = tr("Skipped: its output exists and was kept");
       break;
     case TTaskResult::trCancelled:
       icon = tiFailed;
-      progress = QStringLiteral("Cancelled");
-      tip = QStringLiteral("Cancelled");
+      progress = tr("Cancelled");
+      tip = tr("Cancelled");
       break;
     case TTaskResult::trNotStarted:
-      progress = QStringLiteral("Not started");
-      tip = QStringLiteral("Not started: the run ended before it");
+      progress = tr("Not started");
+      tip = tr("Not started: the run ended before it");
       break;
   }
   // The reason may span lines ("Invalid file type:" CR LF path).
   tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   row->setIcon(tcNumber, TaskIcon(icon));
   row->setText(tcProgress, progress);
+  // Read out, the progress cell says all the tooltip says (the icon shows nothing to a screen
+  // reader), and every cell has it as its description.
+  row->setData(tcProgress, Qt::AccessibleTextRole, tip);
   for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) {
     row->setToolTip(column, tip);
-    // What a screen reader says of the row beside its texts.
     row->setData(column, Qt::AccessibleDescriptionRole, tip);
   }
 }
 
 void TMainForm::ClearTaskEnd(QTreeWidgetItem* row) {
+  row->setData(tcProgress, Qt::AccessibleTextRole, QVariant());
   for (const int column : {tcNumber, tcOutputFormat, tcProgress, tcFrameCount, tcSize}) {
     row->setToolTip(column, QString());
     row->setData(column, Qt::AccessibleDescriptionRole, QString());
@@ -342,6 +362,8 @@ void TMainForm::ShowRunEnd(const framvex::TRunOutcome& outcome) {
   if (!isVisible()) return;
   const bool goOn = FProj->Worker() && FProj->Worker()->RunConfig().GoOnAfterFailure;
   const TRunSummary summary = SummarizeRun(outcome, inputs, goOn);
+  // Heard as well as shown: its first line, the run's outcome.
+  Announce(lblProgress, QString::fromStdString(summary.Text).section(QLatin1Char('\n'), 0, 0));
   if (!summary.OfferFolder) {
     MsgBox(summary.Text, mbOK, summary.Failure ? 3 : 1, 1);
     return;
@@ -356,13 +378,13 @@ bool TMainForm::ConvertFromCommandLine() {
   FCmdLineRun = true;
   // The engine's check, as framvex-convert makes it: before anything is read.
   if (const framvex::TInputCheck input = framvex::CheckInputFile(app.CmdInputFile); !input.Problem.empty()) {
-    TellCmdLine("Not converted: " + input.Problem);
+    TellCmdLine(tr("Not converted: %1").arg(QString::fromStdString(input.Problem)).toStdString());
     return false;
   }
   // Asked of the picture's header before the picture is read whole.
   if (app.CmdImageFormat.empty()) {
     if (const std::string limit = CheckCmdLineVideo(app.CmdInputFile, Config()); !limit.empty()) {
-      TellCmdLine("Not converted: " + limit);
+      TellCmdLine(tr("Not converted: %1").arg(QString::fromStdString(limit)).toStdString());
       return false;
     }
   }
@@ -385,7 +407,8 @@ bool TMainForm::ConvertFromCommandLine() {
   if (video && !output.empty()) {
     const framvex::TVideoFormat format = VideoFormatFromExt(framvex::ExtractFileExt(output));
     if (!IsFormatAllowed(format)) {
-      TellCmdLine("Not converted: the output file must be an AVI file (.avi): " + output);
+      TellCmdLine(
+          tr("Not converted: the output file must be an AVI file (.avi): %1").arg(QString::fromStdString(output)).toStdString());
       return false;
     }
     SetTaskVideoFormat(task, format, task.VideoQuality, true);
@@ -405,10 +428,15 @@ bool TMainForm::ConvertFromCommandLine() {
     const std::vector<std::string> existing =
         output.empty() ? framvex::ExistingOutputs(series, framvex::cmImageSerial) : std::vector<std::string>{};
     if (!existing.empty()) {
-      const std::string what = existing.size() == 1 ? " exists"
-                                                    : " and " + std::to_string(existing.size() - 1) + " more of its pictures exist";
-      TellCmdLine("Not converted: " + framvex::QuotedName(existing.front()) + what +
-                  ". Name the folder as the output to replace the pictures.");
+      const QString first = QString::fromStdString(framvex::QuotedName(existing.front()));
+      const QString text =
+          existing.size() == 1
+              ? tr("Not converted: %1 exists. Name the folder as the output to replace the pictures.").arg(first)
+              : tr("Not converted: %1 and %2 more of its pictures exist. Name the folder as the output to replace the "
+                   "pictures.")
+                    .arg(first)
+                    .arg(existing.size() - 1);
+      TellCmdLine(text.toStdString());
       return false;
     }
     std::vector<std::string> shown;
@@ -421,7 +449,9 @@ bool TMainForm::ConvertFromCommandLine() {
   if (video) {
     keepUnnamed = [named = output](const std::string& fileName) {
       if (!named.empty() && fileName == named) return framvex::owOverwrite;
-      TellCmdLine("Not converted: " + framvex::QuotedName(fileName) + " exists. Name it as the output to replace it.");
+      TellCmdLine(QCoreApplication::translate("tolbex::TMainForm", "Not converted: %1 exists. Name it as the output to replace it.")
+                      .arg(QString::fromStdString(framvex::QuotedName(fileName)))
+                      .toStdString());
       return framvex::owCancel;
     };
   }

@@ -8,9 +8,11 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "ChoiceLists.h"
+#include "DesignLayout.h"
 #include "FormatCombo.h"
 #include "CheckAllBox.h"
 #include "MainFrm.h"
@@ -88,22 +90,22 @@ void TMainForm::CreateFrame() {
   // The title strip's mouse handling is the window's.
   lblTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  btnMin = MakeTitleButton(this, "btnMin", tbMinimize);
-  btnMax = MakeTitleButton(this, "btnMax", tbMaximize);
-  btnRestore = MakeTitleButton(this, "btnRestore", tbRestore);
-  btnCloseZiv = MakeTitleButton(this, "btnCloseZiv", tbClose);
-  btnHelp = MakeTextButton(this, "btnHelp", QStringLiteral("Help"));
+  btnMin = MakeTitleButton(this, "btnMin", tbMinimize, tr("Minimize"));
+  btnMax = MakeTitleButton(this, "btnMax", tbMaximize, tr("Maximize"));
+  btnRestore = MakeTitleButton(this, "btnRestore", tbRestore, tr("Restore"));
+  btnCloseZiv = MakeTitleButton(this, "btnCloseZiv", tbClose, tr("Close"));
+  btnHelp = MakeTextButton(this, "btnHelp", tr("Help"));
   CreateHelpMenu();
 }
 
 void TMainForm::CreateToolbar() {
-  btnAdd = MakeToolButton(this, "btnAdd", QStringLiteral("Add"), tgAdd);
-  btnRemove = MakeToolButton(this, "btnRemove", QStringLiteral("Remove"), tgRemove);
-  btnRemoveAll = MakeToolButton(this, "btnRemoveAll", QStringLiteral("Remove all"), tgRemoveAll);
-  btnUp = MakeToolButton(this, "btnUp", QStringLiteral("Move up"), tgUp);
-  btnDown = MakeToolButton(this, "btnDown", QStringLiteral("Move down"), tgDown);
+  btnAdd = MakeToolButton(this, "btnAdd", tr("Add"), tgAdd);
+  btnRemove = MakeToolButton(this, "btnRemove", tr("Remove"), tgRemove);
+  btnRemoveAll = MakeToolButton(this, "btnRemoveAll", tr("Remove all"), tgRemoveAll);
+  btnUp = MakeToolButton(this, "btnUp", tr("Move up"), tgUp);
+  btnDown = MakeToolButton(this, "btnDown", tr("Move down"), tgDown);
   imgSeparator = MakeSeparator(this, "imgSeparator");
-  btnOption = MakeToolButton(this, "btnOption", QStringLiteral("Options"), tgOptions);
+  btnOption = MakeToolButton(this, "btnOption", tr("Options"), tgOptions);
 }
 
 void TMainForm::CreateClientArea() {
@@ -132,7 +134,7 @@ void TMainForm::CreateClientArea() {
   Panel3->setObjectName(QStringLiteral("Panel3"));
   Panel3->setFixedHeight(27);
   leftLayout->addWidget(Panel3);
-  cbxCheck = new TCheckAllBox(QStringLiteral("Check / Uncheck all"), Panel3);
+  cbxCheck = new TCheckAllBox(tr("&Check / Uncheck all"), Panel3);
   cbxCheck->setObjectName(QStringLiteral("cbxCheck"));
   cbxCheck->setChecked(true);
   WhiteText(cbxCheck);
@@ -150,6 +152,7 @@ void TMainForm::CreateClientArea() {
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setTextVisible(false);
   ProgressBar1->hide();
+  ProgressBar1->setAccessibleName(tr("Conversion progress"));
   lblProgress = MakeLabel(Panel3, "lblProgress", QString());
   WhiteText(lblProgress);
   lblProgress->hide();
@@ -168,42 +171,52 @@ void TMainForm::CreateClientArea() {
 }
 
 void TMainForm::CreateSettingsStrip() {
-  lblOutput = MakeLabel(this, "lblOutput", QStringLiteral("Output"), Qt::AlignRight);
+  lblOutput = MakeLabel(this, "lblOutput", tr("&Output"), Qt::AlignRight);
   edtOutput = new QLineEdit(this);
   edtOutput->setObjectName(QStringLiteral("edtOutput"));
+  lblOutput->setBuddy(edtOutput);
   QAction* browse = edtOutput->addAction(FolderGlyph(), QLineEdit::TrailingPosition);
   browse->setObjectName(QStringLiteral("edtOutputButton"));
-  browse->setToolTip(QStringLiteral("Select output directory"));
+  browse->setToolTip(tr("Select output directory"));
+  // The edit shows the action as a button of its own, named by the tip it has no room for.
+  for (QToolButton* button : edtOutput->findChildren<QToolButton*>()) button->setAccessibleName(browse->toolTip());
   connect(browse, &QAction::triggered, this, [this] { edtOutputButtonClick(); });
-  btnTarget = MakeTextButton(this, "btnTarget", QStringLiteral("Find target"));
+  btnTarget = MakeTextButton(this, "btnTarget", tr("Find target"));
 
-  lblSWFTitle = MakeLabel(this, "lblSWFTitle", QStringLiteral("Title"), Qt::AlignRight);
+  lblSWFTitle = MakeLabel(this, "lblSWFTitle", tr("&Title"), Qt::AlignRight);
   edtTitle = new QLineEdit(this);
   edtTitle->setObjectName(QStringLiteral("edtTitle"));
+  lblSWFTitle->setBuddy(edtTitle);
   // A title longer than the box is shown whole when the pointer rests on it.
   edtTitle->installEventFilter(this);
   lblExt = MakeLabel(this, "lblExt", QString());
-  cbxUseInput = MakeCheckBox(this, "cbxUseInput", QStringLiteral("Use input path"));
-  btnTaskInfo = MakeTextButton(this, "btnTaskInfo", QStringLiteral("More info..."));
+  cbxUseInput = MakeCheckBox(this, "cbxUseInput", tr("&Use input path"));
+  btnTaskInfo = MakeTextButton(this, "btnTaskInfo", tr("More info..."));
 
-  lblSWFSize = MakeLabel(this, "lblSWFSize", QStringLiteral("Format"), Qt::AlignRight);
+  lblSWFSize = MakeLabel(this, "lblSWFSize", tr("&Format"), Qt::AlignRight);
   cbVF = new TFormatCombo(this);
-  lblImageFormat = MakeLabel(this, "lblImageFormat", QStringLiteral("Image"), Qt::AlignRight);
+  lblSWFSize->setBuddy(cbVF);
+  lblImageFormat = MakeLabel(this, "lblImageFormat", tr("&Image"), Qt::AlignRight);
   cbFormat = MakeCombo(this, "cbFormat", ImageFormatChoices(), false);
-  lblQuality = MakeLabel(this, "lblQuality", QStringLiteral("Quality"));
+  lblImageFormat->setBuddy(cbFormat);
+  lblQuality = MakeLabel(this, "lblQuality", tr("&Quality"));
   cbQuality = MakeCombo(this, "cbQuality", ImageQualityChoices(), true);
+  lblQuality->setBuddy(cbQuality);
+  design::NameInnerEdit(*cbQuality, lblQuality->text());
   // Kept for the frame rate a run reads back; this edition does not show it.
-  lblSize = MakeLabel(this, "lblSize", QStringLiteral("Size"));
-  lblFPS = MakeLabel(this, "lblFPS", QStringLiteral("FPS"));
+  lblSize = MakeLabel(this, "lblSize", tr("Size"));
+  lblFPS = MakeLabel(this, "lblFPS", tr("FPS"));
   cbFPS = MakeCombo(this, "cbFPS", {QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("30")},
                     true);
+  lblFPS->setBuddy(cbFPS);
+  design::NameInnerEdit(*cbFPS, lblFPS->text());
 }
 
 void TMainForm::CreateRunControls() {
-  cbxBatch = MakeCheckBox(this, "cbxBatch", QStringLiteral("Batch extract"));
-  btnExtract = MakeTextButton(this, "btnExtract", QStringLiteral("Extract image serial"));
-  btnConvert = MakeRunButton(this, "btnConvert", rbConvert);
-  btnCancel = MakeRunButton(this, "btnCancel", rbCancel);
+  cbxBatch = MakeCheckBox(this, "cbxBatch", tr("&Batch extract"));
+  btnExtract = MakeTextButton(this, "btnExtract", tr("Extract image serial"));
+  btnConvert = MakeRunButton(this, "btnConvert", rbConvert, tr("Convert"));
+  btnCancel = MakeRunButton(this, "btnCancel", rbCancel, tr("Cancel"));
   btnCancel->hide();
 }
 
@@ -215,14 +228,16 @@ void TMainForm::CreateHelpMenu() {
   auto add = [this](const char* name, const QString& caption, void (TMainForm::*handler)()) {
     QAction* action = pmHelp->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    // After the menu has closed: an entry that opens a dialog must not hold up whoever chose it
+    // (an assistive technology's action call waits for it to return).
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); }, Qt::QueuedConnection);
   };
-  add("pmiHelp", QStringLiteral("Help Content"), &TMainForm::pmiHelpClick);
-  add("pmiSupport", QStringLiteral("Support Center"), &TMainForm::pmiSupportClick);
+  add("pmiHelp", tr("Help Content"), &TMainForm::pmiHelpClick);
+  add("pmiSupport", tr("Support Center"), &TMainForm::pmiSupportClick);
   pmHelp->addSeparator()->setObjectName(QStringLiteral("N1"));
-  add("Locatelogfile1", QStringLiteral("Locate log file"), &TMainForm::acLocateLogExecute);
-  add("Option1", QStringLiteral("Options..."), &TMainForm::acOptionExecute);
-  add("About1", QStringLiteral("About..."), &TMainForm::About1Click);
+  add("Locatelogfile1", tr("Locate log file"), &TMainForm::acLocateLogExecute);
+  add("Option1", tr("Options..."), &TMainForm::acOptionExecute);
+  add("About1", tr("About..."), &TMainForm::About1Click);
   connect(pmHelp, &QMenu::aboutToShow, this, [this] { UpdateHelpMenu(); });
   UpdateHelpMenu();
 }
@@ -275,13 +290,18 @@ void TMainForm::LayoutSettingsStrip() {
   PlaceRightAligned(lblImageFormat, large ? 421 : 343, cbFormat);
   cbQuality->setGeometry(large ? 545 : 452, rowTop - 2, large ? 51 : 47, 22);
   PlaceLabel(lblQuality, large ? 496 : 416, cbQuality);
+  // A longer word than "Quality" (another language) moves the box, and what follows it, along.
+  const int qualityLeft = cbQuality->x();
+  cbQuality->move(std::max(qualityLeft, lblQuality->geometry().right() + 2), cbQuality->y());
+  const int qualityShift = cbQuality->x() - qualityLeft;
   cbFPS->setGeometry(72, rowTop - 2, 61, 22);
   PlaceLabel(lblSize, 17, cbFPS);
   PlaceLabel(lblFPS, 17, cbFPS);
 
   const int batchShift = large ? 22 : 0;
-  btnExtract->setGeometry(511 + batchShift, rowTop - 3, large ? 139 : 105, 23);
-  cbxBatch->setGeometry(511 + batchShift, rowTop - 3 - 21, std::max(97, cbxBatch->sizeHint().width()), 17);
+  const int batchLeft = 511 + batchShift + qualityShift;
+  btnExtract->setGeometry(batchLeft, rowTop - 3, large ? 139 : 105, 23);
+  cbxBatch->setGeometry(batchLeft, rowTop - 3 - 21, std::max(97, cbxBatch->sizeHint().width()), 17);
   btnConvert->setGeometry(cw - 180, ch - 80, 122, 52);
   btnCancel->setGeometry(btnConvert->geometry());
 }

@@ -148,7 +148,8 @@ void TMainForm::edtTitleExit() {
   // Put back before telling: the box loses the focus to the message, which ends no new edit.
   task->OutputTitle = FTitleBeforeEdit;
   QuietSetValue(edtTitle, Q(FTitleBeforeEdit));
-  MsgBox(problem + ".\n\nThe title stays \"" + FTitleBeforeEdit + "\".", mbOK, 3, 1);
+  MsgBox(problem + tr(".\n\nThe title stays \"%1\".").arg(QString::fromStdString(FTitleBeforeEdit)).toStdString(), mbOK,
+         3, 1);
 }
 
 void TMainForm::edtOutputChange() {
@@ -158,7 +159,7 @@ void TMainForm::edtOutputChange() {
 }
 
 void TMainForm::edtOutputButtonClick() {
-  const std::string folder = SelectPath("Select output directory", edtOutput->text().toStdString(), this);
+  const std::string folder = SelectPath(tr("Select output directory").toStdString(), edtOutput->text().toStdString(), this);
   if (folder.empty()) return;
   FProj->OutputFolder = folder;
   FProj->UseInputFolder = false;
@@ -206,7 +207,7 @@ void TMainForm::acOptionExecute() {
     return;
   }
   if (!config.Modified() || FConverting) return;
-  if (MsgBox("Apply default setting to current output setting?", mbYesNo, 1, 1) != idYes) return;
+  if (MsgBox(tr("Apply default setting to current output setting?").toStdString(), mbYesNo, 1, 1) != idYes) return;
   FProj->ApplyDefaults(config.DefOutputSuffix() != suffix);
   ShowTaskSettings(CurrentTask());
   RefreshFormatColumn();

@@ -10,6 +10,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -52,8 +53,8 @@ private:
 constexpr const char* kOpenFilter =
     "All support files(*.gif;*.bmp;*.png;*.jpeg;*.jpg)|*.gif;*.bmp;*.png;*.jpeg;*.jpg|GIF files(*.gif)|*.gif";
 
-// The same filter as the Qt file dialog writes it.
-QStringList QtNameFilters(const QString& filter) {
+// The same filter as the Qt file dialog writes it, with the descriptions in the user's language.
+QStringList QtNameFilters(const QString& filter, const QStringList& descriptions) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList result;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -62,6 +63,7 @@ QStringList QtNameFilters(const QString& filter) {
     QString description = parts[i];
     const int bracket = description.indexOf(QLatin1Char('('));
     if (bracket > 0) description = description.left(bracket).trimmed();
+    if (i / 2 < descriptions.size()) description = descriptions[i / 2];
     result << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
   }
   return result;
@@ -116,7 +118,7 @@ void TMainForm::acAddExecute(QObject* sender) {
     const QFileInfo start(ChooserStartPath(lastInput, QStandardPaths::PicturesLocation));
     dialog.setDirectory(start.isDir() ? start.absoluteFilePath() : start.absolutePath());
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters(QtNameFilters(OpenDialogFilter()));
+    dialog.setNameFilters(QtNameFilters(OpenDialogFilter(), {tr("All support files"), tr("GIF files")}));
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (dialog.exec() != QDialog::Accepted) return;
     FPendingFiles = dialog.selectedFiles();
@@ -156,11 +158,15 @@ void TMainForm::AddPendingFiles() {
   ShowCheckedState();
   HideRunProgress();
   if (refused.empty()) return;
-  std::string text = refused.size() == 1 ? "This file was not added:" : std::to_string(refused.size()) + " files were not added:";
+  // The reasons are the engine's, in English.
+  std::string text = (refused.size() == 1 ? tr("This file was not added:")
+                                          : tr("%1 files were not added:").arg(refused.size()))
+                         .toStdString();
   // A box that fits on the screen, however many were dropped.
   constexpr size_t kMaxListed = 10;
   for (size_t i = 0; i < refused.size() && i < kMaxListed; ++i) text += "\n\n" + refused[i];
-  if (refused.size() > kMaxListed) text += "\n\n... and " + std::to_string(refused.size() - kMaxListed) + " more";
+  if (refused.size() > kMaxListed)
+    text += "\n\n" + tr("... and %1 more").arg(refused.size() - kMaxListed).toStdString();
   MsgBox(text, mbOK, 3, 1);
 }
 
@@ -218,8 +224,10 @@ void TMainForm::FillTaskItem(TGSTask& task, QTreeWidgetItem* row) {
   row->setTextAlignment(tcOutputFormat, Qt::AlignCenter);
   row->setText(tcProgress, QString());
   row->setTextAlignment(tcProgress, Qt::AlignCenter);
-  row->setText(tcFrameCount, QString::number(task.FrameCount));
-  row->setText(tcSize, QStringLiteral("%1 x %2").arg(task.SourceWidth).arg(task.SourceHeight));
+  // Numbers in the user's locale's form.
+  const QLocale locale;
+  row->setText(tcFrameCount, locale.toString(task.FrameCount));
+  row->setText(tcSize, tr("%1 x %2").arg(locale.toString(task.SourceWidth), locale.toString(task.SourceHeight)));
   row->setText(tcFilePath, QString::fromStdString(framvex::ExtractFilePath(task.InputFile)));
   // The column is narrow; the whole folder shows on hover.
   row->setToolTip(tcFilePath, row->text(tcFilePath));
@@ -255,7 +263,7 @@ int TMainForm::TaskImageIndex(const TGSTask& task) {
 
 void TMainForm::acRemoveExecute() {
   if (lvTask->RowCount() == 0) return;
-  if (MsgBox("Remove selected tasks now?", mbYesNo, 2, 1) != idYes) return;
+  if (MsgBox(tr("Remove selected tasks now?").toStdString(), mbYesNo, 2, 1) != idYes) return;
   QList<QTreeWidgetItem*> doomed;
   for (int i = lvTask->RowCount() - 1; i >= 0; --i) {
     QTreeWidgetItem* row = lvTask->Row(i);
@@ -284,7 +292,7 @@ void TMainForm::acRemoveExecute() {
 
 void TMainForm::acRemoveAllExecute() {
   if (lvTask->RowCount() == 0) return;
-  if (MsgBox("Remove all tasks now?", mbYesNo, 2, 1) != idYes) return;
+  if (MsgBox(tr("Remove all tasks now?").toStdString(), mbYesNo, 2, 1) != idYes) return;
   {
     const QScopedValueRollback suspended(FSuspendTaskChange, true);
     lvTask->clear();

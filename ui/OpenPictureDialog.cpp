@@ -1,6 +1,7 @@
 #include "OpenPictureDialog.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -76,18 +77,17 @@ void TPicturePreview::ShowFile(const QString& path) {
   const QFileInfo file(path);
   if (!path.isEmpty() && file.isFile()) {
     if (file.size() > kMaxPreviewBytes) {
-      FFacts->setText(QStringLiteral("No preview: the file is large"));
+      FFacts->setText(tr("No preview: the file is large"));
     } else {
       try {
         const TPreviewFacts facts = ReadPreview(path.toStdString());
         FPicture = facts.Picture;
-        FFacts->setText(QStringLiteral("%1 x %2\n%3 %4")
-                            .arg(facts.Width)
-                            .arg(facts.Height)
-                            .arg(facts.Frames)
-                            .arg(facts.Frames == 1 ? QStringLiteral("frame") : QStringLiteral("frames")));
+        const QLocale locale;
+        FFacts->setText(tr("%1 x %2").arg(locale.toString(facts.Width), locale.toString(facts.Height)) +
+                        QLatin1Char('\n') +
+                        (facts.Frames == 1 ? tr("1 frame") : tr("%1 frames").arg(locale.toString(facts.Frames))));
       } catch (const std::exception&) {
-        FFacts->setText(QStringLiteral("No preview: not a picture that can be read"));
+        FFacts->setText(tr("No preview: not a picture that can be read"));
       }
     }
   }
@@ -115,7 +115,7 @@ void TPicturePreview::ShowScaled() {
   FImage->setPixmap(pixmap);
 }
 
-TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral("Open")) {
+TOpenPictureDialog::TOpenPictureDialog(QWidget* parent) : QFileDialog(parent, tr("Open")) {
   // The preview goes beside Qt's own file list; a platform's dialog would leave it out.
   setOption(QFileDialog::DontUseNativeDialog, true);
   FPreview = new TPicturePreview(this);

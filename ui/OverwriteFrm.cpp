@@ -6,15 +6,16 @@ namespace tolbex {
 
 namespace {
 
-const char* const kPromptTemplate = "File \"%1\" already exists, overwrite it?";
-const char* const kSeriesPromptTemplate = "File \"%1\" and %2 more %3 of this series already exist, overwrite them?";
+const char* const kPromptTemplate = QT_TRANSLATE_NOOP("tolbex::TOverwriteForm", "File \"%1\" already exists, overwrite it?");
+const char* const kSeriesPromptTemplate =
+    QT_TRANSLATE_NOOP("tolbex::TOverwriteForm", "File \"%1\" and %2 more %3 of this series already exist, overwrite them?");
 
 }  // namespace
 
 TOverwriteForm::TOverwriteForm() : Image1(this), lblPrompt(this), btnAll(this), btnCancel(this) {
   setObjectName(QStringLiteral("TOverwriteForm"));
   SetDesignClientSize(kDesignWidth, kDesignHeight);
-  SetCaption(QStringLiteral("Confirm Overwrite"));
+  SetCaption(tr("Confirm Overwrite"));
 
   Image1.setObjectName(QStringLiteral("Image1"));
   SetDesignBounds(&Image1, 28, 48, 32, 32);
@@ -23,7 +24,7 @@ TOverwriteForm::TOverwriteForm() : Image1(this), lblPrompt(this), btnAll(this), 
 
   lblPrompt.setObjectName(QStringLiteral("lblPrompt"));
   SetDesignBounds(&lblPrompt, 72, 56, kPromptWidth, kPromptLineHeight);
-  lblPrompt.SetText(QString::fromLatin1(kPromptTemplate).arg(QStringLiteral("%s")));
+  lblPrompt.SetText(tr(kPromptTemplate).arg(QStringLiteral("%s")));
 
   SetDesignBounds(&btnOkZiv, 42, 103, 71, 23, akRight | akBottom);
   SetDesignBounds(&btnCancelZiv, 130, 103, 71, 23, akRight | akBottom);
@@ -31,10 +32,10 @@ TOverwriteForm::TOverwriteForm() : Image1(this), lblPrompt(this), btnAll(this), 
   btnCancel.setObjectName(QStringLiteral("btnCancel"));
   SetDesignBounds(&btnAll, 218, 103, 71, 23, akRight | akBottom);
   SetDesignBounds(&btnCancel, 306, 103, 71, 23, akRight | akBottom);
-  btnOkZiv.SetCaption(QStringLiteral("Yes"));
-  btnCancelZiv.SetCaption(QStringLiteral("No"));
-  btnAll.SetCaption(QStringLiteral("Yes to all"));
-  btnCancel.SetCaption(QStringLiteral("Cancel"));
+  btnOkZiv.SetCaption(tr("Yes"));
+  btnCancelZiv.SetCaption(tr("No"));
+  btnAll.SetCaption(tr("Yes to all"));
+  btnCancel.SetCaption(tr("Cancel"));
   connect(&btnAll, &TzvoButton::clicked, this, [this] { btnAllClick(); });
   connect(&btnCancel, &TzvoButton::clicked, this, [this] { btnCancelClick(); });
 
@@ -48,8 +49,8 @@ void TOverwriteForm::ApplyLanguage() {
   TBaseUIForm::ApplyLanguage();
   // The shared OK and Cancel texts would read "OK" and "Cancel" here, next to a second
   // "Cancel" that ends the whole run: the answers keep their own words.
-  btnOkZiv.SetCaption(QStringLiteral("Yes"));
-  btnCancelZiv.SetCaption(QStringLiteral("No"));
+  btnOkZiv.SetCaption(tr("Yes"));
+  btnCancelZiv.SetCaption(tr("No"));
 }
 
 void TOverwriteForm::Answer(framvex::TOverwriteFlag answer) {
@@ -64,12 +65,12 @@ void TOverwriteForm::btnCancelClick() { Answer(framvex::owCancel); }
 
 QString TOverwriteForm::PromptText(const std::string& fileName, int existingCount) {
   const QString name = QString::fromStdString(fileName);
-  if (existingCount <= 1) return QString::fromLatin1(kPromptTemplate).arg(name);
+  if (existingCount <= 1) return tr(kPromptTemplate).arg(name);
   const int more = existingCount - 1;
-  return QString::fromLatin1(kSeriesPromptTemplate)
+  return tr(kSeriesPromptTemplate)
       .arg(name)
       .arg(more)
-      .arg(more == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"));
+      .arg(more == 1 ? tr("picture") : tr("pictures"));
 }
 
 int TOverwriteForm::CountPromptLines(const QString& text) const {

@@ -104,12 +104,14 @@ TPreviewPlayer::TPreviewPlayer(QWidget* parent)
   palette.setColor(QPalette::Window, kPaneColor);
   setPalette(palette);
 
-  Label13 = MakeWhiteLabel(QStringLiteral("Preview"), this);
+  Label13 = MakeWhiteLabel(tr("Preview"), this);
   Label13->setObjectName(QStringLiteral("Label13"));
   pnlPreview = new TPreviewPanel(this);
   pnlPreview->setObjectName(QStringLiteral("pnlPreview"));
+  pnlPreview->setAccessibleName(tr("Preview"));
   imgPreview = new TPreviewImage(pnlPreview);
   imgPreview->setObjectName(QStringLiteral("imgPreview"));
+  imgPreview->setAccessibleName(tr("Preview picture"));
   imgPreview->hide();
 
   pnlPlayerCtrl = new QWidget(this);
@@ -122,15 +124,17 @@ TPreviewPlayer::TPreviewPlayer(QWidget* parent)
     void (TPreviewPlayer::*click)();
   };
   const TButtonDef buttons[] = {
-      {&btnPlay, TPlayerGlyph::pgPlay, "btnPlay", "Play", &TPreviewPlayer::Play},
-      {&btnPause, TPlayerGlyph::pgPause, "btnPause", "Pause", &TPreviewPlayer::Pause},
-      {&btnPriorFrame, TPlayerGlyph::pgPriorFrame, "btnPriorFrame", "Prior frame", &TPreviewPlayer::PriorFrame},
-      {&btnNextFrame, TPlayerGlyph::pgNextFrame, "btnNextFrame", "Next frame", &TPreviewPlayer::NextFrame},
+      {&btnPlay, TPlayerGlyph::pgPlay, "btnPlay", QT_TR_NOOP("Play"), &TPreviewPlayer::Play},
+      {&btnPause, TPlayerGlyph::pgPause, "btnPause", QT_TR_NOOP("Pause"), &TPreviewPlayer::Pause},
+      {&btnPriorFrame, TPlayerGlyph::pgPriorFrame, "btnPriorFrame", QT_TR_NOOP("Prior frame"), &TPreviewPlayer::PriorFrame},
+      {&btnNextFrame, TPlayerGlyph::pgNextFrame, "btnNextFrame", QT_TR_NOOP("Next frame"), &TPreviewPlayer::NextFrame},
   };
   for (const TButtonDef& def : buttons) {
     auto* button = new TPlayerButton(def.glyph, pnlPlayerCtrl);
     button->setObjectName(QString::fromLatin1(def.name));
-    button->setToolTip(QString::fromLatin1(def.hint));
+    // Pictures without captions: the hint is the button's name, not only its tip.
+    button->setAccessibleName(tr(def.hint));
+    button->setToolTip(tr(def.hint));
     connect(button, &QAbstractButton::clicked, this, def.click);
     *def.field = button;
   }
@@ -304,6 +308,12 @@ void TPreviewPlayer::UpdateFrameLabel() {
     // Long counts widen the label; most frames' counts keep its width and the pane as it is.
     if (FrameLabelWidth(lblFrame) != lblFrame->width()) LayoutPane();
   }
+  // The counter as a sentence, for those who hear the pane instead of seeing it.
+  const QString spoken = FFrameCount == 0   ? tr("No picture")
+                         : FFrameCount == 1 ? tr("Still picture")
+                                            : tr("Frame %1 of %2").arg(std::max(FFrameIndex, 0) + 1).arg(FFrameCount);
+  lblFrame->setAccessibleName(spoken);
+  if (pnlPreview->accessibleDescription() != spoken) pnlPreview->setAccessibleDescription(spoken);
   emit FrameChanged(FFrameIndex, FFrameCount);
 }
 

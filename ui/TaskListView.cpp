@@ -54,9 +54,11 @@ private:
 TTaskListView::TTaskListView(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("lvTask"));
   setColumnCount(tcColumnCount);
-  setHeaderLabels({QString(), QStringLiteral("File name"), QStringLiteral("Output format"),
-                   QStringLiteral("Progress"), QStringLiteral("Frame count"), QStringLiteral("Size"),
-                   QStringLiteral("File path")});
+  setAccessibleName(tr("Tasks"));
+  setHeaderLabels({QString(), tr("File name"), tr("Output format"), tr("Progress"), tr("Frame count"), tr("Size"),
+                   tr("File path")});
+  // The first column shows only the number, the box and the file's icon: it is still named.
+  headerItem()->setData(tcNumber, Qt::AccessibleTextRole, tr("Number"));
   // The file name column fits a typical name ("animation_01.gif").
   const int widths[tcColumnCount] = {kNumberColumnWidth, 100, 74, 62, 66, 62, 120};
   for (int column = 0; column < tcColumnCount; ++column) setColumnWidth(column, widths[column]);

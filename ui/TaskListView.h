@@ -33,7 +33,7 @@ public:
   QTreeWidgetItem* Row(int index) const { return topLevelItem(index); }
   int RowCount() const { return topLevelItemCount(); }
 
-  static QString EmptyHint() { return QStringLiteral("Drag and drop your files here"); }
+  static QString EmptyHint() { return tr("Drag and drop your files here"); }
 
   // While a run goes on the rows' boxes take no clicks and are drawn faded: a tick then
   // would be ignored by the run.

@@ -22,7 +22,7 @@ using namespace design;
 TVOptionsForm::TVOptionsForm(QWidget* parent) : TVOptionsForm(Config(), parent) {}
 
 TVOptionsForm::TVOptionsForm(TGSConfig& settings, QWidget* parent) : TBaseUIForm(parent), FSettings(settings) {
-  SetCaption(QStringLiteral("Options"));
+  SetCaption(tr("Options"));
   SetDesignClientSize(kClientWidth, kClientHeight);
   SetDesignBounds(&btnOkZiv, 273, 284, 71, 23, akRight | akBottom);
   SetDesignBounds(&btnCancelZiv, 361, 284, 71, 23, akRight | akBottom);
@@ -45,42 +45,44 @@ void TVOptionsForm::BuildControls() {
   for (const auto& [widget, name] : components) widget->setObjectName(QLatin1String(name));
 
   GroupBox1.setParent(this);
-  GroupBox1.setTitle(QStringLiteral("Default output setting"));
+  GroupBox1.setTitle(tr("Default output setting"));
   SetDesignBounds(&GroupBox1, 27, 45, 407, 222, akLeft | akTop | akRight | akBottom);
   QWidget& group = GroupBox1;
 
   Place(cbVF, group, 104, 26, 281);
   cbVF.setMaxVisibleItems(16);
-  PlaceLabelBefore(Label2, cbVF, QStringLiteral("Video format"));
+  PlaceLabelBefore(Label2, cbVF, tr("Video format"));
 
   Place(cbVQuality, group, 104, 58, 97);
   MakeList(cbVQuality, VideoQualityChoices());
-  PlaceLabelBefore(Label3, cbVQuality, QStringLiteral("Video quality"));
+  PlaceLabelBefore(Label3, cbVQuality, tr("Video quality"));
   Place(edtBitrate, group, 304, 58, 53);
   edtBitrate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  PlaceLabelBefore(Label4, edtBitrate, QStringLiteral("Video bitrate"));
-  PlaceLabelAfter(Label9, edtBitrate, QStringLiteral("kbps"));
+  PlaceLabelBefore(Label4, edtBitrate, tr("Video bitrate"));
+  PlaceLabelAfter(Label9, edtBitrate, tr("kbps"));
 
   Place(cbFormat, group, 104, 90, 97);
   MakeList(cbFormat, ImageFormatChoices());
-  PlaceLabelBefore(Label5, cbFormat, QStringLiteral("Image format"));
+  PlaceLabelBefore(Label5, cbFormat, tr("Image format"));
   Place(cbQuality, group, 304, 90, 78);
   MakeEditable(cbQuality, ImageQualityChoices());
-  PlaceLabelBefore(Label6, cbQuality, QStringLiteral("Image quality"));
+  PlaceLabelBefore(Label6, cbQuality, tr("Image quality"));
 
-  PlaceButton(rbInput, group, QStringLiteral("Same as input .gif file"), 104, 133);
-  PlaceLabelBefore(Label1, rbInput, QStringLiteral("Output directory"));
+  PlaceButton(rbInput, group, tr("Same as input .gif file"), 104, 133);
+  PlaceLabelBefore(Label1, rbInput, tr("Output directory"));
   Label1.setGeometry(Label1.x(), rbInput.y() - 2, Label1.width(), rbInput.height() + 4);
-  PlaceButton(rbCustom, group, QStringLiteral("Specified directory"), 104, 157);
+  PlaceButton(rbCustom, group, tr("Specified directory"), 104, 157);
   rbCustom.setChecked(true);
   Place(edtOutput, group, 124, 182, 261);
+  // Its label is the choice above it.
+  edtOutput.Edit().setAccessibleName(tr("Output directory"));
 
   cbxLoop.setParent(this);
-  cbxLoop.setText(QStringLiteral("Preview loop"));
+  cbxLoop.setText(tr("Preview loop"));
   SetDesignBounds(&cbxLoop, 30, 284 + 3, cbxLoop.sizeHint().width(), kCheckHeight, akLeft | akBottom);
   cbxGoOn.setParent(this);
-  cbxGoOn.setText(QStringLiteral("Go on after a failed file"));
-  cbxGoOn.setToolTip(QStringLiteral("When a file of a run fails, go on with the next one instead of stopping the run"));
+  cbxGoOn.setText(tr("Go on after a failed file"));
+  cbxGoOn.setToolTip(tr("When a file of a run fails, go on with the next one instead of stopping the run"));
   SetDesignBounds(&cbxGoOn, 30 + cbxLoop.sizeHint().width() + 14, 284 + 3, cbxGoOn.sizeHint().width(), kCheckHeight,
                   akLeft | akBottom);
 
@@ -152,7 +154,7 @@ void TVOptionsForm::rbInputClick() { edtOutput.setEnabled(rbCustom.isChecked());
 
 void TVOptionsForm::edtOutputButtonClick() {
   const QString folder = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("Select output directory"), ChooserStartPath(edtOutput.Text(), QStandardPaths::HomeLocation));
+      this, tr("Select output directory"), ChooserStartPath(edtOutput.Text(), QStandardPaths::HomeLocation));
   if (!folder.isEmpty()) edtOutput.SetText(folder);
 }
 

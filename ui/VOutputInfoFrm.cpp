@@ -29,6 +29,11 @@ const QString TVOutputInfoForm::kMusicFilter = QStringLiteral("Audio File(*.mp3;
 const QString TVOutputInfoForm::kLogoFilter = QStringLiteral(
     "Image files (*.bmp *.dib *.jpg *.jpeg *.jpe *.jfif *.tif *.tiff *.png *.gif);;All(*.*) (*)");
 
+QString TVOutputInfoForm::MusicFilter() { return tr("Audio File(*.mp3;*.wav;*.wma) (*.mp3 *.wav *.wma)"); }
+QString TVOutputInfoForm::LogoFilter() {
+  return tr("Image files (*.bmp *.dib *.jpg *.jpeg *.jpe *.jfif *.tif *.tiff *.png *.gif);;All(*.*) (*)");
+}
+
 namespace {
 
 QStringList SplitNames(const std::string& list) {
@@ -42,7 +47,7 @@ void Nudge(QWidget& control, int left, int width) {
 }  // namespace
 
 TVOutputInfoForm::TVOutputInfoForm(QWidget* parent) : TBaseUIForm(parent) {
-  SetCaption(QStringLiteral("Output setting"));
+  SetCaption(tr("Output setting"));
   SetDesignClientSize(kClientWidth, kClientHeight);
   setMinimumSize(kMinWidth, kMinHeight);
   SetDesignBounds(&btnOkZiv, 276, 333, 71, 23, akRight | akBottom);
@@ -50,24 +55,26 @@ TVOutputInfoForm::TVOutputInfoForm(QWidget* parent) : TBaseUIForm(parent) {
 
   NameComponents();
   cbxApplyAll.setParent(this);
-  cbxApplyAll.setText(QStringLiteral("Apply to all tasks"));
+  cbxApplyAll.setText(tr("Apply to all tasks"));
   // On the OK button's line, a few pixels lower than designed so that the texts line up.
   SetDesignBounds(&cbxApplyAll, 26, 332 + 3, std::max(129, cbxApplyAll.sizeHint().width()), kCheckHeight,
                   akLeft | akBottom);
 
   PageControl1.setParent(this);
+  PageControl1.setAccessibleName(tr("Output settings"));
   SetDesignBounds(&PageControl1, 26, 48, 409, 265);
-  PageControl1.addTab(&TabSheet1, QStringLiteral("Video"));
-  PageControl1.addTab(&TabSheet3, QStringLiteral("Audio"));
-  PageControl1.addTab(&TabSheet2, QStringLiteral("Image"));
-  PageControl1.addTab(&TabSheet4, QStringLiteral("Logo"));
-  PageControl1.addTab(&tsLoop, QStringLiteral("Loop"));
+  PageControl1.addTab(&TabSheet1, tr("Video"));
+  PageControl1.addTab(&TabSheet3, tr("Audio"));
+  PageControl1.addTab(&TabSheet2, tr("Image"));
+  PageControl1.addTab(&TabSheet4, tr("Logo"));
+  PageControl1.addTab(&tsLoop, tr("Loop"));
 
   BuildVideoPage();
   BuildAudioPage();
   BuildImagePage();
   BuildLogoPage();
   BuildLoopPage();
+  NameUnlabelledFields();
   ConnectHandlers();
   SetTabOrder();
   cbVF.setFocus();
@@ -143,51 +150,68 @@ void TVOutputInfoForm::NameComponents() {
   for (const auto& [widget, name] : components) widget->setObjectName(QLatin1String(name));
 }
 
+void TVOutputInfoForm::NameUnlabelledFields() {
+  // Fields whose label stands for a group of them, or that follow a choice instead of a label.
+  const std::pair<QWidget*, QString> names[] = {
+      {&edtW, tr("Width")},
+      {&edtH, tr("Height")},
+      {&cbSize, tr("Size preset")},
+      {&edtBitrate, tr("Video bitrate (kbps)")},
+      {&ceBK, tr("Background color")},
+      {&edtDuration, tr("Output duration")},
+      {&cbLoopTimes, tr("Replay times")},
+  };
+  for (const auto& [field, name] : names) {
+    field->setAccessibleName(name);
+    NameInnerEdit(*field, name);
+  }
+}
+
 void TVOutputInfoForm::BuildVideoPage() {
   QWidget& page = TabSheet1;
   Place(cbVF, page, 72, 25, 305);
   cbVF.setMaxVisibleItems(16);
-  PlaceLabelBefore(Label2, cbVF, QStringLiteral("Format"));
+  PlaceLabelBefore(Label2, cbVF, tr("Format"));
 
   Place(cbVCoder, page, 72, 57, 137);
-  PlaceLabelBefore(Label17, cbVCoder, QStringLiteral("Encoder"));
+  PlaceLabelBefore(Label17, cbVCoder, tr("Encoder"));
   Place(cbFPS, page, 304, 57, 73);
-  PlaceLabelBefore(Label3, cbFPS, QStringLiteral("Frame rate"));
+  PlaceLabelBefore(Label3, cbFPS, tr("Frame rate"));
 
   for (TzvoEdit* edit : {&edtW, &edtH}) {
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setText(QStringLiteral("0"));
   }
   Place(edtW, page, 72, 89, 57);
-  PlaceLabelBefore(Label7, edtW, QStringLiteral("Size"));
+  PlaceLabelBefore(Label7, edtW, tr("Size"));
   Place(edtH, page, 152, 89, 57);
   Label8.setParent(&page);
   Label8.setText(QStringLiteral("x"));
   Label8.setAlignment(Qt::AlignCenter);
   Label8.setGeometry(129, 89, 23, kEditHeight);
   Place(cbSize, page, 216, 89, 161);
-  MakeList(cbSize, {QStringLiteral("1/4 Original size"), QStringLiteral("1/2 Original size"),
-                    QStringLiteral("Original size"), QStringLiteral("2x Original size"),
-                    QStringLiteral("3x Original size"), QStringLiteral("Custom")});
+  MakeList(cbSize, {tr("1/4 Original size"), tr("1/2 Original size"),
+                    tr("Original size"), tr("2x Original size"),
+                    tr("3x Original size"), tr("Custom")});
 
   Place(cbVQuality, page, 72, 121, 77);
   MakeList(cbVQuality, VideoQualityChoices());
-  PlaceLabelBefore(Label4, cbVQuality, QStringLiteral("Bitrate"));
+  PlaceLabelBefore(Label4, cbVQuality, tr("Bitrate"));
   Place(edtBitrate, page, 152, 121, 57);
   edtBitrate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  PlaceLabelAfter(Label9, edtBitrate, QStringLiteral("kbps"));
+  PlaceLabelAfter(Label9, edtBitrate, tr("kbps"));
 
   Place(cbSpeed, page, 72, 153, 137);
-  MakeEditable(cbSpeed, {QStringLiteral("Keep Original"), QStringLiteral("20%"), QStringLiteral("50%"),
+  MakeEditable(cbSpeed, {tr("Keep Original"), QStringLiteral("20%"), QStringLiteral("50%"),
                          QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("300%")});
-  PlaceLabelBefore(Label23, cbSpeed, QStringLiteral("Speed"));
+  PlaceLabelBefore(Label23, cbSpeed, tr("Speed"));
 
-  PlaceButton(rbBKAudo, page, QStringLiteral("Auto"), 125, 188);
-  PlaceButton(rbBKCustom, page, QStringLiteral("Custom"), 183, 188);
+  PlaceButton(rbBKAudo, page, tr("Auto"), 125, 188);
+  PlaceButton(rbBKCustom, page, tr("Custom", "background colour"), 183, 188);
   rbBKAudo.setChecked(true);
   Place(ceBK, page, 249, 185, 128);
   Label1.setParent(&page);
-  Label1.setText(QStringLiteral("Background color"));
+  Label1.setText(tr("Background color"));
   Label1.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   {
     // On the radio buttons' line, which sits a little lower than the colour button's.
@@ -198,70 +222,83 @@ void TVOutputInfoForm::BuildVideoPage() {
 
 void TVOutputInfoForm::BuildAudioPage() {
   QWidget& page = TabSheet3;
-  PlaceCheckedFrame(rbMusic, cbxMusic, page, QStringLiteral("Background music"));
+  PlaceCheckedFrame(rbMusic, cbxMusic, page, tr("Background music"));
 
   QWidget& group = rbMusic;
-  Place(edtMusic, group, 60, 24, 237);
-  PlaceLabelBefore(Label15, edtMusic, QStringLiteral("Music"));
-  PlaceButton(cbxLoop, group, QStringLiteral("Loop"), 310, 26);
+  // The left column's fields start where its longest label ends: the design's place, or
+  // further right for the longer words of other languages.
+  const QString music = tr("Music");
+  const QString encoder = tr("Encoder");
+  const QString bitrate = tr("Bitrate");
+  const QFontMetrics metrics(Label15.font());
+  int labels = 0;
+  for (const QString& text : {music, encoder, bitrate}) labels = std::max(labels, metrics.horizontalAdvance(text) + 4);
+  const int left = std::max(60, labels + kLabelGap + 2);
+  const int shift = left - 60;
+  PlaceButton(cbxLoop, group, tr("Loop"), 310, 26);
+  // A longer word for Loop takes its room from the music box.
+  const int loopOverflow = std::max(0, cbxLoop.geometry().right() + 6 - group.width());
+  cbxLoop.move(cbxLoop.x() - loopOverflow, cbxLoop.y());
+  Place(edtMusic, group, left, 24, 237 - shift - loopOverflow);
+  PlaceLabelBefore(Label15, edtMusic, music);
 
-  Place(cbACoder, group, 60, 56, 101);
-  PlaceLabelBefore(Label16, cbACoder, QStringLiteral("Encoder"));
+  Place(cbACoder, group, left, 56, 101);
+  PlaceLabelBefore(Label16, cbACoder, encoder);
   Place(cbChannel, group, 248, 56, 105);
-  MakeList(cbChannel, {QStringLiteral("Single Channel"), QStringLiteral("Double Channel")});
-  PlaceLabelBefore(Label18, cbChannel, QStringLiteral("Channel"));
+  MakeList(cbChannel, {tr("Single Channel"), tr("Double Channel")});
+  PlaceLabelBefore(Label18, cbChannel, tr("Channel"));
 
-  Place(edtAudioBitrate, group, 60, 89, 69);
+  Place(edtAudioBitrate, group, left, 89, 69);
   edtAudioBitrate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  PlaceLabelBefore(Label22, edtAudioBitrate, QStringLiteral("Bitrate"));
-  PlaceLabelAfter(Label19, edtAudioBitrate, QStringLiteral("kbps"));
+  PlaceLabelBefore(Label22, edtAudioBitrate, bitrate);
+  PlaceLabelAfter(Label19, edtAudioBitrate, tr("kbps"));
   Place(edtSampleRate, group, 248, 89, 81);
   edtSampleRate.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  PlaceLabelBefore(Label21, edtSampleRate, QStringLiteral("Sample rate"));
-  PlaceLabelAfter(Label20, edtSampleRate, QStringLiteral("hz"));
+  PlaceLabelBefore(Label21, edtSampleRate, tr("Sample rate"));
+  PlaceLabelAfter(Label20, edtSampleRate, tr("hz"));
 }
 
 void TVOutputInfoForm::BuildImagePage() {
   QWidget& page = TabSheet2;
   Place(cbFormat, page, 100, 25, 101);
   MakeList(cbFormat, ImageFormatChoices());
-  PlaceLabelBefore(Label5, cbFormat, QStringLiteral("Image format"));
+  PlaceLabelBefore(Label5, cbFormat, tr("Image format"));
   Place(cbQuality, page, 100, 65, 101);
   MakeEditable(cbQuality, ImageQualityChoices());
-  PlaceLabelBefore(Label6, cbQuality, QStringLiteral("Image quality"));
+  PlaceLabelBefore(Label6, cbQuality, tr("Image quality"));
 }
 
 void TVOutputInfoForm::BuildLogoPage() {
   QWidget& page = TabSheet4;
-  PlaceCheckedFrame(rbLogo, cbLogo, page, QStringLiteral("Use custom logo"));
+  PlaceCheckedFrame(rbLogo, cbLogo, page, tr("Use custom logo"));
 
   QWidget& group = rbLogo;
   Place(edtLogo, group, 60, 24, 293);
-  PlaceLabelBefore(Label13, edtLogo, QStringLiteral("Logo"));
-  MakeList(cbLogoPos, {QStringLiteral("Top Left"), QStringLiteral("Top Right"), QStringLiteral("Bottom Left"),
-                       QStringLiteral("Bottom Right"), QStringLiteral("Center")});
+  PlaceLabelBefore(Label13, edtLogo, tr("Logo"));
+  MakeList(cbLogoPos, {tr("Top Left"), tr("Top Right"), tr("Bottom Left"),
+                       tr("Bottom Right"), tr("Center")});
   // Wide enough for the longest position, which the design's 85 pixels cut.
   Place(cbLogoPos, group, 60, 56, std::max(85, cbLogoPos.sizeHint().width()));
-  PlaceLabelBefore(Label10, cbLogoPos, QStringLiteral("Position"));
+  PlaceLabelBefore(Label10, cbLogoPos, tr("Position"));
   Place(edtLogoMarginX, group, 220, 56, 37);
-  PlaceLabelBefore(Label11, edtLogoMarginX, QStringLiteral("MarginX"));
+  PlaceLabelBefore(Label11, edtLogoMarginX, tr("MarginX"));
   Place(edtLogoMarginY, group, 316, 56, 37);
-  PlaceLabelBefore(Label12, edtLogoMarginY, QStringLiteral("MarginY"));
+  PlaceLabelBefore(Label12, edtLogoMarginY, tr("MarginY"));
   for (TzvoEdit* edit : {&edtLogoMarginX, &edtLogoMarginY}) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label14.setParent(&group);
-  Label14.setText(QStringLiteral("Note: Logo setting will take effect to all tasks"));
+  Label14.setText(tr("Note: Logo setting will take effect to all tasks"));
   Label14.setGeometry(60, 86, QFontMetrics(Label14.font()).horizontalAdvance(Label14.text()) + 4, 16);
 }
 
 void TVOutputInfoForm::BuildLoopPage() {
   QWidget& page = tsLoop;
-  PlaceButton(rbLoopOutput, page, QStringLiteral("Loop (specify output duration)"), 24, 26);
+  PlaceButton(rbLoopOutput, page, tr("Loop (specify output duration)"), 24, 26);
   Place(edtDuration, page, 203, 23, 77);
-  PlaceButton(rbLoopTimes, page, QStringLiteral("Loop (specify replay times)"), 24, 58);
+  PlaceButton(rbLoopTimes, page, tr("Loop (specify replay times)"), 24, 58);
   Place(cbLoopTimes, page, 190, 55, 83);
   MakeEditable(cbLoopTimes, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                              QStringLiteral("4")});
-  PlaceButton(rbNoLoop, page, QStringLiteral("No loop"), 24, 90);
+  PlaceButton(rbNoLoop, page, tr("No loop"), 24, 90);
   rbNoLoop.setChecked(true);
 }
 
@@ -482,7 +519,7 @@ void TVOutputInfoForm::btnOkZivClick() {
   // A duration of nothing would make a video of one frame, or none: it is asked again.
   if (rbLoopOutput.isChecked() && DurationFromText(edtDuration.TimeText()) <= 0) {
     PageControl1.setCurrentWidget(&tsLoop);
-    MsgBox("The output duration must be longer than 00:00:00.000.", mbOK, 3, 1);
+    MsgBox(tr("The output duration must be longer than 00:00:00.000.").toStdString(), mbOK, 3, 1);
     edtDuration.setFocus();
     return;
   }
@@ -531,13 +568,13 @@ void TVOutputInfoForm::cbLogoClick() { EnableChildren(&rbLogo, cbLogo.isChecked(
 
 void TVOutputInfoForm::edtMusicButtonClick() {
   const QString chosen = QFileDialog::getOpenFileName(
-      this, QStringLiteral("Open"), ChooserStartPath(edtMusic.Text(), QStandardPaths::MusicLocation), kMusicFilter);
+      this, tr("Open"), ChooserStartPath(edtMusic.Text(), QStandardPaths::MusicLocation), MusicFilter());
   if (!chosen.isEmpty()) edtMusic.SetText(chosen);
 }
 
 void TVOutputInfoForm::edtLogoButtonClick() {
   const QString chosen = QFileDialog::getOpenFileName(
-      this, QStringLiteral("Open"), ChooserStartPath(edtLogo.Text(), QStandardPaths::PicturesLocation), kLogoFilter);
+      this, tr("Open"), ChooserStartPath(edtLogo.Text(), QStandardPaths::PicturesLocation), LogoFilter());
   if (!chosen.isEmpty()) edtLogo.SetText(chosen);
 }
 

@@ -132,6 +132,9 @@ public:
   QRadioButton rbNoLoop;
 
   static const QString kMusicFilter;
+  // The filters in the user's language.
+  static QString MusicFilter();
+  static QString LogoFilter();
   static const QString kLogoFilter;
 
 protected:
@@ -139,6 +142,7 @@ protected:
 
 private:
   void NameComponents();
+  void NameUnlabelledFields();
   void BuildVideoPage();
   void BuildAudioPage();
   void BuildImagePage();

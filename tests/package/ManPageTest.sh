@@ -27,7 +27,7 @@ for program in "$@"; do
   grep -q "^${program^^}(1)" "$work/page.txt" || fail "$program.1 is not headed ${program^^}(1)"
 
   # The options and forms come from the program itself, so they follow its --help.
-  env XDG_DATA_HOME="$work/home" QT_QPA_PLATFORM=offscreen "$build_dir/bin/$program" --help >"$work/help.txt" ||
+  env LC_ALL=C.UTF-8 XDG_DATA_HOME="$work/home" QT_QPA_PLATFORM=offscreen "$build_dir/bin/$program" --help >"$work/help.txt" ||
     fail "$program --help failed"
   options=$({ grep -oE -- '(^|[^[:alnum:]-])-(-[[:alnum:]][[:alnum:]-]*|[[:alpha:]])' "$work/help.txt" || true; } |
     sed -E 's/^[^-]//' | sort -u)

@@ -1,7 +1,9 @@
 // The dialog base: OK, Cancel, Esc and the close button; translated button captions; the
 // creation order; anchors; maximising onto the work area; edge resizing; the locale font.
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include "BaseUIFrm.h"
@@ -135,10 +137,14 @@ void BaseUIFormTest::buttonCaptions_data() {
   QTest::addColumn<QString>("cancelText");
   QTest::addColumn<QString>("okCaption");
   QTest::addColumn<QString>("cancelCaption");
-  QTest::newRow("no language table") << false << "" << "" << "OK" << "Cancel";
-  QTest::newRow("translated") << true << "Aceptar" << "Cancelar" << "Aceptar" << "Cancelar";
+  QTest::addColumn<bool>("german");  // the program's German translation installed
+  QTest::newRow("no language table") << false << "" << "" << "OK" << "Cancel" << false;
+  QTest::newRow("translated") << true << "Aceptar" << "Cancelar" << "Aceptar" << "Cancelar" << false;
   // A key missing from an active file leaves that button without a caption.
-  QTest::newRow("one key missing") << true << "Valider" << "" << "Valider" << "";
+  QTest::newRow("one key missing") << true << "Valider" << "" << "Valider" << "" << false;
+  // The window's translation gives the captions a table does not; a table's own come first.
+  QTest::newRow("German, no table") << false << "" << "" << "OK" << "Abbrechen" << true;
+  QTest::newRow("German under a table") << true << "Gut" << "Lieber nicht" << "Gut" << "Lieber nicht" << true;
 }
 
 void BaseUIFormTest::buttonCaptions() {
@@ -147,6 +153,13 @@ void BaseUIFormTest::buttonCaptions() {
   QFETCH(QString, cancelText);
   QFETCH(QString, okCaption);
   QFETCH(QString, cancelCaption);
+  QFETCH(bool, german);
+  QTranslator translation;
+  if (german) {
+    QVERIFY(translation.load(QStringLiteral("tolbex_de"), QStringLiteral(TOLBEX_BIN_DIR "/../data/translations")));
+    QCoreApplication::installTranslator(&translation);
+  }
+  const auto removeTranslation = qScopeGuard([&translation] { QCoreApplication::removeTranslator(&translation); });
   QTemporaryDir folder;
   const std::string dir = folder.path().toStdString() + "/";
   std::unique_ptr<TLanguageScope> scope;

@@ -20,6 +20,7 @@ class DialogLooksTest : public QObject {
   Q_OBJECT
 
 private slots:
+  void initTestCase() { uitest::UseEnvironmentLanguage(); }
   void opens_data();
   void opens();
 };

@@ -85,6 +85,8 @@ private slots:
   void escapeDuringARunAsksAsCancelDoes();
   void focusPassesBetweenConvertAndCancel();
   void focusReturnsToConvertAfterARunThatEndedElsewhere();
+  void labelMnemonicsMoveTheFocus_data();
+  void labelMnemonicsMoveTheFocus();
   void tooltipsNameTheKeys_data();
   void tooltipsNameTheKeys();
   void focusMarkIsVisibleAndSharp_data();
@@ -111,6 +113,26 @@ private:
 };
 
 void KeyboardTest::initTestCase() { mainwintest::PrepareProgram(); }
+
+void KeyboardTest::labelMnemonicsMoveTheFocus_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("focused");
+  QTest::newRow("Alt+O, Output") << int(Qt::Key_O) << "edtOutput";
+  QTest::newRow("Alt+T, Title") << int(Qt::Key_T) << "edtTitle";
+  QTest::newRow("Alt+F, Format") << int(Qt::Key_F) << "cbVF";
+  QTest::newRow("Alt+I, Image") << int(Qt::Key_I) << "cbFormat";
+  QTest::newRow("Alt+Q, Quality") << int(Qt::Key_Q) << "cbQuality";
+}
+
+void KeyboardTest::labelMnemonicsMoveTheFocus() {
+  // A label names its field and its underlined letter, with Alt, goes there.
+  QFETCH(int, key);
+  QFETCH(QString, focused);
+  AddFiles({Gif("a.gif")});
+  FForm->TaskList()->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(FForm->TaskList(), Qt::Key(key), Qt::AltModifier);
+  QTRY_COMPARE(NameOf(QApplication::focusWidget()), focused);
+}
 
 void KeyboardTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
@@ -484,7 +506,7 @@ void KeyboardTest::focusMarkIsVisibleAndSharp() {
     button = MakeToolButton(&host, "btnTool", QStringLiteral("Add"), tgAdd);
     button->resize(40, 35);
   } else if (kind == "run button") {
-    button = MakeRunButton(&host, "btnRun", rbConvert);
+    button = MakeRunButton(&host, "btnRun", rbConvert, QStringLiteral("Convert"));
     button->resize(122, 52);
     mark = skin::kFocusMarkOnDark;
   } else if (kind == "player button") {

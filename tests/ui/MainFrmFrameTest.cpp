@@ -222,8 +222,9 @@ void MainFrmFrameTest::helpMenu() {
     caption = dialog->windowTitle();
     dialog->close();
   });
+  // Entries act once the menu has closed.
   menu->findChild<QAction*>("About1")->trigger();
-  QCOMPARE(caption, QStringLiteral("About"));
+  QTRY_COMPARE(caption, QStringLiteral("About"));
 }
 
 void MainFrmFrameTest::helpMenuNamesWhatNothingOpened_data() {
@@ -260,12 +261,14 @@ void MainFrmFrameTest::helpMenuNamesWhatNothingOpened() {
   menu->hide();
   mainwintest::TMsgBoxScript answers;
   if (enabled) item->trigger();
-  Config().SetSupportPageUrl("");
   if (!enabled) {
+    Config().SetSupportPageUrl("");
     QVERIFY(answers.Requests().empty());
     return;
   }
-  QCOMPARE(answers.Requests().size(), size_t(1));
+  // Entries act once the menu has closed.
+  QTRY_COMPARE(answers.Requests().size(), size_t(1));
+  Config().SetSupportPageUrl("");
   const QString text = answers.Texts().first();
   QVERIFY2(text.endsWith(QLatin1Char('\n') + named), qPrintable(text));
   QVERIFY(QFile::exists(named) || !named.startsWith(QLatin1Char('/')));

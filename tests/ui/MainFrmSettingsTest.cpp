@@ -611,7 +611,7 @@ void MainFrmSettingsTest::optionsFromTheHelpMenu() {
     qobject_cast<QDialog*>(dialog)->reject();
   });
   FForm->findChild<QAction*>("Option1")->trigger();
-  QCOMPARE(caption, QStringLiteral("Options"));
+  QTRY_COMPARE(caption, QStringLiteral("Options"));
 }
 
 QTEST_MAIN(MainFrmSettingsTest)

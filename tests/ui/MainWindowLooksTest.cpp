@@ -32,7 +32,10 @@ class MainWindowLooksTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { mainwintest::PrepareProgram(); }
+  void initTestCase() {
+    uitest::UseEnvironmentLanguage();
+    mainwintest::PrepareProgram();
+  }
   void states();
   void runStates();
   void openDialog();
@@ -113,7 +116,8 @@ void MainWindowLooksTest::states() {
     const mainwintest::TMsgBoxScript answers({idNo});
     form->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(!form->Converting(), 60000);
-    QCOMPARE(form->TaskList()->Row(cutRow)->text(tcProgress), QStringLiteral("Cut short"));
+    // In the language the test runs in.
+    QCOMPARE(form->TaskList()->Row(cutRow)->text(tcProgress), QCoreApplication::translate("tolbex::TMainForm", "Cut short"));
     form->TaskList()->setCurrentItem(form->TaskList()->Row(cutRow));
     Check(*form, QStringLiteral("cut-short"));
   }

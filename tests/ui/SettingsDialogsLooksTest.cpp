@@ -53,7 +53,10 @@ class SettingsDialogsLooksTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { dialogtest::UseDialogTestHome(); }
+  void initTestCase() {
+    uitest::UseEnvironmentLanguage();
+    dialogtest::UseDialogTestHome();
+  }
 
   void outputSettingPages_data() {
     QTest::addColumn<int>("page");

@@ -11,6 +11,8 @@ TButtonEdit::TButtonEdit(QWidget* parent) : QWidget(parent), FEdit(this), FButto
   FLayout.addWidget(&FButton);
   setLayout(&FLayout);
   FButton.setText(QStringLiteral("..."));
+  FButton.setAccessibleName(tr("Browse"));
+  FButton.setToolTip(tr("Browse"));
   FButton.setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(&FEdit);
   connect(&FButton, &QToolButton::clicked, this, &TButtonEdit::ButtonClicked);

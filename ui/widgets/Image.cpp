@@ -13,8 +13,8 @@ QPixmap TImage::ReadPicture(const QString& fileName) {
   QImageReader reader(fileName);
   const QImage image = reader.read();
   if (image.isNull())
-    throw std::runtime_error("Cannot load the picture \"" + fileName.toStdString() + "\": " +
-                             reader.errorString().toStdString());
+    throw std::runtime_error(
+        tr("Cannot load the picture \"%1\": %2").arg(fileName, reader.errorString()).toStdString());
   return QPixmap::fromImage(image);
 }
 

@@ -12,6 +12,8 @@ public:
 
   void SetUrl(const QString& url) { FUrl = url; }
   const QString& Url() const { return FUrl; }
+  // Follows the link, as a click or the keyboard does.
+  void Open();
 
 signals:
   // Emitted before the address is handed to the desktop.
@@ -25,7 +27,6 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  void Open();
   QString FUrl;
 };
 

@@ -1,5 +1,7 @@
 #include "Screenshots.h"
 
+#include "UiTestSupport.h"
+
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
@@ -17,8 +19,11 @@ void Photograph(QWidget* window, const QString& name, const QString& suffix) {
   if (shots.isEmpty()) return;
   QTest::qWait(400);  // let the X server show the window
   const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+  // Pictures of a translated window carry its language: main-empty-de-x2.png.
+  const QString language = UseEnvironmentLanguage();
+  const QString shown = language.isEmpty() ? name : name + QLatin1Char('-') + language;
   QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QString::number(window->winId()),
-                                               QStringLiteral("%1/%2-x%3%4.png").arg(shots, name, scale, suffix)});
+                                               QStringLiteral("%1/%2-x%3%4.png").arg(shots, shown, scale, suffix)});
 }
 
 }  // namespace uitest

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +21,7 @@
 #include <QtTest/QTest>
 
 #include "FormatCombo.h"
+#include "Translations.h"
 #include "WrapLabel.h"
 
 namespace uitest {
@@ -26,6 +29,16 @@ namespace uitest {
 namespace {
 std::unique_ptr<QTimer> gModalWatch;
 }  // namespace
+
+QString UseEnvironmentLanguage() {
+  static const QString language = [] {
+    const QStringList wanted = tolbex::UiLanguages();
+    const std::string folder = TOLBEX_BIN_DIR "/../data/translations/";
+    if (!tolbex::InstallTranslations(*QCoreApplication::instance(), folder)) return QString();
+    return wanted.isEmpty() ? QString() : wanted.first().section(QLatin1Char('_'), 0, 0);
+  }();
+  return language;
+}
 
 void WhenModalShown(std::function<void(QWidget* dialog)> act) {
   gModalWatch = std::make_unique<QTimer>();
@@ -77,6 +90,16 @@ QStringList ClippedComboItems(const QComboBox* combo) {
   return clipped;
 }
 
+namespace {
+// Where a label's text stands in its parent, by its alignment.
+QRect TextBox(const QLabel* label) {
+  const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | (label->buddy() ? Qt::TextShowMnemonic : 0);
+  const QRect inner = label->contentsRect();
+  const QRect text = QFontMetrics(label->font()).boundingRect(inner, int(label->alignment()) | flags, label->text());
+  return text.intersected(inner).translated(label->pos());
+}
+}  // namespace
+
 QStringList LayoutProblems(QWidget* window) {
   QStringList problems;
   const QRect client = window->rect();
@@ -87,10 +110,25 @@ QStringList LayoutProblems(QWidget* window) {
                                                         : child->objectName();
     const QRect bounds(child->mapTo(window, QPoint(0, 0)), child->size());
     if (!client.contains(bounds)) problems << QStringLiteral("%1 reaches outside the window").arg(name);
+    // A text that runs past the frame or page holding it is cut there, whatever room the window has.
+    QWidget* holder = child->parentWidget();
+    const bool speaks = qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child);
+    if (speaks && holder && holder != window && !holder->rect().contains(child->geometry()))
+      problems << QStringLiteral("%1 reaches outside %2").arg(name, holder->objectName());
     const QFontMetrics metrics(child->font());
     if (auto* label = qobject_cast<QLabel*>(child)) {
       if (label->text().isEmpty()) continue;
-      const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+      // A text under a field or a button is cut by it (pictures behind a text are the design's).
+      for (QWidget* other : holder ? holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly) : QList<QWidget*>{}) {
+        if (other == label || !other->isVisibleTo(window) || other->inherits("tolbex::TImage")) continue;
+        // Two labels overlap only where their texts do, not their boxes.
+        auto* neighbour = qobject_cast<QLabel*>(other);
+        if (neighbour && (neighbour->text().isEmpty() || !TextBox(neighbour).intersects(TextBox(label)))) continue;
+        if (other->geometry().intersects(label->geometry()))
+          problems << QStringLiteral("%1 overlaps %2").arg(name, other->objectName());
+      }
+      // A label that names a field shows its mnemonic underlined, without the '&'.
+      const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | (label->buddy() ? Qt::TextShowMnemonic : 0);
       const QRect need = metrics.boundingRect(QRect(0, 0, label->width(), 100000), flags, label->text());
       if (need.width() > label->width() || need.height() > label->height())
         problems << QStringLiteral("%1 needs %2x%3 for its text, has %4x%5")
@@ -101,7 +139,19 @@ QStringList LayoutProblems(QWidget* window) {
                         .arg(label->height());
     } else if (auto* button = qobject_cast<QAbstractButton*>(child)) {
       if (button->text().isEmpty()) continue;
-      if (metrics.horizontalAdvance(button->text()) + 4 > button->width() || metrics.height() > button->height())
+      // A check box's text under a neighbour (a frame it stands in is the design's).
+      if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
+        const QRect shown(button->pos(), QSize(std::min(button->width(), button->sizeHint().width()), button->height()));
+        for (QWidget* other : holder ? holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly) : QList<QWidget*>{}) {
+          if (other == button || !other->isVisibleTo(window) || other->inherits("tolbex::TImage") ||
+              !other->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+            continue;
+          if (other->geometry().intersects(shown))
+            problems << QStringLiteral("%1 overlaps %2").arg(name, other->objectName());
+        }
+      }
+      if (metrics.size(Qt::TextShowMnemonic, button->text()).width() + 4 > button->width() ||
+          metrics.height() > button->height())
         problems << QStringLiteral("%1's caption does not fit").arg(name);
     } else if (auto* combo = qobject_cast<QComboBox*>(child)) {
       for (const QString& item : ClippedComboItems(combo)) problems << QStringLiteral("%1 cuts %2").arg(name, item);

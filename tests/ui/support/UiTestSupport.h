@@ -23,6 +23,11 @@ void WhenModalShown(std::function<void(QWidget* dialog)> act);
 // when all is well.
 QStringList LayoutProblems(QWidget* window);
 
+// The window's texts in the language the environment asks for (LC_ALL, LANG, LANGUAGE), from
+// the build's translations, as the program installs them; the looks tests run once per
+// shipped language this way. The language's code ("de"), empty for English.
+QString UseEnvironmentLanguage();
+
 // The items of Combo whose text would not show whole in the closed box once chosen.
 QStringList ClippedComboItems(const QComboBox* combo);
 
