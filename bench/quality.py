@@ -6,15 +6,20 @@ For every GIF that converts:
              (bilinear) to our output size, as many frames as our AVI has
   ours       framvex-convert --encoder mpeg4 [--bitrate B]; PSNR of its decoded frames against
              the reference, and its video bytes against the asked rate
-  ffmpeg     ffmpeg's mpeg4 at its defaults (-b:v only) fed the reference frames, its -b:v
-             searched until its video bytes equal ours; its PSNR at our bytes is interpolated
-             (in log bytes) between the two nearest tries on either side
+  peers      fed the reference frames, each one's -b:v searched until its video bytes equal
+             ours; its PSNR at our bytes is interpolated (in log bytes) between the two nearest
+             tries on either side. Where a peer cannot make a file as small as ours, ours is
+             searched (--bitrate) to the bytes of the peer's smallest and compared there.
+             PEERS below: ffmpeg's mpeg4 at its defaults (-b:v only), the same with its
+             strongest options, and Xvid (libxvid) at its defaults
   floor      (mode "options") the same encoder fed the reference frames with one set of
              options, at our asked rate: what each encoder option alone buys
 
-PSNR is over RGB (ffmpeg's psnr filter, whole clip). A GIF is left out of the means when even a
-near-lossless conversion of ours stays below CEILING_DB against the reference: then the two
-GIF decoders disagree (transparency, timing) and the figure would not be about the encoder.
+PSNR is over RGB (ffmpeg's psnr filter, whole clip), frame by frame in decoding order: AVI
+keeps no presentation times, so with B-frames the decoder's guessed ones would pair frames
+wrongly. A GIF is left out of the means when even a near-lossless conversion of ours stays
+below CEILING_DB against the reference: then the two GIF decoders disagree (transparency,
+timing) and the figure would not be about the encoder.
 """
 import argparse
 import math
@@ -54,7 +59,7 @@ def probe(path):
 def psnr(avi, ref, w, h):
     p = run(["ffmpeg", "-nostdin", "-hide_banner", "-sws_flags", SWS, "-i", avi, "-f", "rawvideo",
              "-pix_fmt", "rgb24", "-s", f"{w}x{h}", "-r", str(FPS), "-i", ref, "-lavfi",
-             "[0:v]format=rgb24[a];[a][1:v]psnr", "-f", "null", "-"])
+             "[0:v]format=rgb24,setpts=N[a];[1:v]setpts=N[b];[a][b]psnr", "-f", "null", "-"])
     m = re.findall(r"average:(inf|[0-9.]+)", p.stderr)
     if not m:
         raise RuntimeError("no PSNR from ffmpeg: " + p.stderr[-400:])
@@ -153,10 +158,18 @@ def run_bytes(cmd):
     return p.stdout
 
 
-def encode_floor(ref, w, h, out, bitrate, options):
-    """The reference frames through ffmpeg's mpeg4 with Options; CPU seconds of the run."""
+PEERS = [
+    ("ffmpeg", "mpeg4", []),
+    ("strongest", "mpeg4", ["-bf", "2", "-mbd", "rd", "-trellis", "1", "-cmp", "2", "-subcmp", "2", "-g", "250",
+                            "-flags", "+mv4+aic"]),
+    ("xvid", "libxvid", []),
+]
+
+
+def encode_floor(ref, w, h, out, bitrate, options, codec="mpeg4"):
+    """The reference frames through ffmpeg's Codec with Options; CPU seconds of the run."""
     cmd = ["ffmpeg", "-nostdin", "-v", "error", "-y", "-sws_flags", SWS, "-f", "rawvideo", "-pix_fmt", "rgb24",
-           "-s", f"{w}x{h}", "-r", str(FPS), "-i", ref, "-pix_fmt", "yuv420p", "-c:v", "mpeg4",
+           "-s", f"{w}x{h}", "-r", str(FPS), "-i", ref, "-pix_fmt", "yuv420p", "-c:v", codec,
            "-b:v", str(int(bitrate))] + options + [out]
     before = os.times()
     run(cmd)
@@ -180,12 +193,12 @@ def interpolate(points, target):
     return max(below)[1], "ffmpeg-max-below"
 
 
-def search_ffmpeg(ref, w, h, out, target_bytes, duration):
+def search_ffmpeg(ref, w, h, out, target_bytes, duration, codec="mpeg4", options=()):
     points = []
     lo, hi = 2000.0, 200e6
     guess = max(lo, target_bytes * 8 / duration)
     for _ in range(12):
-        encode_floor(ref, w, h, out, guess, [])
+        encode_floor(ref, w, h, out, guess, list(options), codec)
         _, _, _, got, _ = probe(out)
         points.append((got, psnr(out, ref, w, h)))
         if abs(got - target_bytes) <= 0.01 * target_bytes:
@@ -197,6 +210,29 @@ def search_ffmpeg(ref, w, h, out, target_bytes, duration):
         if hi / lo < 1.01:
             break
         guess = math.sqrt(lo * hi) if hi < 200e6 else guess * 2
+    return points
+
+
+def search_ours(prog, gif, out, ref, w, h, target_bytes, duration):
+    """(bytes, psnr) of ours at --bitrate tries around Target bytes."""
+    points = []
+    lo, hi = 1000.0, 1e9
+    guess = max(lo, target_bytes * 8 / duration)
+    for _ in range(8):
+        ok, _ = convert(prog, gif, out, int(guess))
+        if not ok:
+            break
+        got = probe(out)[3]
+        points.append((got, psnr(out, ref, w, h)))
+        if abs(got - target_bytes) <= 0.02 * target_bytes:
+            break
+        if got > target_bytes:
+            hi = guess
+        else:
+            lo = guess
+        if hi / lo < 1.02:
+            break
+        guess = math.sqrt(lo * hi) if hi < 1e9 else guess * 2
     return points
 
 
@@ -282,12 +318,27 @@ def measure(a, name, gif, base, ours, cpu):
                ceiling=ceiling, keygap=gap, cpu=cpu, agreed=ceiling >= CEILING_DB)
     if a.mode == "compare":
         row["ours"] = psnr(ours, ref, w, h)
-        points = search_ffmpeg(ref, w, h, base + "-ffmpeg.avi", nbytes, duration)
-        row["ffmpeg"], row["note"] = interpolate(points, nbytes)
+        notes = []
+        for peer, codec, options in PEERS:
+            points = search_ffmpeg(ref, w, h, base + f"-{peer}.avi", nbytes, duration, codec, options)
+            row[peer], note = interpolate(points, nbytes)
+            row[peer + "-gap"] = row["ours"] - row[peer]
+            if note == "ffmpeg-min-above":
+                # The peer cannot make a file as small as ours: ours is made as large as the
+                # peer's smallest instead, and compared there.
+                peer_bytes, peer_psnr = min(points)
+                mine = search_ours(a.convert, gif, base + "-ours-at-peer.avi", ref, w, h, peer_bytes, duration)
+                ours_there, my_note = interpolate(mine, peer_bytes)
+                if not my_note:
+                    row[peer + "-gap"] = ours_there - peer_psnr
+                    note = f"at the peer's smallest, {peer_bytes} bytes"
+            if note:
+                notes.append(f"{peer}:{note}")
+        row["note"] = " ".join(notes)
         print(f"{row['name']:48s} {w}x{h} {frames:4d}f bytes {nbytes:8d} asked {asked/1000:7.0f}k "
               f"spent {spent/1000:7.0f}k ({100*(spent/asked-1):+6.1f}%) key gap {gap:5.2f}s "
-              f"ours {row['ours']:6.2f} ffmpeg {row['ffmpeg']:6.2f} ceiling {ceiling:6.2f} {row['note']}",
-              flush=True)
+              f"ours {row['ours']:6.2f} " + " ".join(f"{p} {row[p]:6.2f} ({row[p + '-gap']:+.2f})" for p, _, _ in PEERS) +
+              f" ceiling {ceiling:6.2f} {row['note']}", flush=True)
     else:
         row["sets"] = []
         for label, opts in OPTION_SETS:
@@ -311,9 +362,17 @@ def report(a, rows):
     if not used:
         return
     if a.mode == "compare":
-        mean = lambda k: sum(r[k] for r in used) / len(used)
-        print(f"mean PSNR ours {mean('ours'):.2f} dB, ffmpeg at equal bytes {mean('ffmpeg'):.2f} dB, "
-              f"difference {mean('ours') - mean('ffmpeg'):+.2f} dB")
+        mean = lambda k, rs=used: sum(r[k] for r in rs) / len(rs)
+        short = [r for r in used if r["frames"] < 2 * FPS]
+        for peer, _, _ in PEERS:
+            gap = peer + "-gap"
+            worst = min(used, key=lambda r: r[gap])
+            line = (f"{peer:9s} at equal bytes: mean difference {mean(gap):+.2f} dB (ours {mean('ours'):.2f}, "
+                    f"{peer} {mean(peer):.2f} at our bytes or its smallest); lowest {worst[gap]:+.2f} dB "
+                    f"({worst['name']})")
+            if short:
+                line += f"; clips under 2 s ({len(short)}): {mean(gap, short):+.2f} dB"
+            print(line)
         within = [r for r in rows if abs(r["spent"] / r["asked"] - 1) <= 0.10]
         over = [r for r in rows if r["spent"] > 1.10 * r["asked"]]
         tot_b = sum(r["bytes"] for r in rows)
@@ -326,7 +385,7 @@ def report(a, rows):
             print(f"clips of 2 s or more: {len(long_ones)}, largest overshoot {worst['name']} "
                   f"{100*(worst['spent']/worst['asked']-1):+.1f}%")
         print(f"longest keyframe gap {max(r['keygap'] for r in rows):.2f} s; our CPU time {sum(r['cpu'] for r in rows):.2f} s")
-        print(f"ffmpeg not at equal bytes: {', '.join(r['name'] + ' (' + r['note'] + ')' for r in used if r['note']) or 'none'}")
+        print(f"peers not at equal bytes: {', '.join(r['name'] + ' (' + r['note'] + ')' for r in used if r['note']) or 'none'}")
     else:
         print("| options (ffmpeg's mpeg4 fed the reference frames at our asked rate) | bytes | vs defaults | mean PSNR | vs defaults | CPU s |")
         print("|---|---|---|---|---|---|")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Quality per byte and bit-rate accuracy of our AVIs over every corpus GIF that converts, beside
-# ffmpeg's mpeg4 at its defaults fed the same reference frames and searched to the same bytes
-# (quality.py says how). Runs, in this order:
+# three peers fed the same reference frames and searched to the same bytes: ffmpeg's mpeg4 at
+# its defaults, the same with its strongest options, and Xvid at its defaults (quality.py says
+# how). Runs, in this order:
 #   ours at the default rate of each size, then ours at --bitrate 100000
 #   with QUALITY_OPTIONS=1: the table of encoder options, ffmpeg's mpeg4 fed the reference
 #   frames at our default rate

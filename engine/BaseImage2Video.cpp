@@ -51,7 +51,8 @@ void TBaseImage2Video::SetErrorText(const std::string& text) {
 }
 
 void TBaseImage2Video::SetWarningText(const std::string& text) {
-  FWarningText = text;
+  // A GIF cut short may also have a bit rate out of reach: the user hears both.
+  FWarningText = FWarningText.empty() ? text : FWarningText + "; " + text;
   LogOut(text);
 }
 
@@ -94,6 +95,10 @@ bool TBaseImage2Video::InitFFVCL() {
   Encoder->OnTerminate = [this] { LogOut("FFVCLTerminate"); };
   Adapter->OnReadHeader = [this] { LogOut("FIAReadHeader"); };
   Adapter->OnReadClose = [this] { LogOut("FIAReadClose"); };
+  Adapter->OnRewind = [this] {
+    LogOut("FIARewind");
+    return !Cancelled() && RewindFrames();
+  };
   Adapter->OnReadFrameYUV = [this](const TYUVPlanes& buffer, const TInputFrameInfo& info) {
     const int64_t n = info.FrameNumber;
     if (n < 5) LogOut("FIAReadFrameDC Frame: " + std::to_string(n));
@@ -118,7 +123,7 @@ bool TBaseImage2Video::InitFFVCL() {
 
 bool TBaseImage2Video::SetInputOutput(const std::string& target) {
   const TVideoOutputConfig& vc = TaskFlag.VideoConfig;
-  const TFrameInput frames{Adapter->Id(), vc.FPS, 1, FOutWidth, FOutHeight};
+  const TFrameInput frames{Adapter->Id(), vc.FPS, 1, FOutWidth, FOutHeight, VideoFrameCount()};
   Encoder->ClearTasks();
   TInputOptions input = Encoder->InitInputOptions();
   input.FileFormat = "frameinput";
@@ -213,6 +218,8 @@ void TBaseImage2Video::EncodeVideo() {
   if (!SetUpEncoder(encoderTarget)) return;
   Encoder->Start(0);
   LogOut("FFVCL.Start over");
+  // The video was made, but not as asked (a bit rate out of reach): the log and the user hear it.
+  if (ErrorText().empty() && !Encoder->Notice().empty()) SetWarningText(Encoder->Notice());
   const std::string workFile = FPartFile->Name();
   if (ErrorText().empty() && !TaskFlag.AudioFile.empty()) {
     StepIndex = 1;

@@ -54,6 +54,9 @@ protected:
   // Fills the encoder's buffer with frame FrameNo; the default draws into FrameBitmap and
   // converts all of it.
   virtual int DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo);
+  // Readies the frames to be drawn again from frame 1 into a fresh buffer (the encoder may make
+  // a clip twice to keep its bit rate); false when they cannot be.
+  virtual bool RewindFrames() { return true; }
 
   void LogOut(const std::string& text) const;
   void PostProgressMessage(int percent);

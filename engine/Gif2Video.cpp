@@ -94,6 +94,13 @@ int TGif2Video::DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) {
   return 0;
 }
 
+bool TGif2Video::RewindFrames() {
+  // A new pipeline starts from frame 1; the compositor goes back to the start by itself.
+  FPipeline.reset();
+  FBufferFilled = false;
+  return true;
+}
+
 void TGif2Video::ProduceFrame(const TYUVPlanes& buffer, int64_t frameNo) {
   ComposeFor(frameNo);
   const TBitmap& picture = FCompositor->Picture();

@@ -31,6 +31,7 @@ public:
 
 protected:
   int DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) override;
+  bool RewindFrames() override;
 
 private:
   // Logs the start, locks the series, loads the GIF and checks every picture's name; the lock

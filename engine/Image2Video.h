@@ -20,6 +20,10 @@ public:
 
 protected:
   int DrawFrameYUV(const TYUVPlanes& buffer, int64_t frameNo) override;
+  bool RewindFrames() override {
+    FBufferFilled = false;
+    return true;
+  }
 
 private:
   const TBitmap& Picture();

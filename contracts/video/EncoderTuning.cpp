@@ -10,7 +10,7 @@ extern "C" {
 
 namespace framvex {
 
-void TuneEncoder(AVCodecContext& encoder) {
+void TuneEncoder(AVCodecContext& encoder, int64_t frames) {
   // Measured over the GIF corpus with bench/quality.sh (table in bench/README.md): each choice
   // gives better pictures for the bytes, together well over a decibel.
   if (encoder.codec_id != AV_CODEC_ID_MPEG4) return;
@@ -27,9 +27,11 @@ void TuneEncoder(AVCodecContext& encoder) {
   encoder.flags |= AV_CODEC_FLAG_4MV | AV_CODEC_FLAG_AC_PRED;
   // A private option of FFmpeg's MPEG-4 encoder; another MPEG-4 encoder may lack it. Choosing
   // each macroblock's coding by its bits does as well as the full rate-distortion decision at
-  // three quarters of its time; trellis quantisation is left out: it tripled the encoding time
-  // for a few tenths of a decibel.
+  // three quarters of its time.
   av_opt_set(&encoder, "mbd", "bits", AV_OPT_SEARCH_CHILDREN);
+  const int64_t macroblocks = int64_t{(encoder.width + 15) / 16} * ((encoder.height + 15) / 16);
+  if (frames > 0 && macroblocks * frames <= kMaxTrellisMacroblockFrames)
+    av_opt_set_int(&encoder, "trellis", 1, AV_OPT_SEARCH_CHILDREN);
 }
 
 }  // namespace framvex

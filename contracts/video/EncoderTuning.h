@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Rate-distortion choices of the encoders the kit opens, beyond FFmpeg's defaults.
 struct AVCodecContext;
 
@@ -11,8 +12,15 @@ constexpr int kMaxKeyframeGapSeconds = 10;
 // so a short clip at a low rate was never brought back to it.
 constexpr int kRateToleranceFrames = 5;
 
-// Sets the choices for Encoder, whose codec id, frame rate and bit rate are already set; a codec
-// without such choices is left as it is. Called before avcodec_open2.
-void TuneEncoder(AVCodecContext& encoder);
+// Trellis quantisation, for clips of at most this many macroblocks over all frames (640x480 is
+// 1200 a frame, a 48x48 spinner 9): it gains most on the short and small ones, and costs up to
+// 7 microseconds a macroblock at high rates (three times the encoding), which only there stays
+// under a few hundredths of a second.
+constexpr int64_t kMaxTrellisMacroblockFrames = 7500;
+
+// Sets the choices for Encoder, whose codec id, size, frame rate and bit rate are already set;
+// a codec without such choices is left as it is. Frames: the clip's frame count, 0 when not
+// known. Called before avcodec_open2.
+void TuneEncoder(AVCodecContext& encoder, int64_t frames = 0);
 
 }  // namespace framvex

@@ -2,18 +2,21 @@
 
 extern "C" {
 #include <libavutil/imgutils.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <string_view>
 
 #include "EncoderThreads.h"
 #include "EncoderTuning.h"
 #include "FFHandles.h"
-#include "framvex/util/Cores.h"
 #include "framvex/util/FileUtils.h"
 
 namespace framvex {
@@ -30,16 +33,20 @@ struct TTask {
   AVRational Rate{0, 1};  // frames per second
   int Width = 0;
   int Height = 0;
+  int64_t FrameCount = 0;  // expected, 0 = not known
 
   // Set by SetOutputFile.
   std::string FileName;
+  const AVCodec* Codec = nullptr;
+  const AVOutputFormat* Format = nullptr;
+  TOutputOptions Options;
   TCodecContextPtr Encoder;
   TOutputContextPtr Muxer;
-  std::unique_ptr<TOpenEncoder> Open;  // while Encoder lives
   AVStream* Stream = nullptr;  // owned by Muxer
   bool FileCreated = false;
   bool Started = false;
-  std::vector<const void*> LogContexts;  // attached to the encoder's logger route
+  std::vector<const void*> LogContexts;       // attached to the encoder's logger route
+  std::vector<const void*> MuxerLogContexts;  // the same, of the muxer
 };
 
 bool ParseInt(std::string_view text, int& value) {
@@ -65,6 +72,25 @@ void FillBlack(AVFrame& frame) {
       memset(frame.data[plane] + row * frame.linesize[plane], 128, chromaWidth);
 }
 
+// What one encoding of all frames gave.
+struct TPassResult {
+  int64_t Frames = 0;         // frames sent to the encoder
+  int64_t Bytes = 0;          // the video packets' bytes
+  double QuantiserSum = 0;    // over the packets
+  int64_t Packets = 0;
+};
+
+// Rate keeping: a file may run this far over the asked rate, or over the coarsest
+// quantiser's size where even that is above the rate.
+constexpr double kRateSlack = 1.10;
+constexpr int kFinestQuantiser = 2, kCoarsestQuantiser = 31;
+// Encodings of the whole clip spent at most on finding the quantiser that keeps the rate.
+constexpr int kMaxRateSearches = 3;
+// Shorter clips keep their first encoding: their keyframe alone may be more than the rate
+// allows, and each further encoding of a few frames at a fine quantiser with trellis costs more
+// than the whole first one.
+constexpr double kMinRateKeptSeconds = 1.0;
+
 }  // namespace
 
 struct TFFEncoder::TImpl {
@@ -72,6 +98,7 @@ struct TFFEncoder::TImpl {
   std::string LastError;
   std::atomic<bool> StopRequested{false};
   uint64_t LogRoute = 0;
+  std::string Notice;
 
   TTask* Find(int task) const {
     if (task < 0 || task >= static_cast<int>(Tasks.size())) return nullptr;
@@ -81,7 +108,9 @@ struct TFFEncoder::TImpl {
   // Frees the encoder and the muxer; removes the file when it holds no finished video.
   static void DetachLog(TTask& task) {
     for (const void* context : task.LogContexts) FF_Logger().DetachContext(context);
+    for (const void* context : task.MuxerLogContexts) FF_Logger().DetachContext(context);
     task.LogContexts.clear();
+    task.MuxerLogContexts.clear();
   }
 
   static void CloseOutput(TTask& task, bool removeFile) {
@@ -90,7 +119,6 @@ struct TFFEncoder::TImpl {
     task.Stream = nullptr;
     task.Muxer.reset();
     task.Encoder.reset();
-    task.Open.reset();
     if (removeFile && task.FileCreated) DeleteFileIfExists(task.FileName);
     task.FileCreated = false;
   }
@@ -109,19 +137,31 @@ struct TFFEncoder::TImpl {
     FF_Logger().EmitFor(LogRoute, 0, text);
   }
 
-  void Attach(TTask& task, const void* context) const {
+  void Attach(TTask& task, const void* context, bool muxer = false) const {
     if (LogRoute == 0 || !context) return;
     FF_Logger().AttachContext(LogRoute, context);
-    task.LogContexts.push_back(context);
+    (muxer ? task.MuxerLogContexts : task.LogContexts).push_back(context);
   }
 
-  // The muxer with its one stream, and the file opened; false with LastError set.
-  bool CreateMuxer(TTask& task, const AVOutputFormat& format, const AVCodecContext& encoder,
-                   const std::string& fileName, TOutputContextPtr& muxer, AVStream*& stream);
-  bool Encode(TTask& task, const AVFrame* frame, AVPacket& packet, int64_t frameNumber);
-  // Header, every frame the adapter gives, the encoder's last packets and the trailer; false
-  // (reported) when one of them failed.
-  bool EncodeAll(TTask& task, TFrameInputAdapter& adapter, TFFEncoder& owner);
+  // Detaches the contexts of an encoder that goes before the task ends.
+  static void DetachEncoder(TTask& task, const AVCodecContext& encoder) {
+    for (const void* context : {static_cast<const void*>(&encoder), static_cast<const void*>(encoder.priv_data)}) {
+      FF_Logger().DetachContext(context);
+      std::erase(task.LogContexts, context);
+    }
+  }
+
+  // The task's encoder, opened; FixedQuantiser 0 lets the rate control choose, 2 to 31 codes
+  // every frame with that quantiser. Null with Error set.
+  TCodecContextPtr OpenEncoder(TTask& task, int fixedQuantiser, std::string& error);
+  // A fresh muxer of the task's file (created or emptied) for Encoder's stream, in
+  // task.Muxer. False with Error set.
+  bool OpenMuxer(TTask& task, const AVCodecContext& encoder, std::string& error);
+  bool Encode(TTask& task, AVCodecContext& encoder, const AVFrame* frame, AVPacket& packet, int64_t frameNumber,
+              TPassResult& result);
+  bool Pass(TTask& task, TFrameInputAdapter& adapter, AVCodecContext& encoder, int fixedQuantiser, bool write,
+            TFFEncoder* progress, TPassResult& result);
+  bool KeepRate(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first);
   bool Run(TTask& task, TFFEncoder& owner);
 };
 
@@ -156,6 +196,7 @@ int TFFEncoder::AddTask(const TFrameInput& input, const TInputOptions& options) 
   task->Rate = AVRational{input.RateNum, input.RateDen};
   task->Width = input.Width;
   task->Height = input.Height;
+  task->FrameCount = std::max<int64_t>(input.FrameCount, 0);
   FImpl->Tasks.push_back(std::move(task));
   return static_cast<int>(FImpl->Tasks.size()) - 1;
 }
@@ -166,118 +207,6 @@ void TFFEncoder::RemoveTask(int task) {
     FImpl->Tasks[task].reset();
   }
 }
-
-namespace {
-
-// The format the options name, or the one the file name suggests; null with Error set.
-const AVOutputFormat* FindOutputFormat(const TOutputOptions& options, const std::string& fileName, std::string& error) {
-  if (!options.FileFormat.empty()) {
-    const AVOutputFormat* format = av_guess_format(options.FileFormat.c_str(), nullptr, nullptr);
-    if (!format) error = "Output format '" + options.FileFormat + "' is not available";
-    return format;
-  }
-  const AVOutputFormat* format = av_guess_format(nullptr, fileName.c_str(), nullptr);
-  if (!format) error = "No output format is known for the file name \"" + fileName + "\"";
-  return format;
-}
-
-// The encoder the options name (or the format's own) that the format can store and that takes
-// yuv420p pictures; null with Error set.
-const AVCodec* FindVideoEncoder(const AVOutputFormat& format, const std::string& wanted, std::string& error) {
-  const AVCodec* codec = nullptr;
-  if (wanted.empty()) {
-    codec = avcodec_find_encoder(format.video_codec);
-  } else {
-    codec = avcodec_find_encoder_by_name(wanted.c_str());
-    // A codec name ("h264", as VideoEncoderCode answers) takes FFmpeg's preferred encoder of it.
-    if (!codec)
-      if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(wanted.c_str()))
-        codec = avcodec_find_encoder(descriptor->id);
-  }
-  if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
-    error = wanted.empty() ? std::string("Output format '") + format.name + "' has no video encoder"
-                           : "Video encoder '" + wanted + "' is not available";
-    return nullptr;
-  }
-  if (avformat_query_codec(&format, codec->id, FF_COMPLIANCE_NORMAL) == 0) {
-    error = std::string("Output format '") + format.name + "' cannot store " + avcodec_get_name(codec->id) +
-            " video (encoder '" + codec->name + "')";
-    return nullptr;
-  }
-  bool takesYuv420 = !codec->pix_fmts;
-  for (const AVPixelFormat* f = codec->pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
-    takesYuv420 = takesYuv420 || *f == AV_PIX_FMT_YUV420P;
-  if (!takesYuv420) {
-    error = std::string("Video encoder '") + codec->name + "' does not take yuv420p pictures";
-    return nullptr;
-  }
-  return codec;
-}
-
-// Frames come in the input's size; the kit does not scale. "" when the options agree.
-std::string FrameSizeProblem(const std::string& frameSize, int width, int height) {
-  if (frameSize.empty()) return std::string();
-  int w = 0, h = 0;
-  if (!ParsePair(frameSize, 'x', w, h)) return "Frame size '" + frameSize + "' is not <width>x<height>";
-  if (w != width || h != height)
-    return "Frame size " + frameSize + " differs from the input's " + std::to_string(width) + "x" + std::to_string(height);
-  return std::string();
-}
-
-// Size, rate, colours, threads and the format's wishes, before the encoder opens.
-void ConfigureEncoder(AVCodecContext& encoder, const AVCodec& codec, const AVOutputFormat& format, const TTask& task,
-                      int64_t bitrate) {
-  encoder.width = task.Width;
-  encoder.height = task.Height;
-  encoder.pix_fmt = AV_PIX_FMT_YUV420P;
-  encoder.framerate = task.Rate;
-  encoder.time_base = av_inv_q(task.Rate);
-  encoder.sample_aspect_ratio = AVRational{1, 1};
-  // The frame source converts BT.601 limited range (Bmp2YUV).
-  encoder.color_range = AVCOL_RANGE_MPEG;
-  encoder.colorspace = AVCOL_SPC_SMPTE170M;
-  if (bitrate > 0) encoder.bit_rate = bitrate;
-  // Encoders that can only split a frame into slices (mpeg4, msmpeg4v2, mjpeg) get the cores the
-  // frame source leaves idle; the rest choose their threads themselves.
-  const bool slicesOnly = (codec.capabilities & AV_CODEC_CAP_SLICE_THREADS) &&
-                          !(codec.capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_OTHER_THREADS));
-  if (slicesOnly) {
-    encoder.thread_type = FF_THREAD_SLICE;
-    encoder.thread_count = SliceThreads(task.Height, UsableCores(), TOpenEncoder::Count());
-  } else {
-    encoder.thread_count = 0;
-  }
-  if (format.flags & AVFMT_GLOBALHEADER) encoder.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  // Limited-range JPEG is outside the JPEG standard; FFmpeg marks it "CS=ITU601" and its
-  // decoder reads it back as limited range.
-  if (codec.id == AV_CODEC_ID_MJPEG) encoder.strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
-  // ffmpeg's default FourCC for MPEG-4 part 2 in AVI is FMP4, which many players do not know;
-  // XVID is the one they all take.
-  const bool isAvi = std::string_view(format.name) == "avi";
-  if (isAvi && codec.id == AV_CODEC_ID_MPEG4) encoder.codec_tag = MKTAG('X', 'V', 'I', 'D');
-  TuneEncoder(encoder);
-}
-
-// Sets the preset and opens the encoder; "" when it opened.
-std::string OpenVideoEncoder(AVCodecContext& encoder, const AVCodec& codec, const std::string& wantedPreset) {
-  const bool x264 = std::string_view(codec.name).starts_with("libx264");
-  if (!wantedPreset.empty() && x264) {
-    // FFmpeg's old preset files were named "<encoder>-<preset>"; "default" is x264's own
-    // default, preset medium.
-    std::string preset = wantedPreset;
-    if (preset.starts_with("libx264-")) preset.erase(0, 8);
-    if (preset == "default") preset = "medium";
-    if (av_opt_set(encoder.priv_data, "preset", preset.c_str(), 0) < 0)
-      return "Video preset '" + wantedPreset + "' is not available for '" + codec.name + "'";
-  }
-  const int result = avcodec_open2(&encoder, &codec, nullptr);
-  if (result >= 0) return std::string();
-  // x264 checks its preset name only here.
-  const std::string preset = wantedPreset.empty() || !x264 ? std::string() : " with preset '" + wantedPreset + "'";
-  return std::string("Cannot open video encoder '") + codec.name + "'" + preset + ": " + AvErrorText(result);
-}
-
-}  // namespace
 
 bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const TOutputOptions& options) {
   TTask* task = FImpl->Find(taskIndex);
@@ -294,35 +223,64 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
     }
   } detach{*task};
 
+  const AVOutputFormat* format = nullptr;
+  if (!options.FileFormat.empty()) {
+    format = av_guess_format(options.FileFormat.c_str(), nullptr, nullptr);
+    if (!format) return FImpl->Fail("Output format '" + options.FileFormat + "' is not available");
+  } else {
+    format = av_guess_format(nullptr, fileName.c_str(), nullptr);
+    if (!format) return FImpl->Fail("No output format is known for the file name \"" + fileName + "\"");
+  }
+
+  const AVCodec* codec = nullptr;
+  std::string encoderName = options.VideoCodec;
+  if (encoderName.empty()) {
+    codec = avcodec_find_encoder(format->video_codec);
+  } else {
+    codec = avcodec_find_encoder_by_name(encoderName.c_str());
+    // A codec name ("h264", as VideoEncoderCode answers) takes FFmpeg's preferred encoder of it.
+    if (!codec)
+      if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(encoderName.c_str()))
+        codec = avcodec_find_encoder(descriptor->id);
+  }
+  if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
+    if (encoderName.empty()) return FImpl->Fail(std::string("Output format '") + format->name + "' has no video encoder");
+    return FImpl->Fail("Video encoder '" + encoderName + "' is not available");
+  }
+  encoderName = codec->name;
+  if (avformat_query_codec(format, codec->id, FF_COMPLIANCE_NORMAL) == 0)
+    return FImpl->Fail(std::string("Output format '") + format->name + "' cannot store " + avcodec_get_name(codec->id) +
+                       " video (encoder '" + encoderName + "')");
+
+  if (!options.FrameSize.empty()) {
+    int width = 0, height = 0;
+    if (!ParsePair(options.FrameSize, 'x', width, height))
+      return FImpl->Fail("Frame size '" + options.FrameSize + "' is not <width>x<height>");
+    // Frames come in the input's size; the kit does not scale.
+    if (width != task->Width || height != task->Height)
+      return FImpl->Fail("Frame size " + options.FrameSize + " differs from the input's " + std::to_string(task->Width) +
+                         "x" + std::to_string(task->Height));
+  }
+
+  bool takesYuv420 = !codec->pix_fmts;
+  for (const AVPixelFormat* f = codec->pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
+    takesYuv420 = takesYuv420 || *f == AV_PIX_FMT_YUV420P;
+  if (!takesYuv420) return FImpl->Fail("Video encoder '" + encoderName + "' does not take yuv420p pictures");
+
+  task->Codec = codec;
+  task->Format = format;
+  task->Options = options;
   std::string error;
-  const AVOutputFormat* format = FindOutputFormat(options, fileName, error);
-  if (!format) return FImpl->Fail(error);
-  const AVCodec* codec = FindVideoEncoder(*format, options.VideoCodec, error);
-  if (!codec) return FImpl->Fail(error);
-  error = FrameSizeProblem(options.FrameSize, task->Width, task->Height);
-  if (!error.empty()) return FImpl->Fail(error);
+  TCodecContextPtr encoder = FImpl->OpenEncoder(*task, 0, error);
+  if (!encoder) return FImpl->Fail(error);
+  int result = 0;
 
-  TCodecContextPtr encoder(CheckAlloc(avcodec_alloc_context3(codec)));
-  // What the codec and the muxer log reaches this conversion's route; the encoder's frame
-  // threads log with copies of the context, which keep its opaque.
-  encoder->opaque = encoder.get();
-  FImpl->Attach(*task, encoder.get());
-  FImpl->Attach(*task, encoder->priv_data);
-  auto open = std::make_unique<TOpenEncoder>();
-  ConfigureEncoder(*encoder, *codec, *format, *task, options.VideoBitrate);
-  error = OpenVideoEncoder(*encoder, *codec, options.VideoPreset);
-  if (!error.empty()) return FImpl->Fail(error);
-
-  TOutputContextPtr muxer;
-  AVStream* stream = nullptr;
-  if (!FImpl->CreateMuxer(*task, *format, *encoder, fileName, muxer, stream)) return false;
+  task->FileName = fileName;
+  if (!FImpl->OpenMuxer(*task, *encoder, error)) return FImpl->Fail(error);
   task->Encoder = std::move(encoder);
-  task->Muxer = std::move(muxer);
-  task->Open = std::move(open);
-  task->Stream = stream;
   detach.Keep = true;  // CloseOutput detaches them from now on
   // Checks what the muxer thinks of the stream now rather than after the first frame.
-  const int result = avformat_init_output(task->Muxer.get(), nullptr);
+  result = avformat_init_output(task->Muxer.get(), nullptr);
   if (result < 0) {
     TImpl::CloseOutput(*task, true);
     return FImpl->Fail("Cannot prepare the output file \"" + fileName + "\": " + AvErrorText(result));
@@ -330,48 +288,139 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   return true;
 }
 
-bool TFFEncoder::TImpl::CreateMuxer(TTask& task, const AVOutputFormat& format, const AVCodecContext& encoder,
-                                    const std::string& fileName, TOutputContextPtr& muxer, AVStream*& stream) {
+TCodecContextPtr TFFEncoder::TImpl::OpenEncoder(TTask& task, int fixedQuantiser, std::string& error) {
+  const AVCodec* codec = task.Codec;
+  const AVOutputFormat* format = task.Format;
+  const TOutputOptions& options = task.Options;
+  const std::string encoderName = codec->name;
+  TCodecContextPtr encoder(CheckAlloc(avcodec_alloc_context3(codec)));
+  // What the codec and the muxer log reaches this conversion's route; the encoder's frame
+  // threads log with copies of the context, which keep its opaque.
+  encoder->opaque = encoder.get();
+  Attach(task, encoder.get());
+  Attach(task, encoder->priv_data);
+  encoder->width = task.Width;
+  encoder->height = task.Height;
+  encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+  encoder->framerate = task.Rate;
+  encoder->time_base = av_inv_q(task.Rate);
+  encoder->sample_aspect_ratio = AVRational{1, 1};
+  // The frame source converts BT.601 limited range (Bmp2YUV).
+  encoder->color_range = AVCOL_RANGE_MPEG;
+  encoder->colorspace = AVCOL_SPC_SMPTE170M;
+  if (options.VideoBitrate > 0) encoder->bit_rate = options.VideoBitrate;
+  // Threads by the frame size alone, never by the machine: an encoder's bytes change with its
+  // threads (mpeg4, msmpeg4v2 and mjpeg split a frame into one slice a thread; x264 and the
+  // others look ahead by them), and the same input and settings must give the same file.
+  const bool slicesOnly = (codec->capabilities & AV_CODEC_CAP_SLICE_THREADS) &&
+                          !(codec->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_OTHER_THREADS));
+  if (slicesOnly) encoder->thread_type = FF_THREAD_SLICE;
+  encoder->thread_count = SliceThreads(task.Width, task.Height);
+  if (format->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  // Limited-range JPEG is outside the JPEG standard; FFmpeg marks it "CS=ITU601" and its
+  // decoder reads it back as limited range.
+  if (codec->id == AV_CODEC_ID_MJPEG) encoder->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+  // ffmpeg's default FourCC for MPEG-4 part 2 in AVI is FMP4, which many players do not know;
+  // XVID is the one they all take.
+  const bool isAvi = std::string_view(format->name) == "avi";
+  if (isAvi && codec->id == AV_CODEC_ID_MPEG4) encoder->codec_tag = MKTAG('X', 'V', 'I', 'D');
+  TuneEncoder(*encoder, task.FrameCount);
+  if (fixedQuantiser > 0) {
+    encoder->flags |= AV_CODEC_FLAG_QSCALE;
+    encoder->global_quality = fixedQuantiser * FF_QP2LAMBDA;
+  }
+
+  if (!options.VideoPreset.empty() && std::string_view(codec->name).starts_with("libx264")) {
+    // FFmpeg's old preset files were named "<encoder>-<preset>"; "default" is x264's own
+    // default, preset medium.
+    std::string preset = options.VideoPreset;
+    if (preset.starts_with("libx264-")) preset.erase(0, 8);
+    if (preset == "default") preset = "medium";
+    if (av_opt_set(encoder->priv_data, "preset", preset.c_str(), 0) < 0) {
+      DetachEncoder(task, *encoder);
+      error = "Video preset '" + options.VideoPreset + "' is not available for '" + encoderName + "'";
+      return nullptr;
+    }
+  }
+
+  const int result = avcodec_open2(encoder.get(), codec, nullptr);
+  if (result < 0) {
+    // x264 checks its preset name only here.
+    const std::string preset = options.VideoPreset.empty() || !std::string_view(codec->name).starts_with("libx264")
+                                   ? std::string()
+                                   : " with preset '" + options.VideoPreset + "'";
+    DetachEncoder(task, *encoder);
+    error = "Cannot open video encoder '" + encoderName + "'" + preset + ": " + AvErrorText(result);
+    return nullptr;
+  }
+  return encoder;
+}
+
+bool TFFEncoder::TImpl::OpenMuxer(TTask& task, const AVCodecContext& encoder, std::string& error) {
+  for (const void* context : task.MuxerLogContexts) FF_Logger().DetachContext(context);
+  task.MuxerLogContexts.clear();
+  task.Stream = nullptr;
+  task.Muxer.reset();
   AVFormatContext* rawMuxer = nullptr;
-  int result = avformat_alloc_output_context2(&rawMuxer, &format, nullptr, fileName.c_str());
-  muxer.reset(rawMuxer);
-  if (result < 0 || !muxer) return Fail("Cannot create the output format: " + AvErrorText(result));
-  Attach(task, muxer.get());
-  Attach(task, muxer->priv_data);
-  stream = CheckAlloc(avformat_new_stream(muxer.get(), nullptr));
+  int result = avformat_alloc_output_context2(&rawMuxer, task.Format, nullptr, task.FileName.c_str());
+  TOutputContextPtr muxer(rawMuxer);
+  if (result < 0 || !muxer) {
+    error = "Cannot create the output format: " + AvErrorText(result);
+    return false;
+  }
+  Attach(task, muxer.get(), true);
+  Attach(task, muxer->priv_data, true);
+  AVStream* stream = CheckAlloc(avformat_new_stream(muxer.get(), nullptr));
   stream->time_base = encoder.time_base;
   stream->avg_frame_rate = task.Rate;
   stream->r_frame_rate = task.Rate;
   stream->sample_aspect_ratio = encoder.sample_aspect_ratio;
   result = avcodec_parameters_from_context(stream->codecpar, &encoder);
-  if (result < 0) return Fail("Cannot set up the video stream: " + AvErrorText(result));
-
-  task.FileName = fileName;
-  if (!(format.flags & AVFMT_NOFILE)) {
-    result = avio_open(&muxer->pb, fileName.c_str(), AVIO_FLAG_WRITE);
-    if (result < 0) return Fail("Cannot write the output file \"" + fileName + "\": " + AvErrorText(result));
-    task.FileCreated = IsRegularFile(fileName);
-    Attach(task, muxer->pb);
+  if (result < 0) {
+    error = "Cannot set up the video stream: " + AvErrorText(result);
+    return false;
   }
+  if (!(task.Format->flags & AVFMT_NOFILE)) {
+    result = avio_open(&muxer->pb, task.FileName.c_str(), AVIO_FLAG_WRITE);
+    if (result < 0) {
+      error = "Cannot write the output file \"" + task.FileName + "\": " + AvErrorText(result);
+      return false;
+    }
+    task.FileCreated = IsRegularFile(task.FileName);
+    Attach(task, muxer->pb, true);
+  }
+  task.Muxer = std::move(muxer);
+  task.Stream = stream;
   return true;
 }
 
-bool TFFEncoder::TImpl::Encode(TTask& task, const AVFrame* frame, AVPacket& packet, int64_t frameNumber) {
-  int result = avcodec_send_frame(task.Encoder.get(), frame);
+bool TFFEncoder::TImpl::Encode(TTask& task, AVCodecContext& encoder, const AVFrame* frame, AVPacket& packet,
+                               int64_t frameNumber, TPassResult& pass) {
+  int result = avcodec_send_frame(&encoder, frame);
   if (result < 0) {
     Report(frame ? "Error while encoding frame " + std::to_string(frameNumber) + ": " + AvErrorText(result)
                  : "Error while finishing the video: " + AvErrorText(result));
     return false;
   }
   for (;;) {
-    result = avcodec_receive_packet(task.Encoder.get(), &packet);
+    result = avcodec_receive_packet(&encoder, &packet);
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
     if (result < 0) {
       Report("Error while encoding frame " + std::to_string(frameNumber) + ": " + AvErrorText(result));
       return false;
     }
+    pass.Bytes += packet.size;
+    ++pass.Packets;
+    size_t statsSize = 0;
+    if (const uint8_t* stats = av_packet_get_side_data(&packet, AV_PKT_DATA_QUALITY_STATS, &statsSize);
+        stats && statsSize >= 4)
+      pass.QuantiserSum += static_cast<double>(AV_RL32(stats)) / FF_QP2LAMBDA;
+    if (!task.Muxer || &encoder != task.Encoder.get()) {
+      av_packet_unref(&packet);  // a pass that only measures
+      continue;
+    }
     packet.stream_index = task.Stream->index;
-    av_packet_rescale_ts(&packet, task.Encoder->time_base, task.Stream->time_base);
+    av_packet_rescale_ts(&packet, encoder.time_base, task.Stream->time_base);
     result = av_interleaved_write_frame(task.Muxer.get(), &packet);
     // The muxer does not always pass on a failed write (a full disk); the I/O context keeps it.
     if (result >= 0 && task.Muxer->pb && task.Muxer->pb->error < 0) result = task.Muxer->pb->error;
@@ -382,10 +431,8 @@ bool TFFEncoder::TImpl::Encode(TTask& task, const AVFrame* frame, AVPacket& pack
   }
 }
 
-namespace {
-
-// One picture of the task's size, limited-range black to start from.
-TFramePtr NewSourceFrame(const TTask& task) {
+bool TFFEncoder::TImpl::Pass(TTask& task, TFrameInputAdapter& adapter, AVCodecContext& encoder, int fixedQuantiser,
+                             bool write, TFFEncoder* progress, TPassResult& pass) {
   TFramePtr frame(CheckAlloc(av_frame_alloc()));
   frame->format = AV_PIX_FMT_YUV420P;
   frame->width = task.Width;
@@ -393,31 +440,17 @@ TFramePtr NewSourceFrame(const TTask& task) {
   frame->sample_aspect_ratio = AVRational{1, 1};
   frame->color_range = AVCOL_RANGE_MPEG;
   frame->colorspace = AVCOL_SPC_SMPTE170M;
-  if (av_frame_get_buffer(frame.get(), 0) < 0) throw std::bad_alloc();
+  int result = av_frame_get_buffer(frame.get(), 0);
+  if (result < 0) throw std::bad_alloc();
   FillBlack(*frame);
-  return frame;
-}
-
-TYUVPlanes PlanesOf(const AVFrame& frame) {
-  TYUVPlanes planes;
-  for (int plane = 0; plane < 3; ++plane) {
-    planes.Data[plane] = frame.data[plane];
-    planes.Linesize[plane] = frame.linesize[plane];
-  }
-  planes.Width = frame.width;
-  planes.Height = frame.height;
-  return planes;
-}
-
-}  // namespace
-
-bool TFFEncoder::TImpl::EncodeAll(TTask& task, TFrameInputAdapter& adapter, TFFEncoder& owner) {
-  TFramePtr frame = NewSourceFrame(task);
   TPacketPtr packet(CheckAlloc(av_packet_alloc()));
-  int result = avformat_write_header(task.Muxer.get(), nullptr);
-  if (result < 0) {
-    Report("Cannot write the header of \"" + task.FileName + "\": " + AvErrorText(result));
-    return false;
+
+  if (write) {
+    result = avformat_write_header(task.Muxer.get(), nullptr);
+    if (result < 0) {
+      Report("Cannot write the header of \"" + task.FileName + "\": " + AvErrorText(result));
+      return false;
+    }
   }
   for (int64_t number = 1; !StopRequested.load(); ++number) {
     // The encoder may still hold the previous frame; this copies it into a fresh buffer
@@ -427,24 +460,143 @@ bool TFFEncoder::TImpl::EncodeAll(TTask& task, TFrameInputAdapter& adapter, TFFE
       Report("Cannot prepare frame " + std::to_string(number) + ": " + AvErrorText(result));
       return false;
     }
-    const int delivered = adapter.OnReadFrameYUV ? adapter.OnReadFrameYUV(PlanesOf(*frame), TInputFrameInfo{number}) : -1;
+    TYUVPlanes planes;
+    for (int plane = 0; plane < 3; ++plane) {
+      planes.Data[plane] = frame->data[plane];
+      planes.Linesize[plane] = frame->linesize[plane];
+    }
+    planes.Width = task.Width;
+    planes.Height = task.Height;
+    const int delivered = adapter.OnReadFrameYUV ? adapter.OnReadFrameYUV(planes, TInputFrameInfo{number}) : -1;
     if (delivered != 0) break;
     frame->pts = number - 1;
-    if (!Encode(task, frame.get(), *packet, number)) return false;
-    if (owner.OnProgress) owner.OnProgress(TProgressInfo{number});
+    if (fixedQuantiser > 0) frame->quality = fixedQuantiser * FF_QP2LAMBDA;
+    ++pass.Frames;
+    if (!Encode(task, encoder, frame.get(), *packet, number, pass)) return false;
+    if (progress && progress->OnProgress) progress->OnProgress(TProgressInfo{number});
   }
-  if (!Encode(task, nullptr, *packet, 0)) return false;
+  if (!Encode(task, encoder, nullptr, *packet, 0, pass)) return false;
+  if (!write) return true;
   result = av_write_trailer(task.Muxer.get());
-  if (result >= 0 && task.Muxer->pb) result = avio_closep(&task.Muxer->pb);
   if (result < 0) {
     Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
     return false;
   }
+  if (task.Muxer->pb) {
+    result = avio_closep(&task.Muxer->pb);
+    if (result < 0) {
+      Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
+      return false;
+    }
+  }
   return true;
+}
+
+// The rate control of one pass cannot see the clip ahead: a short clip spends its first frames
+// (a keyframe above all) before it has learnt what they cost, and ends far over the asked rate.
+// The frames are at hand again, so such a file is made once more with the one quantiser for
+// the whole clip that keeps the rate, found by encodings that only count bytes. Where even the
+// coarsest quantiser gives more, the file is that one (or the first, when it is within the
+// slack of it), and Notice says so.
+bool TFFEncoder::TImpl::KeepRate(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first) {
+  const AVCodecContext& encoder = *task.Encoder;
+  if (encoder.codec_id != AV_CODEC_ID_MPEG4 || encoder.bit_rate <= 0 || !adapter.OnRewind || first.Frames <= 0 ||
+      first.Packets <= 0)
+    return true;
+  const double seconds = static_cast<double>(first.Frames) * task.Rate.den / task.Rate.num;
+  if (seconds < kMinRateKeptSeconds) return true;
+  const double asked = static_cast<double>(encoder.bit_rate) * seconds / 8;  // bytes
+  if (static_cast<double>(first.Bytes) <= kRateSlack * asked) return true;
+
+  std::map<int, int64_t> tried;  // quantiser -> bytes
+  auto measure = [&](int quantiser) -> bool {
+    if (!adapter.OnRewind()) return false;
+    std::string error;
+    TCodecContextPtr counter = OpenEncoder(task, quantiser, error);
+    if (!counter) {
+      Report(error);
+      return false;
+    }
+    // Detached however the pass ends: a freed context's address may come back as another's.
+    struct TDetach {
+      TTask& Task;
+      const AVCodecContext& Encoder;
+      ~TDetach() { DetachEncoder(Task, Encoder); }
+    } detach{task, *counter};
+    TPassResult pass;
+    const bool ok = Pass(task, adapter, *counter, quantiser, false, nullptr, pass);
+    // A pass cut short (a cancel) says nothing about the clip.
+    if (!ok || pass.Frames != first.Frames) return false;
+    tried[quantiser] = pass.Bytes;
+    return true;
+  };
+  // Texture bytes go about as the inverse of the quantiser; headers and motion do not, so the
+  // first guess is a little fine and the search moves up from it.
+  const double meanQuantiser = first.QuantiserSum / static_cast<double>(first.Packets);
+  int next = std::clamp(static_cast<int>(std::lround(meanQuantiser * first.Bytes / asked)), kFinestQuantiser,
+                        kCoarsestQuantiser);
+  int fits = 0, over = kFinestQuantiser - 1;  // the finest quantiser known to fit, the coarsest known not to
+  for (int step = 0; step < kMaxRateSearches && next > over && (fits == 0 || next < fits); ++step) {
+    if (!measure(next)) return true;  // stopped or cancelled: the first file stays
+    const int64_t bytes = tried[next];
+    if (static_cast<double>(bytes) <= asked) {
+      fits = next;
+      // Close enough below the rate: a finer quantiser would hardly fit.
+      if (static_cast<double>(bytes) >= 0.9 * asked || fits == over + 1) break;
+    } else {
+      over = next;
+      if (over == kCoarsestQuantiser || (fits != 0 && fits == over + 1)) break;
+    }
+    const double ratio = static_cast<double>(bytes) / asked;
+    if (fits != 0 && over >= kFinestQuantiser) {
+      next = static_cast<int>(std::lround(std::sqrt(static_cast<double>(over) * fits)));
+      next = std::clamp(next, over + 1, fits - 1);
+    } else if (fits == 0) {
+      next = std::min(kCoarsestQuantiser, std::max(over + 1, static_cast<int>(std::ceil(next * ratio))));
+    } else {
+      next = std::max(kFinestQuantiser, std::min(fits - 1, static_cast<int>(std::floor(next * ratio))));
+    }
+  }
+  int chosen = fits;
+  // Else the finest quantiser tried that stays within the slack of the rate.
+  for (const auto& [quantiser, bytes] : tried)
+    if (chosen == 0 && static_cast<double>(bytes) <= kRateSlack * asked) chosen = quantiser;
+  if (chosen == 0) {
+    if (!tried.count(kCoarsestQuantiser) && !measure(kCoarsestQuantiser)) return true;
+    const int64_t coarsest = tried[kCoarsestQuantiser];
+    chosen = kCoarsestQuantiser;
+    if (static_cast<double>(coarsest) > kRateSlack * asked) {
+      // The rate is out of reach: the coarsest quantiser's file, or the first when it is as small.
+      const bool keepFirst = static_cast<double>(first.Bytes) <= kRateSlack * static_cast<double>(coarsest);
+      const double spent = static_cast<double>(keepFirst ? first.Bytes : coarsest) * 8 / seconds;
+      Notice = "The video takes " + std::to_string(std::lround(spent / 1000)) + " kbit/s, more than the asked " +
+               std::to_string(std::lround(encoder.bit_rate / 1000.0)) +
+               " kbit/s: even the encoder's coarsest quantiser needs that much for these pictures";
+      if (keepFirst) return true;
+    }
+  }
+
+  // The file again, at the chosen quantiser.
+  if (!adapter.OnRewind()) return true;
+  std::string error;
+  TCodecContextPtr final = OpenEncoder(task, chosen, error);
+  if (!final) {
+    Report(error);
+    return false;
+  }
+  DetachEncoder(task, *task.Encoder);
+  task.Encoder = std::move(final);
+  if (!OpenMuxer(task, *task.Encoder, error)) {
+    Report(error);
+    return false;
+  }
+  TPassResult pass;
+  return Pass(task, adapter, *task.Encoder, chosen, true, nullptr, pass);
 }
 
 bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
   task.Started = true;
+  Notice.clear();
   TFrameInputAdapter* adapter = FindFrameInputAdapter(task.AdapterId);
   if (!adapter) {
     Report("The frame input adapter " + std::to_string(task.AdapterId) + " no longer exists");
@@ -460,7 +612,9 @@ bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
   bool ok = true;
   try {
     if (adapter->OnReadHeader) adapter->OnReadHeader();
-    ok = EncodeAll(task, *adapter, owner);
+    TPassResult first;
+    ok = Pass(task, *adapter, *task.Encoder, 0, true, &owner, first);
+    if (ok && !StopRequested.load()) ok = KeepRate(task, *adapter, first);
     // An unfinished file has no index: no player could use it.
     CloseOutput(task, !ok);
   } catch (...) {
@@ -487,6 +641,8 @@ void TFFEncoder::Start(int /*flags*/) {
 void TFFEncoder::Stop() { FImpl->StopRequested.store(true); }
 
 std::string TFFEncoder::LastErrorMessage() const { return FImpl->LastError; }
+
+std::string TFFEncoder::Notice() const { return FImpl->Notice; }
 
 void TFFEncoder::SetLogRoute(uint64_t route) { FImpl->LogRoute = route; }
 

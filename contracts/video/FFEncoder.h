@@ -36,6 +36,9 @@ public:
   // Exceptions thrown here end Start and are rethrown from it.
   std::function<int(const TYUVPlanes& buffer, const TInputFrameInfo& info)> OnReadFrameYUV;
   std::function<void()> OnReadClose;
+  // Makes the frames ready to be read again from frame 1, the same ones; false when they
+  // cannot be. Unset: the frames are read once, and the kit never encodes a clip twice.
+  std::function<bool()> OnRewind;
 
 private:
   int FId = 0;
@@ -56,6 +59,7 @@ struct TFrameInput {
   int RateDen = 1;
   int Width = 0;
   int Height = 0;
+  int64_t FrameCount = 0;  // the frames the adapter will deliver; 0 = not known
 };
 
 struct TOutputOptions {
@@ -88,7 +92,9 @@ public:
   // encoder of it is used. A task removed or cleared before Start removes its file.
   bool SetOutputFile(int task, const std::string& fileName, const TOutputOptions& options);
   // Encodes every task's frames in the calling thread until its input ends or Stop is called,
-  // then finishes the file. Codec and muxer failures are reported through the logger (level 0)
+  // then finishes the file. An mpeg4 file that ran more than a tenth over its bit rate is made
+  // again, with frames read once more through OnRewind, at the one quantiser that keeps the rate
+  // (or the coarsest, with a Notice); progress is reported for the first encoding only. Codec and muxer failures are reported through the logger (level 0)
   // and LastErrorMessage, and Start returns. An exception from an event ends the encoding and
   // is rethrown. After a failure or an exception the unfinished file (no index: no player
   // could use it) is removed. OnReadClose and OnTerminate are called in every case.
@@ -96,6 +102,9 @@ public:
   // Ends a running Start at the next frame; what was encoded is kept as a finished file.
   void Stop();
   std::string LastErrorMessage() const;
+  // After Start: what the user should know of a video that was made all the same ("The video
+  // takes 146 kbit/s, more than the asked 100 kbit/s: ..."); empty when nothing.
+  std::string Notice() const;
   // The logger route of the conversion this encoder belongs to: its codec and muxer contexts
   // are attached to it and its own failures are emitted for it. Set before SetOutputFile.
   void SetLogRoute(uint64_t route);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -615,32 +616,89 @@ TEST(FFEncoder, SuccessfulEncodingsLogNoLevelZeroMessage) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST(EncoderThreads, SlicesShareTheCoresBetweenTheOpenEncoders) {
-  struct Case {
-    int Height, Cores, Encoders, Slices;
-  } cases[] = {
-      {480, 1, 1, 1},    {480, 2, 1, 2},   {480, 3, 1, 3},  {1080, 16, 1, 8},  // at most eight
-      {480, 13, 13, 1},  {480, 2, 2, 1},   {480, 13, 3, 4},  // a batch shares the cores
-      {480, 13, 1, 7},   {240, 13, 1, 3},  {32, 13, 1, 1},   // at least 4 macroblock rows a slice
-      {0, 13, 1, 1},     {480, 0, 0, 1},
+// A detailed first frame and little change after it: one pass of the rate control spends the
+// keyframe before it knows the clip, and a short clip ends far over a low rate.
+TEST(FFEncoder, AClipFarOverItsRateIsMadeAgainWithTheSameFramesAndKeepsIt) {
+  constexpr int kClipFrames = 30;  // 1.2 s
+  constexpr int64_t kRate = 100000;
+  const auto noiseThenStill = [](const TYUVPlanes& planes, int64_t n) {
+    uint32_t state = 12345;
+    for (int y = 0; y < planes.Height; ++y)
+      for (int x = 0; x < planes.Width; ++x) {
+        state = state * 1664525u + 1013904223u;
+        const bool detailed = x < planes.Width / 2 && y < planes.Height / 2;
+        planes.Data[0][y * planes.Linesize[0] + x] = static_cast<uint8_t>(detailed ? 16 + (state >> 24) % 200 : 120);
+      }
+    planes.Data[0][0] = static_cast<uint8_t>(16 + n);  // each frame differs a little
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(SliceThreads(c.Height, c.Cores, c.Encoders), c.Slices)
-        << c.Height << " rows, " << c.Cores << " cores, " << c.Encoders << " encoders";
+  for (bool rewinds : {false, true}) {
+    SCOPED_TRACE(rewinds ? "frames can be read again" : "frames are read once");
+    testsupport::TTempDir dir;
+    TEncodeRun run;
+    run.FrameCount = kClipFrames;
+    run.Draw = noiseThenStill;
+    int rewound = 0;
+    if (rewinds) run.Adapter.OnRewind = [&] { return ++rewound, true; };
+    ASSERT_TRUE(run.SetUp(dir.File("clip.avi"), AviOptions("mpeg4", kRate)));
+    run.Encoder.Start(0);
+    EXPECT_EQ(run.Encoder.LastErrorMessage(), "");
+    EXPECT_EQ(run.Closes, 1);
+    // Progress is the first encoding's alone.
+    ASSERT_EQ(run.Progress.size(), size_t(kClipFrames));
+    TReadBack back;
+    ReadBack(dir.File("clip.avi"), back);
+    ASSERT_EQ(back.Frames.size(), size_t(kClipFrames));
+    int64_t bytes = 0;
+    {
+      AVFormatContext* raw = nullptr;
+      ASSERT_EQ(avformat_open_input(&raw, dir.File("clip.avi").c_str(), nullptr, nullptr), 0);
+      ff::TInputContextPtr input(raw);
+      ff::TPacketPtr packet(av_packet_alloc());
+      while (av_read_frame(input.get(), packet.get()) >= 0) {
+        bytes += packet->size;
+        av_packet_unref(packet.get());
+      }
+    }
+    const double spent = static_cast<double>(bytes) * 8 / (kClipFrames / double(kFPS));
+    if (!rewinds) {
+      EXPECT_GT(spent, 1.1 * kRate) << "the clip no longer tests the second encoding";
+      EXPECT_EQ(run.Requested.size(), size_t(kClipFrames + 1));
+      continue;
+    }
+    EXPECT_GE(rewound, 2);  // at least one encoding that counts, and the file's
+    EXPECT_LE(spent, 1.1 * kRate);
+    EXPECT_EQ(run.Encoder.Notice(), "");
+    // Every encoding read the frames from 1 to the end.
+    EXPECT_EQ(std::count(run.Requested.begin(), run.Requested.end(), 1), rewound + 1);
+    EXPECT_EQ(std::count(run.Requested.begin(), run.Requested.end(), kClipFrames + 1), rewound + 1);
+  }
 }
 
-TEST(EncoderThreads, AnEncoderCountsAsOpenOnlyWhileItsOutputIs) {
-  testsupport::TTempDir dir;
-  const int before = TOpenEncoder::Count();
-  {
-    TEncodeRun run;
-    ASSERT_TRUE(run.SetUp(dir.File("out.avi"), AviOptions("mpeg4", 2000000)));
-    EXPECT_EQ(TOpenEncoder::Count(), before + 1);
-    run.Encoder.Start(0);
-    EXPECT_EQ(TOpenEncoder::Count(), before);
-    EXPECT_FALSE(run.SetUp(dir.File("no/such/folder/out.avi"), AviOptions("mpeg4", 2000000)));
-    EXPECT_EQ(TOpenEncoder::Count(), before);
-    ASSERT_TRUE(run.SetUp(dir.File("dropped.avi"), AviOptions("mpeg4", 2000000)));
-  }
-  EXPECT_EQ(TOpenEncoder::Count(), before);  // dropped with its encoder
+TEST(EncoderThreads, SlicesFollowFromTheFrameSizeAlone) {
+  struct Case {
+    int Width, Height, Slices;
+  } cases[] = {
+      {16, 16, 1},     {320, 240, 1},  {480, 360, 2},   {640, 480, 4},  // one a 256 macroblocks
+      {1280, 720, 8},  {8188, 8188, 8},                                  // at most eight
+      {8188, 64, 1},   {2048, 96, 1},  {4096, 128, 2},                   // at least 4 rows a slice
+      {0, 0, 1},       {-4, 480, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SliceThreads(c.Width, c.Height), c.Slices) << c.Width << "x" << c.Height;
+}
+
+// FFmpeg's mpeg4 aborts when the first slice's share of its packet buffer reaches 2^31 bits:
+// no size the encoder takes may get such a plan.
+TEST(EncoderThreads, NoPlanGivesTheFirstSliceMoreBufferThanFFmpegsBitWriterCounts) {
+  EXPECT_GT(FirstSliceBufferBytes(8188, 5400, 2), FirstSliceBufferBytes(8188, 5376, 2));  // aborted, encoded
+  EXPECT_GT(FirstSliceBufferBytes(8188, 8188, 3), FirstSliceBufferBytes(8188, 6600, 3));  // aborted, encoded
+  constexpr int64_t kAborted = 268241800;  // 8188x5400 in 2 slices by this count
+  for (int width : {8188, 6144, 4096, 2048})
+    for (int height = 4; height <= 8188; height += 4) {
+      const int slices = SliceThreads(width, height);
+      ASSERT_GE(slices, 1);
+      if (slices > 1) {
+        ASSERT_LT(FirstSliceBufferBytes(width, height, slices), kAborted * 4 / 5) << width << "x" << height;
+      }
+    }
 }

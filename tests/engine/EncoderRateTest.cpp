@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "EngineTestSupport.h"
+#include "framvex/util/Log.h"
+#include "Gif2Video.h"
 #include "TestSupport.h"
 #include "VideoProbe.h"
 
@@ -57,6 +60,71 @@ TEST(EncoderRate, FileSpendsTheAskedRateAndKeyframesComeEveryTenSeconds) {
     keys.push_back(video.FrameCount);  // the stretch after the last keyframe counts too
     for (size_t i = 1; i < keys.size(); ++i)
       EXPECT_LE((keys[i] - keys[i - 1]) / fps, 10.0) << "keyframes at packets " << keys[i - 1] << " and " << keys[i];
+  }
+}
+
+// Converted by the engine with a log of its own: the video's bytes over its length, and the log.
+struct TLoggedRun {
+  double SpentBps = 0;
+  int64_t Bytes = 0;
+  int64_t Frames = 0;
+  std::string Log;
+};
+
+TLoggedRun ConvertLogged(const std::string& gif, int bitrate, const TTempDir& dir, const std::string& name) {
+  TLoggedRun run;
+  framvex::TConvertFlagV task = enginetest::VideoTask(gif, dir.File(name + ".avi"));
+  task.VideoConfig.VideoBitrate = bitrate;
+  framvex::TConfigFlagV config;
+  config.TempDir = dir.File("temp/");
+  config.Log = std::make_shared<framvex::TLog>(dir.File(name + ".log"));
+  const std::string error = enginetest::ConvertVideo(task, config);
+  EXPECT_EQ(error, "");
+  const TProbedVideo video = ProbeVideo(task.OutputPath, false);
+  run.Bytes = video.VideoBytes;
+  run.Frames = video.FrameCount;
+  run.SpentBps = static_cast<double>(video.VideoBytes) * 8 / video.VideoDurationSeconds;
+  const std::vector<uint8_t> log = ReadFileBytes(dir.File(name + ".log"));
+  run.Log.assign(log.begin(), log.end());
+  return run;
+}
+
+// One pass of the rate control spends a short clip's first frames before it knows them: a
+// 2-second clip at 100 kbit/s came out at 155. And where the rate is out of reach, the file is
+// the coarsest quantiser's (the lowest rate the encoder takes gives that) and the log says so.
+TEST(EncoderRate, AShortClipKeepsTheRateAndARateOutOfReachIsSaid) {
+  struct Case {
+    const char* Gif;
+    int64_t Frames;
+    bool Reachable;
+  } cases[] = {
+      {"gif.js_anim-ref.gif", 50, true},     // 600x392, 4 pictures in 2 s
+      {"gifffer_image.gif", 335, false},     // 595x326, 110 pictures in 13.4 s
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Gif);
+    const std::string gif = CorpusDir().empty() ? std::string() : CorpusDir() + "/" + c.Gif;
+    if (gif.empty() || !std::filesystem::exists(gif)) GTEST_SKIP() << "corpus GIF " << c.Gif << " is absent";
+    TTempDir dir;
+    const TLoggedRun run = ConvertLogged(gif, 100000, dir, "asked");
+    ASSERT_EQ(run.Frames, c.Frames);
+    const size_t notice = run.Log.find("more than the asked 100 kbit/s");
+    if (c.Reachable) {
+      EXPECT_LE(run.SpentBps, 110000);
+      EXPECT_GE(run.SpentBps, 60000);  // not starved either
+      EXPECT_EQ(notice, std::string::npos) << run.Log;
+    } else {
+      const TLoggedRun coarsest = ConvertLogged(gif, 1000, dir, "coarsest");
+      EXPECT_GT(run.SpentBps, 110000);
+      EXPECT_LE(static_cast<double>(run.Bytes), 1.10 * static_cast<double>(coarsest.Bytes));
+      EXPECT_NE(notice, std::string::npos) << run.Log;
+      EXPECT_NE(run.Log.find("coarsest quantiser"), std::string::npos) << run.Log;
+      // The command line says it on the input's own line.
+      std::string text;
+      ASSERT_EQ(RunClient({"--bitrate", "100000", gif, dir.File("client.avi")}, &text), 0) << text;
+      EXPECT_NE(text.find(std::string(c.Gif) + ": The video takes "), std::string::npos) << text;
+      EXPECT_NE(text.find("more than the asked 100 kbit/s"), std::string::npos) << text;
+    }
   }
 }
 
