@@ -5,6 +5,7 @@
 #include <new>
 
 #include "framvex/OutputLength.h"
+#include "framvex/RunMessages.h"
 #include "framvex/StaleParts.h"
 #include "framvex/util/Rounding.h"
 #include "ImageFileWriter.h"
@@ -44,8 +45,7 @@ void TGif2Video::CreateGifObj(TMaskUse maskUse) {
   FGif = std::move(gif);
   // Converted all the same (as a browser shows it), but never as if it were the whole file.
   if (FGif->Truncated()) {
-    SetWarningText(ExtractFileName(TaskFlag.InputFile) + " is cut short after frame " + std::to_string(FGif->Count()) +
-                   (RunConfig.Mode == cmImageSerial ? "; the pictures hold what it has" : "; the video holds what it has"));
+    SetWarningText(CutShortWarning(ExtractFileName(TaskFlag.InputFile), FGif->Count(), RunConfig.Mode == cmImageSerial));
   }
   FCompositor = std::make_unique<TGifCompositor>(*FGif, BackgroundColor(), -1, maskUse);
   LogOut("End CreateGifObj");

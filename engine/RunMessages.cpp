@@ -25,6 +25,17 @@ TMessage Make(uint32_t msg, uint64_t wParam, int64_t lParam, const TConfigFlagV&
 }
 }  // namespace
 
+namespace {
+const char kCutShort[] = " is cut short after frame ";
+}  // namespace
+
+std::string CutShortWarning(const std::string& inputName, int frames, bool pictures) {
+  return inputName + kCutShort + std::to_string(frames) +
+         (pictures ? "; the pictures hold what it has" : "; the video holds what it has");
+}
+
+bool SaysCutShort(const std::string& warning) { return warning.find(kCutShort) != std::string::npos; }
+
 const char* TaskResultName(TTaskResult result) {
   switch (result) {
     case TTaskResult::trConverted: return "converted";

@@ -656,6 +656,10 @@ Der Titel bleibt „%1“.</translation>
         <source>Cut short</source>
         <translation>Unvollständig</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::TOpenPictureDialog</name>

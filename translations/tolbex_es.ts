@@ -654,6 +654,10 @@ El título sigue siendo «%1».</translation>
         <source>Cut short</source>
         <translation>Incompleto</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::TOpenPictureDialog</name>

@@ -654,6 +654,10 @@ Le titre reste « %1 ».</translation>
         <source>Cut short</source>
         <translation>Tronqué</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
 </context>
 <context>
     <name>tolbex::TOpenPictureDialog</name>

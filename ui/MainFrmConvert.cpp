@@ -303,9 +303,11 @@ void TMainForm::ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end) 
   switch (end.Result) {
     case TTaskResult::trConverted:
       icon = tiDone;
-      // A GIF cut short converted what it held: said on its row, not passed off as whole. The
-      // warning itself is the engine's, in English.
-      progress = end.Warning.empty() ? tr("%1%").arg(100) : tr("Cut short");
+      // Converted, but not all as asked (a GIF cut short, a bit rate out of reach): said on its
+      // row, not passed off as whole. The warning itself is the engine's, in English.
+      progress = end.Warning.empty()                   ? tr("%1%").arg(100)
+                 : framvex::SaysCutShort(end.Warning) ? tr("Cut short")
+                                                      : tr("Warning");
       tip = end.Warning.empty() ? tr("Converted") : QString::fromStdString(end.Warning);
       break;
     case TTaskResult::trFailed:

@@ -641,6 +641,8 @@ TEST(ConvertThread, AGifCutShortConvertsWhatItHoldsAndTheTaskDoneSaysSo) {
     const std::string name = framvex::ExtractFileName(c.Task.InputFile);
     const std::string expected = c.Holds.empty() ? "" : name + " is cut short after frame " + std::to_string(held) + "; " + c.Holds;
     EXPECT_EQ(warning, expected);
+    // The window's row tells this warning from others by the engine's own reading of it.
+    EXPECT_EQ(framvex::SaysCutShort(warning), !c.Holds.empty()) << warning;
     // The run's outcome keeps it for the rows it redraws at the end.
     ASSERT_EQ(run.Outcome.Tasks.size(), 1u);
     EXPECT_EQ(run.Outcome.Tasks[0].Warning, expected);

@@ -8,6 +8,7 @@
 
 #include "CliProcess.h"
 #include "EngineTestSupport.h"
+#include "framvex/RunMessages.h"
 #include "framvex/util/Log.h"
 #include "Gif2Video.h"
 #include "TestSupport.h"
@@ -124,6 +125,8 @@ TEST(EncoderRate, AShortClipKeepsTheRateAndARateOutOfReachIsSaid) {
       ASSERT_EQ(RunClient({"--bitrate", "100000", gif, dir.File("client.avi")}, &text), 0) << text;
       EXPECT_NE(text.find(std::string(c.Gif) + ": The video takes "), std::string::npos) << text;
       EXPECT_NE(text.find("more than the asked 100 kbit/s"), std::string::npos) << text;
+      // A rate out of reach is no input cut short: the window's row must not call it one.
+      EXPECT_FALSE(framvex::SaysCutShort(text)) << text;
     }
   }
 }

@@ -42,6 +42,12 @@ struct TTaskEnd {
 
 FRAMVEX_API const char* TaskResultName(TTaskResult result);
 
+// The warning of a GIF that ends before its last frame (Pictures: a series, else a video), and
+// whether a task's warning holds it: a row says "cut short" only for that one, not for a bit
+// rate the encoder could not reach.
+FRAMVEX_API std::string CutShortWarning(const std::string& inputName, int frames, bool pictures);
+FRAMVEX_API bool SaysCutShort(const std::string& warning);
+
 // How a run ended. Converted + Failed + Skipped = TaskCount.
 struct TRunOutcome {
   TRunResult Result = TRunResult::rrSucceeded;
