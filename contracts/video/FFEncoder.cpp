@@ -91,6 +91,136 @@ constexpr int kMaxRateSearches = 3;
 // than the whole first one.
 constexpr double kMinRateKeptSeconds = 1.0;
 
+// The muxer of the asked format, else the one the file name's extension names; null with Error
+// set.
+const AVOutputFormat* FindOutputFormat(const std::string& formatName, const std::string& fileName,
+                                       std::string& error) {
+  const AVOutputFormat* format = nullptr;
+  if (!formatName.empty()) {
+    format = av_guess_format(formatName.c_str(), nullptr, nullptr);
+    if (!format) error = "Output format '" + formatName + "' is not available";
+  } else {
+    format = av_guess_format(nullptr, fileName.c_str(), nullptr);
+    if (!format) error = "No output format is known for the file name \"" + fileName + "\"";
+  }
+  return format;
+}
+
+// The asked video encoder, else the format's own, when the format can store its video; null
+// with Error set.
+const AVCodec* FindVideoEncoder(const AVOutputFormat& format, const std::string& asked, std::string& error) {
+  const AVCodec* codec = nullptr;
+  std::string encoderName = asked;
+  if (encoderName.empty()) {
+    codec = avcodec_find_encoder(format.video_codec);
+  } else {
+    codec = avcodec_find_encoder_by_name(encoderName.c_str());
+    // A codec name ("h264", as VideoEncoderCode answers) takes FFmpeg's preferred encoder of it.
+    if (!codec)
+      if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(encoderName.c_str()))
+        codec = avcodec_find_encoder(descriptor->id);
+  }
+  if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
+    if (encoderName.empty()) error = std::string("Output format '") + format.name + "' has no video encoder";
+    else error = "Video encoder '" + encoderName + "' is not available";
+    return nullptr;
+  }
+  encoderName = codec->name;
+  if (avformat_query_codec(&format, codec->id, FF_COMPLIANCE_NORMAL) == 0) {
+    error = std::string("Output format '") + format.name + "' cannot store " + avcodec_get_name(codec->id) +
+            " video (encoder '" + encoderName + "')";
+    return nullptr;
+  }
+  return codec;
+}
+
+// An asked frame size must be the input's: the kit does not scale. False with Error set.
+bool CheckFrameSize(const std::string& frameSize, const TTask& task, std::string& error) {
+  if (frameSize.empty()) return true;
+  int width = 0, height = 0;
+  if (!ParsePair(frameSize, 'x', width, height)) {
+    error = "Frame size '" + frameSize + "' is not <width>x<height>";
+    return false;
+  }
+  if (width != task.Width || height != task.Height) {
+    error = "Frame size " + frameSize + " differs from the input's " + std::to_string(task.Width) + "x" +
+            std::to_string(task.Height);
+    return false;
+  }
+  return true;
+}
+
+bool TakesYuv420(const AVCodec& codec) {
+  bool takesYuv420 = !codec.pix_fmts;
+  for (const AVPixelFormat* f = codec.pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
+    takesYuv420 = takesYuv420 || *f == AV_PIX_FMT_YUV420P;
+  return takesYuv420;
+}
+
+// The picture, threads, container and rate settings of the task's encoder, before it opens.
+void ConfigureEncoder(AVCodecContext& encoder, const TTask& task, int fixedQuantiser) {
+  const AVCodec* codec = task.Codec;
+  const AVOutputFormat* format = task.Format;
+  const TOutputOptions& options = task.Options;
+  encoder.width = task.Width;
+  encoder.height = task.Height;
+  encoder.pix_fmt = AV_PIX_FMT_YUV420P;
+  encoder.framerate = task.Rate;
+  encoder.time_base = av_inv_q(task.Rate);
+  encoder.sample_aspect_ratio = AVRational{1, 1};
+  // The frame source converts BT.601 limited range (Bmp2YUV).
+  encoder.color_range = AVCOL_RANGE_MPEG;
+  encoder.colorspace = AVCOL_SPC_SMPTE170M;
+  if (options.VideoBitrate > 0) encoder.bit_rate = options.VideoBitrate;
+  // Threads by the frame size alone, never by the machine: an encoder's bytes change with its
+  // threads (mpeg4, msmpeg4v2 and mjpeg split a frame into one slice a thread; x264 and the
+  // others look ahead by them), and the same input and settings must give the same file.
+  const bool slicesOnly = (codec->capabilities & AV_CODEC_CAP_SLICE_THREADS) &&
+                          !(codec->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_OTHER_THREADS));
+  if (slicesOnly) encoder.thread_type = FF_THREAD_SLICE;
+  encoder.thread_count = SliceThreads(task.Width, task.Height);
+  if (format->flags & AVFMT_GLOBALHEADER) encoder.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  // Limited-range JPEG is outside the JPEG standard; FFmpeg marks it "CS=ITU601" and its
+  // decoder reads it back as limited range.
+  if (codec->id == AV_CODEC_ID_MJPEG) encoder.strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+  // ffmpeg's default FourCC for MPEG-4 part 2 in AVI is FMP4, which many players do not know;
+  // XVID is the one they all take.
+  const bool isAvi = std::string_view(format->name) == "avi";
+  if (isAvi && codec->id == AV_CODEC_ID_MPEG4) encoder.codec_tag = MKTAG('X', 'V', 'I', 'D');
+  TuneEncoder(encoder, task.FrameCount);
+  if (fixedQuantiser > 0) {
+    encoder.flags |= AV_CODEC_FLAG_QSCALE;
+    encoder.global_quality = fixedQuantiser * FF_QP2LAMBDA;
+  }
+}
+
+// The next quantiser to try after one that gave Ratio times the asked bytes: between the bounds
+// once both are known, else a step by the ratio away from the known one.
+int NextQuantiser(int tried, double ratio, int fits, int over) {
+  if (fits != 0 && over >= kFinestQuantiser) {
+    const int next = static_cast<int>(std::lround(std::sqrt(static_cast<double>(over) * fits)));
+    return std::clamp(next, over + 1, fits - 1);
+  }
+  if (fits == 0) return std::min(kCoarsestQuantiser, std::max(over + 1, static_cast<int>(std::ceil(tried * ratio))));
+  return std::max(kFinestQuantiser, std::min(fits - 1, static_cast<int>(std::floor(tried * ratio))));
+}
+
+std::string RateOutOfReachNotice(double spentBitsPerSecond, int64_t askedBitRate) {
+  return "The video takes " + std::to_string(std::lround(spentBitsPerSecond / 1000)) + " kbit/s, more than the asked " +
+         std::to_string(std::lround(askedBitRate / 1000.0)) +
+         " kbit/s: even the encoder's coarsest quantiser needs that much for these pictures";
+}
+
+bool IsX264(const AVCodec& codec) { return std::string_view(codec.name).starts_with("libx264"); }
+
+// FFmpeg's old preset files were named "<encoder>-<preset>"; "default" is x264's own default,
+// preset medium. False when x264 refuses the name.
+bool SetX264Preset(AVCodecContext& encoder, std::string preset) {
+  if (preset.starts_with("libx264-")) preset.erase(0, 8);
+  if (preset == "default") preset = "medium";
+  return av_opt_set(encoder.priv_data, "preset", preset.c_str(), 0) >= 0;
+}
+
 }  // namespace
 
 struct TFFEncoder::TImpl {
@@ -162,6 +292,15 @@ struct TFFEncoder::TImpl {
   bool Pass(TTask& task, TFrameInputAdapter& adapter, AVCodecContext& encoder, int fixedQuantiser, bool write,
             TFFEncoder* progress, TPassResult& result);
   bool KeepRate(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first);
+  // One encoding that only counts bytes, at Quantiser, into Tried. False when it was stopped,
+  // cut short or failed.
+  bool Measure(TTask& task, TFrameInputAdapter& adapter, int quantiser, int64_t frames,
+               std::map<int, int64_t>& tried);
+  // The finest quantiser found to fit Asked bytes, 0 when none did, in Fits. False as Measure.
+  bool SearchQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first, double asked,
+                       std::map<int, int64_t>& tried, int& fits);
+  // The file made again at Quantiser.
+  bool Rewrite(TTask& task, TFrameInputAdapter& adapter, int quantiser);
   bool Run(TTask& task, TFFEncoder& owner);
 };
 
@@ -223,54 +362,18 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
     }
   } detach{*task};
 
-  const AVOutputFormat* format = nullptr;
-  if (!options.FileFormat.empty()) {
-    format = av_guess_format(options.FileFormat.c_str(), nullptr, nullptr);
-    if (!format) return FImpl->Fail("Output format '" + options.FileFormat + "' is not available");
-  } else {
-    format = av_guess_format(nullptr, fileName.c_str(), nullptr);
-    if (!format) return FImpl->Fail("No output format is known for the file name \"" + fileName + "\"");
-  }
-
-  const AVCodec* codec = nullptr;
-  std::string encoderName = options.VideoCodec;
-  if (encoderName.empty()) {
-    codec = avcodec_find_encoder(format->video_codec);
-  } else {
-    codec = avcodec_find_encoder_by_name(encoderName.c_str());
-    // A codec name ("h264", as VideoEncoderCode answers) takes FFmpeg's preferred encoder of it.
-    if (!codec)
-      if (const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(encoderName.c_str()))
-        codec = avcodec_find_encoder(descriptor->id);
-  }
-  if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
-    if (encoderName.empty()) return FImpl->Fail(std::string("Output format '") + format->name + "' has no video encoder");
-    return FImpl->Fail("Video encoder '" + encoderName + "' is not available");
-  }
-  encoderName = codec->name;
-  if (avformat_query_codec(format, codec->id, FF_COMPLIANCE_NORMAL) == 0)
-    return FImpl->Fail(std::string("Output format '") + format->name + "' cannot store " + avcodec_get_name(codec->id) +
-                       " video (encoder '" + encoderName + "')");
-
-  if (!options.FrameSize.empty()) {
-    int width = 0, height = 0;
-    if (!ParsePair(options.FrameSize, 'x', width, height))
-      return FImpl->Fail("Frame size '" + options.FrameSize + "' is not <width>x<height>");
-    // Frames come in the input's size; the kit does not scale.
-    if (width != task->Width || height != task->Height)
-      return FImpl->Fail("Frame size " + options.FrameSize + " differs from the input's " + std::to_string(task->Width) +
-                         "x" + std::to_string(task->Height));
-  }
-
-  bool takesYuv420 = !codec->pix_fmts;
-  for (const AVPixelFormat* f = codec->pix_fmts; f && *f != AV_PIX_FMT_NONE; ++f)
-    takesYuv420 = takesYuv420 || *f == AV_PIX_FMT_YUV420P;
-  if (!takesYuv420) return FImpl->Fail("Video encoder '" + encoderName + "' does not take yuv420p pictures");
+  std::string error;
+  const AVOutputFormat* format = FindOutputFormat(options.FileFormat, fileName, error);
+  if (!format) return FImpl->Fail(error);
+  const AVCodec* codec = FindVideoEncoder(*format, options.VideoCodec, error);
+  if (!codec) return FImpl->Fail(error);
+  if (!CheckFrameSize(options.FrameSize, *task, error)) return FImpl->Fail(error);
+  if (!TakesYuv420(*codec))
+    return FImpl->Fail("Video encoder '" + std::string(codec->name) + "' does not take yuv420p pictures");
 
   task->Codec = codec;
   task->Format = format;
   task->Options = options;
-  std::string error;
   TCodecContextPtr encoder = FImpl->OpenEncoder(*task, 0, error);
   if (!encoder) return FImpl->Fail(error);
   int result = 0;
@@ -290,7 +393,6 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
 
 TCodecContextPtr TFFEncoder::TImpl::OpenEncoder(TTask& task, int fixedQuantiser, std::string& error) {
   const AVCodec* codec = task.Codec;
-  const AVOutputFormat* format = task.Format;
   const TOutputOptions& options = task.Options;
   const std::string encoderName = codec->name;
   TCodecContextPtr encoder(CheckAlloc(avcodec_alloc_context3(codec)));
@@ -299,54 +401,17 @@ TCodecContextPtr TFFEncoder::TImpl::OpenEncoder(TTask& task, int fixedQuantiser,
   encoder->opaque = encoder.get();
   Attach(task, encoder.get());
   Attach(task, encoder->priv_data);
-  encoder->width = task.Width;
-  encoder->height = task.Height;
-  encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-  encoder->framerate = task.Rate;
-  encoder->time_base = av_inv_q(task.Rate);
-  encoder->sample_aspect_ratio = AVRational{1, 1};
-  // The frame source converts BT.601 limited range (Bmp2YUV).
-  encoder->color_range = AVCOL_RANGE_MPEG;
-  encoder->colorspace = AVCOL_SPC_SMPTE170M;
-  if (options.VideoBitrate > 0) encoder->bit_rate = options.VideoBitrate;
-  // Threads by the frame size alone, never by the machine: an encoder's bytes change with its
-  // threads (mpeg4, msmpeg4v2 and mjpeg split a frame into one slice a thread; x264 and the
-  // others look ahead by them), and the same input and settings must give the same file.
-  const bool slicesOnly = (codec->capabilities & AV_CODEC_CAP_SLICE_THREADS) &&
-                          !(codec->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_OTHER_THREADS));
-  if (slicesOnly) encoder->thread_type = FF_THREAD_SLICE;
-  encoder->thread_count = SliceThreads(task.Width, task.Height);
-  if (format->flags & AVFMT_GLOBALHEADER) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  // Limited-range JPEG is outside the JPEG standard; FFmpeg marks it "CS=ITU601" and its
-  // decoder reads it back as limited range.
-  if (codec->id == AV_CODEC_ID_MJPEG) encoder->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
-  // ffmpeg's default FourCC for MPEG-4 part 2 in AVI is FMP4, which many players do not know;
-  // XVID is the one they all take.
-  const bool isAvi = std::string_view(format->name) == "avi";
-  if (isAvi && codec->id == AV_CODEC_ID_MPEG4) encoder->codec_tag = MKTAG('X', 'V', 'I', 'D');
-  TuneEncoder(*encoder, task.FrameCount);
-  if (fixedQuantiser > 0) {
-    encoder->flags |= AV_CODEC_FLAG_QSCALE;
-    encoder->global_quality = fixedQuantiser * FF_QP2LAMBDA;
-  }
-
-  if (!options.VideoPreset.empty() && std::string_view(codec->name).starts_with("libx264")) {
-    // FFmpeg's old preset files were named "<encoder>-<preset>"; "default" is x264's own
-    // default, preset medium.
-    std::string preset = options.VideoPreset;
-    if (preset.starts_with("libx264-")) preset.erase(0, 8);
-    if (preset == "default") preset = "medium";
-    if (av_opt_set(encoder->priv_data, "preset", preset.c_str(), 0) < 0) {
-      DetachEncoder(task, *encoder);
-      error = "Video preset '" + options.VideoPreset + "' is not available for '" + encoderName + "'";
-      return nullptr;
-    }
+  ConfigureEncoder(*encoder, task, fixedQuantiser);
+  if (!options.VideoPreset.empty() && IsX264(*codec) && !SetX264Preset(*encoder, options.VideoPreset)) {
+    DetachEncoder(task, *encoder);
+    error = "Video preset '" + options.VideoPreset + "' is not available for '" + encoderName + "'";
+    return nullptr;
   }
 
   const int result = avcodec_open2(encoder.get(), codec, nullptr);
   if (result < 0) {
     // x264 checks its preset name only here.
-    const std::string preset = options.VideoPreset.empty() || !std::string_view(codec->name).starts_with("libx264")
+    const std::string preset = options.VideoPreset.empty() || !IsX264(*codec)
                                    ? std::string()
                                    : " with preset '" + options.VideoPreset + "'";
     DetachEncoder(task, *encoder);
@@ -509,35 +574,62 @@ bool TFFEncoder::TImpl::KeepRate(TTask& task, TFrameInputAdapter& adapter, const
   if (static_cast<double>(first.Bytes) <= kRateSlack * asked) return true;
 
   std::map<int, int64_t> tried;  // quantiser -> bytes
-  auto measure = [&](int quantiser) -> bool {
-    if (!adapter.OnRewind()) return false;
-    std::string error;
-    TCodecContextPtr counter = OpenEncoder(task, quantiser, error);
-    if (!counter) {
-      Report(error);
-      return false;
+  int fits = 0;
+  if (!SearchQuantiser(task, adapter, first, asked, tried, fits)) return true;  // stopped or cancelled: the first file stays
+  int chosen = fits;
+  // Else the finest quantiser tried that stays within the slack of the rate.
+  for (const auto& [quantiser, bytes] : tried)
+    if (chosen == 0 && static_cast<double>(bytes) <= kRateSlack * asked) chosen = quantiser;
+  if (chosen == 0) {
+    if (!tried.count(kCoarsestQuantiser) && !Measure(task, adapter, kCoarsestQuantiser, first.Frames, tried))
+      return true;
+    const int64_t coarsest = tried[kCoarsestQuantiser];
+    chosen = kCoarsestQuantiser;
+    if (static_cast<double>(coarsest) > kRateSlack * asked) {
+      // The rate is out of reach: the coarsest quantiser's file, or the first when it is as small.
+      const bool keepFirst = static_cast<double>(first.Bytes) <= kRateSlack * static_cast<double>(coarsest);
+      const double spent = static_cast<double>(keepFirst ? first.Bytes : coarsest) * 8 / seconds;
+      Notice = RateOutOfReachNotice(spent, encoder.bit_rate);
+      if (keepFirst) return true;
     }
-    // Detached however the pass ends: a freed context's address may come back as another's.
-    struct TDetach {
-      TTask& Task;
-      const AVCodecContext& Encoder;
-      ~TDetach() { DetachEncoder(Task, Encoder); }
-    } detach{task, *counter};
-    TPassResult pass;
-    const bool ok = Pass(task, adapter, *counter, quantiser, false, nullptr, pass);
-    // A pass cut short (a cancel) says nothing about the clip.
-    if (!ok || pass.Frames != first.Frames) return false;
-    tried[quantiser] = pass.Bytes;
-    return true;
-  };
+  }
+  return Rewrite(task, adapter, chosen);
+}
+
+bool TFFEncoder::TImpl::Measure(TTask& task, TFrameInputAdapter& adapter, int quantiser, int64_t frames,
+                                std::map<int, int64_t>& tried) {
+  if (!adapter.OnRewind()) return false;
+  std::string error;
+  TCodecContextPtr counter = OpenEncoder(task, quantiser, error);
+  if (!counter) {
+    Report(error);
+    return false;
+  }
+  // Detached however the pass ends: a freed context's address may come back as another's.
+  struct TDetach {
+    TTask& Task;
+    const AVCodecContext& Encoder;
+    ~TDetach() { DetachEncoder(Task, Encoder); }
+  } detach{task, *counter};
+  TPassResult pass;
+  const bool ok = Pass(task, adapter, *counter, quantiser, false, nullptr, pass);
+  // A pass cut short (a cancel) says nothing about the clip.
+  if (!ok || pass.Frames != frames) return false;
+  tried[quantiser] = pass.Bytes;
+  return true;
+}
+
+bool TFFEncoder::TImpl::SearchQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first,
+                                        double asked, std::map<int, int64_t>& tried, int& fits) {
   // Texture bytes go about as the inverse of the quantiser; headers and motion do not, so the
   // first guess is a little fine and the search moves up from it.
   const double meanQuantiser = first.QuantiserSum / static_cast<double>(first.Packets);
   int next = std::clamp(static_cast<int>(std::lround(meanQuantiser * first.Bytes / asked)), kFinestQuantiser,
                         kCoarsestQuantiser);
-  int fits = 0, over = kFinestQuantiser - 1;  // the finest quantiser known to fit, the coarsest known not to
+  fits = 0;
+  int over = kFinestQuantiser - 1;  // the coarsest quantiser known not to fit
   for (int step = 0; step < kMaxRateSearches && next > over && (fits == 0 || next < fits); ++step) {
-    if (!measure(next)) return true;  // stopped or cancelled: the first file stays
+    if (!Measure(task, adapter, next, first.Frames, tried)) return false;
     const int64_t bytes = tried[next];
     if (static_cast<double>(bytes) <= asked) {
       fits = next;
@@ -547,39 +639,15 @@ bool TFFEncoder::TImpl::KeepRate(TTask& task, TFrameInputAdapter& adapter, const
       over = next;
       if (over == kCoarsestQuantiser || (fits != 0 && fits == over + 1)) break;
     }
-    const double ratio = static_cast<double>(bytes) / asked;
-    if (fits != 0 && over >= kFinestQuantiser) {
-      next = static_cast<int>(std::lround(std::sqrt(static_cast<double>(over) * fits)));
-      next = std::clamp(next, over + 1, fits - 1);
-    } else if (fits == 0) {
-      next = std::min(kCoarsestQuantiser, std::max(over + 1, static_cast<int>(std::ceil(next * ratio))));
-    } else {
-      next = std::max(kFinestQuantiser, std::min(fits - 1, static_cast<int>(std::floor(next * ratio))));
-    }
+    next = NextQuantiser(next, static_cast<double>(bytes) / asked, fits, over);
   }
-  int chosen = fits;
-  // Else the finest quantiser tried that stays within the slack of the rate.
-  for (const auto& [quantiser, bytes] : tried)
-    if (chosen == 0 && static_cast<double>(bytes) <= kRateSlack * asked) chosen = quantiser;
-  if (chosen == 0) {
-    if (!tried.count(kCoarsestQuantiser) && !measure(kCoarsestQuantiser)) return true;
-    const int64_t coarsest = tried[kCoarsestQuantiser];
-    chosen = kCoarsestQuantiser;
-    if (static_cast<double>(coarsest) > kRateSlack * asked) {
-      // The rate is out of reach: the coarsest quantiser's file, or the first when it is as small.
-      const bool keepFirst = static_cast<double>(first.Bytes) <= kRateSlack * static_cast<double>(coarsest);
-      const double spent = static_cast<double>(keepFirst ? first.Bytes : coarsest) * 8 / seconds;
-      Notice = "The video takes " + std::to_string(std::lround(spent / 1000)) + " kbit/s, more than the asked " +
-               std::to_string(std::lround(encoder.bit_rate / 1000.0)) +
-               " kbit/s: even the encoder's coarsest quantiser needs that much for these pictures";
-      if (keepFirst) return true;
-    }
-  }
+  return true;
+}
 
-  // The file again, at the chosen quantiser.
+bool TFFEncoder::TImpl::Rewrite(TTask& task, TFrameInputAdapter& adapter, int quantiser) {
   if (!adapter.OnRewind()) return true;
   std::string error;
-  TCodecContextPtr final = OpenEncoder(task, chosen, error);
+  TCodecContextPtr final = OpenEncoder(task, quantiser, error);
   if (!final) {
     Report(error);
     return false;
@@ -591,7 +659,7 @@ bool TFFEncoder::TImpl::KeepRate(TTask& task, TFrameInputAdapter& adapter, const
     return false;
   }
   TPassResult pass;
-  return Pass(task, adapter, *task.Encoder, chosen, true, nullptr, pass);
+  return Pass(task, adapter, *task.Encoder, quantiser, true, nullptr, pass);
 }
 
 bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {
