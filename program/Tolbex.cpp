@@ -101,11 +101,8 @@ int RunProgram(QApplication& application, framvex::TCancelSignals* cancelSignals
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  const tolbex::TCmdLineOptions options = tolbex::TakeCmdLineOptions(args);
+// The answer to --help, --version or an unknown option, which end the program at once.
+std::optional<int> AnswerOptions(const tolbex::TCmdLineOptions& options) {
   if (options.Help) {
     std::fputs(tolbex::CmdLineHelpText("tolbex").c_str(), stdout);
     return framvex::kExitDone;
@@ -121,9 +118,12 @@ int main(int argc, char** argv) {
                  text.arg(QString::fromStdString(framvex::ShownName(options.Unknown))).toStdString().c_str());
     return framvex::kExitRefused;
   }
-  // --add opens the window (or hands its files to the open one); other arguments ask for a
-  // conversion: one that cannot start ends here rather than in the window.
-  const bool addRequest = tolbex::IsAddRequest(args);
+  return std::nullopt;
+}
+
+// --add opens the window (or hands its files to the open one); other arguments ask for a
+// conversion: one that cannot start ends here rather than in the window.
+std::optional<int> RefuseArguments(const std::vector<std::string>& args, bool addRequest) {
   const std::string refused = addRequest ? tolbex::CheckAddRequest(args) : tolbex::CheckCmdLine(args);
   if (!refused.empty()) {
     std::fprintf(stderr, "tolbex: %s\n", framvex::WithShownName(refused, args.front()).c_str());
@@ -131,23 +131,12 @@ int main(int argc, char** argv) {
   }
   if (!addRequest)
     for (const std::string& notice : tolbex::CmdLineNotices(args)) std::fprintf(stderr, "tolbex: %s\n", notice.c_str());
-  const std::vector<std::string> addFiles = addRequest ? tolbex::AddRequestFiles(args) : std::vector<std::string>{};
-  const bool window = args.empty() || addRequest;
-  if (window && !tolbex::DisplayNamed()) {
-    std::fputs(tolbex::NoDisplayText("tolbex").c_str(), stderr);
-    return framvex::kExitFailed;
-  }
-  // A conversion cancels on Ctrl-C, SIGTERM and SIGHUP instead of leaving its unfinished file;
-  // the watcher comes before any thread, so that all of them leave the signals to it.
-  std::unique_ptr<framvex::TCancelSignals> cancelSignals;
-  if (!window) {
-    try {
-      cancelSignals = std::make_unique<framvex::TCancelSignals>();
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "tolbex: %s\n", error.what());
-      return framvex::kExitFailed;
-    }
-  }
+  return std::nullopt;
+}
+
+// The application object and the program's singletons around RunProgram.
+int RunApplication(int& argc, char** argv, const std::vector<std::string>& args, bool window,
+                   framvex::TCancelSignals* cancelSignals, const std::vector<std::string>& addFiles) {
   // Before Qt looks for it: a farm job or a cron shell often has no runtime folder.
   const char* temp = std::getenv("TMPDIR");
   tolbex::UsePrivateRuntimeFolder(temp && *temp == '/' ? temp : "/tmp");
@@ -166,7 +155,7 @@ int main(int argc, char** argv) {
     tolbex::SetApp(std::make_unique<tolbex::TApp>(args, ScreenFacts()));
     tolbex::InstallTranslations(application, tolbex::App().DataDir() + "translations/");
     tolbex::SetUIApp(std::make_unique<tolbex::TUIApp>(tolbex::App()));
-    status = RunProgram(application, cancelSignals.get(), addFiles);
+    status = RunProgram(application, cancelSignals, addFiles);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     status = framvex::kExitFailed;
@@ -176,4 +165,32 @@ int main(int argc, char** argv) {
   // Closes the log with "over".
   tolbex::SetApp(nullptr);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const tolbex::TCmdLineOptions options = tolbex::TakeCmdLineOptions(args);
+  if (const std::optional<int> answered = AnswerOptions(options)) return *answered;
+  const bool addRequest = tolbex::IsAddRequest(args);
+  if (const std::optional<int> refused = RefuseArguments(args, addRequest)) return *refused;
+  const std::vector<std::string> addFiles = addRequest ? tolbex::AddRequestFiles(args) : std::vector<std::string>{};
+  const bool window = args.empty() || addRequest;
+  if (window && !tolbex::DisplayNamed()) {
+    std::fputs(tolbex::NoDisplayText("tolbex").c_str(), stderr);
+    return framvex::kExitFailed;
+  }
+  // A conversion cancels on Ctrl-C, SIGTERM and SIGHUP instead of leaving its unfinished file;
+  // the watcher comes before any thread, so that all of them leave the signals to it.
+  std::unique_ptr<framvex::TCancelSignals> cancelSignals;
+  if (!window) {
+    try {
+      cancelSignals = std::make_unique<framvex::TCancelSignals>();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "tolbex: %s\n", error.what());
+      return framvex::kExitFailed;
+    }
+  }
+  return RunApplication(argc, argv, args, window, cancelSignals.get(), addFiles);
 }
