@@ -173,6 +173,10 @@ private:
   void CreatePreviewHost();
   void StartRun(bool extract, framvex::TOverwritePromptProc overwritePrompt);
   void ShowRunProgress(int index, int count);
+  // One kind of the run's messages each, from RunMessage: Task and Row null when the task is gone.
+  void ShowProgressMessage(const framvex::TRunMessage& m, TGSTask* task, QTreeWidgetItem* row);
+  void ShowTaskDoneMessage(const framvex::TRunMessage& m, TGSTask* task, QTreeWidgetItem* row);
+  void ShowFailureMessage(const framvex::TRunMessage& m, QTreeWidgetItem* row);
   // The bar and the label in the task pane's bottom bar, the label anchored right.
   void LayoutRunProgress();
   // How a task of the run ended, in its row: icon, Progress column and tooltip.

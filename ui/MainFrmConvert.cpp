@@ -242,47 +242,13 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
   QTreeWidgetItem* row = task ? FindTaskItem(task) : nullptr;
   switch (m.Kind()) {
     case framvex::TRunMessageKind::rmProgress:
-      ShowRunProgress(index, m.TaskCount());
-      if (row) {
-        row->setIcon(tcNumber, TaskIcon(tiConverting));
-        row->setText(tcProgress, tr("%1%").arg(m.Percent()));
-        row->setData(tcProgress, Qt::AccessibleTextRole, tr("Converting, %1%").arg(m.Percent()));
-        lvTask->scrollToItem(row);
-      }
-      if (FCmdLineRun && task) WriteCmdLineProgress(task->InputFile, m.Percent(), FCmdLineDecile);
+      ShowProgressMessage(m, task, row);
       break;
     case framvex::TRunMessageKind::rmTaskDone:
-      if (FCmdLineRun) {
-        if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        if (task)
-          TellCmdLine(tr("Converted %1 to %2")
-                          .arg(QString::fromStdString(framvex::ShownName(task->InputFile)),
-                               QString::fromStdString(FCmdLineOutput))
-                          .toStdString());
-        if (!m.WarningText().empty()) TellCmdLine(m.WarningText());
-        break;
-      }
-      if (row) {
-        ShowTaskEnd(row, {framvex::TTaskResult::trConverted, {}, m.WarningText()});
-        lvTask->scrollToItem(row);
-      }
-      ShowRunProgress(index, m.TaskCount());
+      ShowTaskDoneMessage(m, task, row);
       break;
     case framvex::TRunMessageKind::rmFailure:
-      if (row) {
-        ShowTaskEnd(row, {m.IsCancel() ? framvex::TTaskResult::trCancelled : framvex::TTaskResult::trFailed,
-                          m.FailureText(), {}});
-      }
-      if (FCmdLineRun) {
-        if (::isatty(STDERR_FILENO)) std::cerr << "\n";
-        // The error itself is the engine's, in English.
-        if (!m.IsCancel()) TellCmdLine(tr("Conversion failed: %1").arg(QString::fromStdString(m.FailureText())).toStdString());
-        EndRunUI();
-      } else if (m.IsCancel()) {
-        // The run has stopped; the end of run, if it follows, tells the rest.
-        EndRunUI();
-      }
-      // Otherwise a run that goes on after failures: the row tells, the end of run sums up.
+      ShowFailureMessage(m, row);
       break;
     default:
       break;
@@ -293,6 +259,52 @@ void TMainForm::RunMessage(const framvex::TMessage& message) {
   }
   // The command line's program ends with its run, with the run's own verdict.
   if (FCmdLineRun && m.EndsRun()) QCoreApplication::exit(FProj->RunExitStatus());
+}
+
+void TMainForm::ShowProgressMessage(const framvex::TRunMessage& m, TGSTask* task, QTreeWidgetItem* row) {
+  ShowRunProgress(m.TaskIndex(), m.TaskCount());
+  if (row) {
+    row->setIcon(tcNumber, TaskIcon(tiConverting));
+    row->setText(tcProgress, tr("%1%").arg(m.Percent()));
+    row->setData(tcProgress, Qt::AccessibleTextRole, tr("Converting, %1%").arg(m.Percent()));
+    lvTask->scrollToItem(row);
+  }
+  if (FCmdLineRun && task) WriteCmdLineProgress(task->InputFile, m.Percent(), FCmdLineDecile);
+}
+
+void TMainForm::ShowTaskDoneMessage(const framvex::TRunMessage& m, TGSTask* task, QTreeWidgetItem* row) {
+  if (FCmdLineRun) {
+    if (::isatty(STDERR_FILENO)) std::cerr << "\n";
+    if (task)
+      TellCmdLine(tr("Converted %1 to %2")
+                      .arg(QString::fromStdString(framvex::ShownName(task->InputFile)),
+                           QString::fromStdString(FCmdLineOutput))
+                      .toStdString());
+    if (!m.WarningText().empty()) TellCmdLine(m.WarningText());
+    return;
+  }
+  if (row) {
+    ShowTaskEnd(row, {framvex::TTaskResult::trConverted, {}, m.WarningText()});
+    lvTask->scrollToItem(row);
+  }
+  ShowRunProgress(m.TaskIndex(), m.TaskCount());
+}
+
+void TMainForm::ShowFailureMessage(const framvex::TRunMessage& m, QTreeWidgetItem* row) {
+  if (row) {
+    ShowTaskEnd(row, {m.IsCancel() ? framvex::TTaskResult::trCancelled : framvex::TTaskResult::trFailed,
+                      m.FailureText(), {}});
+  }
+  if (FCmdLineRun) {
+    if (::isatty(STDERR_FILENO)) std::cerr << "\n";
+    // The error itself is the engine's, in English.
+    if (!m.IsCancel()) TellCmdLine(tr("Conversion failed: %1").arg(QString::fromStdString(m.FailureText())).toStdString());
+    EndRunUI();
+  } else if (m.IsCancel()) {
+    // The run has stopped; the end of run, if it follows, tells the rest.
+    EndRunUI();
+  }
+  // Otherwise a run that goes on after failures: the row tells, the end of run sums up.
 }
 
 void TMainForm::ShowTaskEnd(QTreeWidgetItem* row, const framvex::TTaskEnd& end) {
