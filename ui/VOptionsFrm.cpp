@@ -43,7 +43,12 @@ void TVOptionsForm::BuildControls() {
       {&cbxLoop, "cbxLoop"},     {&cbxGoOn, "cbxGoOn"},
   };
   for (const auto& [widget, name] : components) widget->setObjectName(QLatin1String(name));
+  BuildOutputGroup();
+  BuildRunChecks();
+  ConnectControls();
+}
 
+void TVOptionsForm::BuildOutputGroup() {
   GroupBox1.setParent(this);
   GroupBox1.setTitle(tr("Default output setting"));
   SetDesignBounds(&GroupBox1, 27, 45, 407, 222, akLeft | akTop | akRight | akBottom);
@@ -76,7 +81,9 @@ void TVOptionsForm::BuildControls() {
   Place(edtOutput, group, 124, 182, 261);
   // Its label is the choice above it.
   edtOutput.Edit().setAccessibleName(tr("Output directory"));
+}
 
+void TVOptionsForm::BuildRunChecks() {
   cbxLoop.setParent(this);
   cbxLoop.setText(tr("Preview loop"));
   SetDesignBounds(&cbxLoop, 30, 284 + 3, cbxLoop.sizeHint().width(), kCheckHeight, akLeft | akBottom);
@@ -85,7 +92,9 @@ void TVOptionsForm::BuildControls() {
   cbxGoOn.setToolTip(tr("When a file of a run fails, go on with the next one instead of stopping the run"));
   SetDesignBounds(&cbxGoOn, 30 + cbxLoop.sizeHint().width() + 14, 284 + 3, cbxGoOn.sizeHint().width(), kCheckHeight,
                   akLeft | akBottom);
+}
 
+void TVOptionsForm::ConnectControls() {
   connect(&cbVQuality, &QComboBox::currentIndexChanged, this, [this] { cbVQualityChange(); });
   connect(&rbInput, &QRadioButton::toggled, this, [this] { rbInputClick(); });
   connect(&rbCustom, &QRadioButton::toggled, this, [this] { rbInputClick(); });

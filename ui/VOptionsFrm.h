@@ -61,6 +61,11 @@ public:
 
 private:
   void BuildControls();
+  // Parts of BuildControls: the output settings' group, the checks below it, the signals and
+  // tab order.
+  void BuildOutputGroup();
+  void BuildRunChecks();
+  void ConnectControls();
 
   TGSConfig& FSettings;
 };
