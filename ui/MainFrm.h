@@ -24,6 +24,7 @@ class QMenu;
 class QProgressBar;
 class QSplitter;
 class QTreeWidgetItem;
+class QVBoxLayout;
 
 namespace tolbex {
 
@@ -139,6 +140,9 @@ private:
   void CreateFrame();
   void CreateToolbar();
   void CreateClientArea();
+  // The bar under the task list, in the left pane's layout: the check-all box and the run's
+  // progress.
+  void CreateTaskBar(QVBoxLayout& paneLayout);
   void CreateSettingsStrip();
   void CreateRunControls();
   void CreateHelpMenu();

@@ -129,11 +129,26 @@ void TMainForm::CreateClientArea() {
   leftLayout->setSpacing(4);
   lvTask = new TTaskListView(pnlLeft);
   leftLayout->addWidget(lvTask, 1);
+  CreateTaskBar(*leftLayout);
 
+  pnlRight = new QWidget(Splitter1);
+  pnlRight->setObjectName(QStringLiteral("pnlRight"));
+
+  Splitter1->addWidget(pnlLeft);
+  Splitter1->addWidget(pnlRight);
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({507, 856 - 507 - 8});
+  pnlLeft->installEventFilter(this);
+  pnlRight->installEventFilter(this);
+  Splitter1->installEventFilter(this);
+}
+
+void TMainForm::CreateTaskBar(QVBoxLayout& paneLayout) {
   Panel3 = new QWidget(pnlLeft);
   Panel3->setObjectName(QStringLiteral("Panel3"));
   Panel3->setFixedHeight(27);
-  leftLayout->addWidget(Panel3);
+  paneLayout.addWidget(Panel3);
   cbxCheck = new TCheckAllBox(tr("&Check / Uncheck all"), Panel3);
   cbxCheck->setObjectName(QStringLiteral("cbxCheck"));
   cbxCheck->setChecked(true);
@@ -156,18 +171,6 @@ void TMainForm::CreateClientArea() {
   lblProgress = MakeLabel(Panel3, "lblProgress", QString());
   WhiteText(lblProgress);
   lblProgress->hide();
-
-  pnlRight = new QWidget(Splitter1);
-  pnlRight->setObjectName(QStringLiteral("pnlRight"));
-
-  Splitter1->addWidget(pnlLeft);
-  Splitter1->addWidget(pnlRight);
-  Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, 1);
-  Splitter1->setSizes({507, 856 - 507 - 8});
-  pnlLeft->installEventFilter(this);
-  pnlRight->installEventFilter(this);
-  Splitter1->installEventFilter(this);
 }
 
 void TMainForm::CreateSettingsStrip() {
