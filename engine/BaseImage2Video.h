@@ -81,8 +81,8 @@ protected:
   TBmp2YUV YUVConverter;
 
 private:
-  // Locks the output and makes the hidden part files; returns the file the encoder writes
-  // (the part file, or with music the silent video in the temporary folder).
+  // Locks the output and makes the hidden work files; returns the file the encoder writes
+  // (the hidden video beside the output, or with music the silent video in the temporary folder).
   std::string PrepareWorkFiles();
   // The kit's set-up under its lock; false with the run's error text set.
   bool SetUpEncoder(const std::string& encoderTarget);

@@ -183,7 +183,7 @@ void ConfigureEncoder(AVCodecContext& encoder, const TTask& task, int fixedQuant
   // Limited-range JPEG is outside the JPEG standard; FFmpeg marks it "CS=ITU601" and its
   // decoder reads it back as limited range.
   if (codec->id == AV_CODEC_ID_MJPEG) encoder.strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
-  // ffmpeg's default FourCC for MPEG-4 part 2 in AVI is FMP4, which many players do not know;
+  // ffmpeg's default FourCC for MPEG-4 Visual in AVI is FMP4, which many players do not know;
   // XVID is the one they all take.
   const bool isAvi = std::string_view(format->name) == "avi";
   if (isAvi && codec->id == AV_CODEC_ID_MPEG4) encoder.codec_tag = MKTAG('X', 'V', 'I', 'D');

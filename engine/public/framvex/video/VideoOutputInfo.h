@@ -27,7 +27,7 @@ public:
   // bit/s for a frame of Width x Height at FPS; Quality Low, Middle or High (Custom counts as
   // High). Rule: Width x Height x FPS x bits per pixel per frame of the quality (Low 0.10,
   // Middle 0.18, High 0.26), rounded to whole kbit/s, at least kMinVideoBitrate and at most the
-  // kit's kMaxVideoBitrateBps (EncoderLimits.h). MPEG-4 part 2
+  // kit's kMaxVideoBitrateBps (EncoderLimits.h). MPEG-4 Visual
   // at 0.26 gives clean pictures on GIF-like content: 640x480 at 25 High is 1,997,000 bit/s,
   // the usual 2 Mbit/s of such an AVI; the floor keeps tiny or slow videos from starving the
   // encoder's rate control.
