@@ -167,8 +167,9 @@ std::string CheckCmdLineVideo(const std::string& inputFile, const TGSConfig& con
   framvex::TConvertFlagV task;
   try {
     task = framvex::DefaultTaskFlag(inputFile, config.NewTaskDefaults());
-  } catch (const std::exception&) {
-    return {};
+  } catch (const std::exception& e) {
+    // What the header claims refuses the input here already (a damaged one may claim anything).
+    return e.what();
   }
   return framvex::PlannedOutputProblem(task, framvex::cmVideo);
 }

@@ -1,12 +1,8 @@
 #include "framvex/TaskDefaults.h"
 
-#include "framvex/gif/GifImage.h"
-#include "framvex/graphics/ImageIO.h"
-#include "framvex/util/Errors.h"
-#include "framvex/util/Rounding.h"
-#include "framvex/video/VideoOutputInfo.h"
 #include <algorithm>
 #include <climits>
+
 #include "framvex/gif/GifImage.h"
 #include "framvex/graphics/ImageIO.h"
 #include "framvex/util/Errors.h"
@@ -14,6 +10,7 @@
 #include "framvex/util/InputFile.h"
 #include "framvex/util/Rounding.h"
 #include "framvex/video/VideoOutputInfo.h"
+#include "graphics/ImageLimits.h"
 
 namespace framvex {
 
@@ -111,6 +108,10 @@ TConvertFlagV DefaultTaskFlag(const std::string& inputFile, const TTaskDefaults&
   } else {
     GPImageSize(inputFile, facts.Width, facts.Height);
   }
+  // Only the header has been read: a damaged one is refused for what it claims, as loading it
+  // would be, before any limit of the video speaks of a size no picture has.
+  if (facts.Width > 0 && facts.Height > 0 && !ImageSizeFits(facts.Width, facts.Height))
+    RaiseError(TooLargeText("\"" + inputFile + "\"", facts.Width, facts.Height, facts.Kind == ikGIF ? "screen" : "picture"));
   return DefaultTaskFlag(inputFile, facts, defaults);
 }
 

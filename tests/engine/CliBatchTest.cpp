@@ -36,19 +36,21 @@ TEST(CliBatch, EveryGoodInputIsConvertedAndEachFailureNamed) {
   MakeBrokenGif(dir.File("broken.gif"));
   WriteFileBytes(dir.File("notes.gif"), {'h', 'e', 'l', 'l', 'o', '\n'});
   std::filesystem::create_directory(dir.File("folder.gif"));
+  // A header that claims a 46565 x 23539 screen and holds nothing more.
+  WriteFileBytes(dir.File("huge.gif"), {'G', 'I', 'F', '8', '9', 'a', 0xE5, 0xB5, 0xF3, 0x5B, 0, 0, 0, 0x3B});
   const TFifoFeeder pipe(dir.File("pipe.gif"), ReadFileBytes(dir.File("a.gif")));
   const std::string out = dir.File("out/");
 
   // The order puts failures first, between and last: none may stop the others.
   std::string text;
   const int status = RunClient({dir.File("broken.gif"), dir.File("a.gif"), dir.File("missing.gif"), dir.File("notes.gif"),
-                                dir.File("folder.gif"), dir.File("pipe.gif"), dir.File("z.gif"), out},
+                                dir.File("folder.gif"), dir.File("pipe.gif"), dir.File("huge.gif"), dir.File("z.gif"), out},
                                &text);
   EXPECT_EQ(status, 1) << text;
   EXPECT_EQ(ProbeVideo(out + "a.avi", false).FrameCount, 8) << text;
   EXPECT_EQ(ProbeVideo(out + "z.avi", false).FrameCount, 8) << text;
   EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"a.avi", "z.avi"}));
-  EXPECT_TRUE(Has(text, "Finished: 2 of 7 converted, 5 failed")) << text;
+  EXPECT_TRUE(Has(text, "Finished: 2 of 8 converted, 6 failed")) << text;
   EXPECT_FALSE(pipe.WasOpened());
 
   struct Case {
@@ -60,6 +62,8 @@ TEST(CliBatch, EveryGoodInputIsConvertedAndEachFailureNamed) {
       {"notes.gif", "notes.gif\" is not a GIF"},
       {"folder.gif", "folder.gif\" is a folder, not a picture"},
       {"pipe.gif", "pipe.gif\": it is a named pipe, not a file"},
+      // What the header claims, not the encoder's limit for a video of that size.
+      {"huge.gif", "huge.gif\" claims a screen of 46565 x 23539 pixels, too large to load"},
   };
   const std::string summary = text.substr(text.find("Finished:"));
   for (const Case& c : cases) {

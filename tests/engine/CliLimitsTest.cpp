@@ -78,8 +78,9 @@ TEST(CliLimits, APictureTooLargeFailsAloneWithoutBeingDecoded) {
   std::string text;
   EXPECT_EQ(RunClient({dir.File("huge.gif"), dir.File("cut.gif"), dir.File("small.gif"), out}, &text), kExitFailed) << text;
   for (const char* name : {"huge.gif", "cut.gif"})
-    EXPECT_TRUE(Has(text, std::string(name) + " failed: The video encoder \"mpeg4\" takes frames at most 8188 pixels wide "
-                                               "and at most 8188 pixels high; these would be 16384x16384"))
+    EXPECT_TRUE(Has(text, std::string(name) + " failed: \"" + dir.File(name) +
+                              "\" claims a screen of 16384 x 16384 pixels, too large to load (at most 8192 x 8192); "
+                              "the file may be damaged"))
         << text;
   EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"small.avi"}));
 }

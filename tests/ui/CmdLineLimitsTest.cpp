@@ -21,9 +21,10 @@ struct TRun {
   QString Err;
 };
 
+// What the header claims, not the encoder's limit for a video of a size no picture can have.
 const char* kSizeWords =
-    "Not converted: The video encoder \"mpeg4\" takes frames at most 8188 pixels wide and at most 8188 pixels high; "
-    "these would be 16384x16384";
+    "Not converted: \"%1\" claims a screen of 16384 x 16384 pixels, too large to load (at most 8192 x 8192); "
+    "the file may be damaged";
 
 }  // namespace
 
@@ -99,7 +100,7 @@ void CmdLineLimitsTest::pictureTooLargeIsRefusedFromItsHeader() {
   const QStringList before = QDir(FDir->path()).entryList(QDir::Files);
   const TRun run = named ? Tolbex({input, output}) : Tolbex({input});
   QCOMPARE(run.Status, 1);
-  QVERIFY2(run.Err.contains(QString::fromLatin1(kSizeWords)), qPrintable(run.Err));
+  QVERIFY2(run.Err.contains(QString::fromLatin1(kSizeWords).arg(input)), qPrintable(run.Err));
   QVERIFY2(!run.Err.contains(QStringLiteral("exists")) && !run.Err.contains(QStringLiteral("Invalid argument")),
            qPrintable(run.Err));
   QCOMPARE(QDir(FDir->path()).entryList(QDir::Files), before);
