@@ -72,24 +72,39 @@ void FillBlack(AVFrame& frame) {
       memset(frame.data[plane] + row * frame.linesize[plane], 128, chromaWidth);
 }
 
-// What one encoding of all frames gave.
-struct TPassResult {
-  int64_t Frames = 0;         // frames sent to the encoder
-  int64_t Bytes = 0;          // the video packets' bytes
-  double QuantiserSum = 0;    // over the packets
-  int64_t Packets = 0;
-};
-
 // Rate keeping: a file may run this far over the asked rate, or over the coarsest
 // quantiser's size where even that is above the rate.
 constexpr double kRateSlack = 1.10;
 constexpr int kFinestQuantiser = 2, kCoarsestQuantiser = 31;
 // Encodings of the whole clip spent at most on finding the quantiser that keeps the rate.
 constexpr int kMaxRateSearches = 3;
-// Shorter clips keep their first encoding: their keyframe alone may be more than the rate
-// allows, and each further encoding of a few frames at a fine quantiser with trellis costs more
-// than the whole first one.
+// Shorter clips keep their first encoding, unless they are small: their keyframe alone may be
+// more than the rate allows, and each further encoding of a few large frames at a fine
+// quantiser with trellis costs more than the whole first one.
 constexpr double kMinRateKeptSeconds = 1.0;
+// Clips of at most this many macroblocks over all frames are made at one quantiser: a few
+// more encodings of them cost hundredths of a second.
+constexpr int64_t kMaxEvenQuantiserMacroblockFrames = kMaxTrellisMacroblockFrames;
+
+// What one encoding of all frames gave.
+struct TPassResult {
+  int64_t Frames = 0;         // frames sent to the encoder
+  int64_t Bytes = 0;          // the video packets' bytes
+  double QuantiserSum = 0;    // over the packets
+  double QuantiserBytes = 0;  // each packet's quantiser times its bytes
+  double MinQuantiser = kCoarsestQuantiser, MaxQuantiser = 0;
+  int64_t Packets = 0;
+  bool Keep = false;               // a pass that only measures keeps its packets in Kept
+  std::vector<TPacketPtr> Kept;
+};
+
+// An encoding at one quantiser that only measured; a small clip's is kept whole, and its file
+// is written from it.
+struct TTried {
+  int64_t Bytes = 0;
+  TCodecContextPtr Encoder;  // detached from the log: it encodes no more
+  std::vector<TPacketPtr> Packets;
+};
 
 // The muxer of the asked format, else the one the file name's extension names; null with Error
 // set.
@@ -289,18 +304,23 @@ struct TFFEncoder::TImpl {
   bool OpenMuxer(TTask& task, const AVCodecContext& encoder, std::string& error);
   bool Encode(TTask& task, AVCodecContext& encoder, const AVFrame* frame, AVPacket& packet, int64_t frameNumber,
               TPassResult& result);
+  // One of Encoder's packets into the task's file.
+  bool Mux(TTask& task, const AVCodecContext& encoder, AVPacket& packet);
+  bool WriteHeader(TTask& task);
+  // Ends the file and closes it.
+  bool WriteTrailer(TTask& task);
   bool Pass(TTask& task, TFrameInputAdapter& adapter, AVCodecContext& encoder, int fixedQuantiser, bool write,
             TFFEncoder* progress, TPassResult& result);
   bool KeepRate(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first);
-  // One encoding that only counts bytes, at Quantiser, into Tried. False when it was stopped,
-  // cut short or failed.
-  bool Measure(TTask& task, TFrameInputAdapter& adapter, int quantiser, int64_t frames,
-               std::map<int, int64_t>& tried);
+  // One encoding that only counts bytes, at Quantiser, into Tried; with Keep, its encoder and
+  // packets too. False when it was stopped, cut short or failed.
+  bool Measure(TTask& task, TFrameInputAdapter& adapter, int quantiser, int64_t frames, std::map<int, TTried>& tried,
+               bool keep);
   // The finest quantiser found to fit Asked bytes, 0 when none did, in Fits. False as Measure.
-  bool SearchQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first, double asked,
-                       std::map<int, int64_t>& tried, int& fits);
-  // The file made again at Quantiser.
-  bool Rewrite(TTask& task, TFrameInputAdapter& adapter, int quantiser);
+  bool SearchQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first, double asked, bool keep,
+                       std::map<int, TTried>& tried, int& fits);
+  // The file made again at Quantiser: from its kept pass, else by encoding once more.
+  bool Rewrite(TTask& task, TFrameInputAdapter& adapter, int quantiser, TTried& tried);
   bool Run(TTask& task, TFFEncoder& owner);
 };
 
@@ -478,22 +498,62 @@ bool TFFEncoder::TImpl::Encode(TTask& task, AVCodecContext& encoder, const AVFra
     ++pass.Packets;
     size_t statsSize = 0;
     if (const uint8_t* stats = av_packet_get_side_data(&packet, AV_PKT_DATA_QUALITY_STATS, &statsSize);
-        stats && statsSize >= 4)
-      pass.QuantiserSum += static_cast<double>(AV_RL32(stats)) / FF_QP2LAMBDA;
-    if (!task.Muxer || &encoder != task.Encoder.get()) {
-      av_packet_unref(&packet);  // a pass that only measures
+        stats && statsSize >= 4) {
+      const double quantiser = static_cast<double>(AV_RL32(stats)) / FF_QP2LAMBDA;
+      pass.QuantiserSum += quantiser;
+      pass.QuantiserBytes += quantiser * packet.size;
+      pass.MinQuantiser = std::min(pass.MinQuantiser, quantiser);
+      pass.MaxQuantiser = std::max(pass.MaxQuantiser, quantiser);
+    }
+    if (!task.Muxer || &encoder != task.Encoder.get()) {  // a pass that only measures
+      if (pass.Keep) {
+        TPacketPtr kept(CheckAlloc(av_packet_alloc()));
+        av_packet_move_ref(kept.get(), &packet);
+        pass.Kept.push_back(std::move(kept));
+      }
+      av_packet_unref(&packet);
       continue;
     }
-    packet.stream_index = task.Stream->index;
-    av_packet_rescale_ts(&packet, encoder.time_base, task.Stream->time_base);
-    result = av_interleaved_write_frame(task.Muxer.get(), &packet);
-    // The muxer does not always pass on a failed write (a full disk); the I/O context keeps it.
-    if (result >= 0 && task.Muxer->pb && task.Muxer->pb->error < 0) result = task.Muxer->pb->error;
+    if (!Mux(task, encoder, packet)) return false;
+  }
+}
+
+bool TFFEncoder::TImpl::Mux(TTask& task, const AVCodecContext& encoder, AVPacket& packet) {
+  packet.stream_index = task.Stream->index;
+  av_packet_rescale_ts(&packet, encoder.time_base, task.Stream->time_base);
+  int result = av_interleaved_write_frame(task.Muxer.get(), &packet);
+  // The muxer does not always pass on a failed write (a full disk); the I/O context keeps it.
+  if (result >= 0 && task.Muxer->pb && task.Muxer->pb->error < 0) result = task.Muxer->pb->error;
+  if (result < 0) {
+    Report("Cannot write to the output file \"" + task.FileName + "\": " + AvErrorText(result));
+    return false;
+  }
+  return true;
+}
+
+bool TFFEncoder::TImpl::WriteHeader(TTask& task) {
+  const int result = avformat_write_header(task.Muxer.get(), nullptr);
+  if (result < 0) {
+    Report("Cannot write the header of \"" + task.FileName + "\": " + AvErrorText(result));
+    return false;
+  }
+  return true;
+}
+
+bool TFFEncoder::TImpl::WriteTrailer(TTask& task) {
+  int result = av_write_trailer(task.Muxer.get());
+  if (result < 0) {
+    Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
+    return false;
+  }
+  if (task.Muxer->pb) {
+    result = avio_closep(&task.Muxer->pb);
     if (result < 0) {
-      Report("Cannot write to the output file \"" + task.FileName + "\": " + AvErrorText(result));
+      Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
       return false;
     }
   }
+  return true;
 }
 
 bool TFFEncoder::TImpl::Pass(TTask& task, TFrameInputAdapter& adapter, AVCodecContext& encoder, int fixedQuantiser,
@@ -510,13 +570,7 @@ bool TFFEncoder::TImpl::Pass(TTask& task, TFrameInputAdapter& adapter, AVCodecCo
   FillBlack(*frame);
   TPacketPtr packet(CheckAlloc(av_packet_alloc()));
 
-  if (write) {
-    result = avformat_write_header(task.Muxer.get(), nullptr);
-    if (result < 0) {
-      Report("Cannot write the header of \"" + task.FileName + "\": " + AvErrorText(result));
-      return false;
-    }
-  }
+  if (write && !WriteHeader(task)) return false;
   for (int64_t number = 1; !StopRequested.load(); ++number) {
     // The encoder may still hold the previous frame; this copies it into a fresh buffer
     // rather than clearing it, because the source updates only what changed.
@@ -541,63 +595,59 @@ bool TFFEncoder::TImpl::Pass(TTask& task, TFrameInputAdapter& adapter, AVCodecCo
     if (progress && progress->OnProgress) progress->OnProgress(TProgressInfo{number});
   }
   if (!Encode(task, encoder, nullptr, *packet, 0, pass)) return false;
-  if (!write) return true;
-  result = av_write_trailer(task.Muxer.get());
-  if (result < 0) {
-    Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
-    return false;
-  }
-  if (task.Muxer->pb) {
-    result = avio_closep(&task.Muxer->pb);
-    if (result < 0) {
-      Report("Cannot finish the output file \"" + task.FileName + "\": " + AvErrorText(result));
-      return false;
-    }
-  }
-  return true;
+  return !write || WriteTrailer(task);
 }
 
 // The rate control of one pass cannot see the clip ahead: a short clip spends its first frames
-// (a keyframe above all) before it has learnt what they cost, and ends far over the asked rate.
-// The frames are at hand again, so such a file is made once more with the one quantiser for
-// the whole clip that keeps the rate, found by encodings that only count bytes. Where even the
-// coarsest quantiser gives more, the file is that one (or the first, when it is within the
-// slack of it), and Notice says so.
+// (a keyframe above all) before it has learnt what they cost, and ends far over the asked rate,
+// or spends most of it on the first frames and starves the last. The frames are at hand again,
+// so such a file is made once more with the one quantiser for the whole clip that keeps the
+// rate, found by encodings that only count bytes. Where even the coarsest quantiser gives more,
+// the file is that one (or the first, when it is within the slack of it), and Notice says so.
 bool TFFEncoder::TImpl::KeepRate(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first) {
   const AVCodecContext& encoder = *task.Encoder;
   if (encoder.codec_id != AV_CODEC_ID_MPEG4 || encoder.bit_rate <= 0 || !adapter.OnRewind || first.Frames <= 0 ||
       first.Packets <= 0)
     return true;
   const double seconds = static_cast<double>(first.Frames) * task.Rate.den / task.Rate.num;
-  if (seconds < kMinRateKeptSeconds) return true;
   const double asked = static_cast<double>(encoder.bit_rate) * seconds / 8;  // bytes
-  if (static_cast<double>(first.Bytes) <= kRateSlack * asked) return true;
+  const bool over = static_cast<double>(first.Bytes) > kRateSlack * asked;
+  // A small clip costs little to encode again, and one quantiser throughout gives it better
+  // pictures for its bytes than the rate control's uneven one. Its encodings are kept whole,
+  // so the chosen one is written without encoding it once more.
+  const int64_t macroblocks = int64_t{(task.Width + 15) / 16} * ((task.Height + 15) / 16);
+  const bool small = macroblocks * first.Frames <= kMaxEvenQuantiserMacroblockFrames;
+  const bool uneven = first.MaxQuantiser - first.MinQuantiser > 0.5;
+  if (small ? !over && !uneven : !over || seconds < kMinRateKeptSeconds) return true;
 
-  std::map<int, int64_t> tried;  // quantiser -> bytes
+  std::map<int, TTried> tried;  // by quantiser
   int fits = 0;
-  if (!SearchQuantiser(task, adapter, first, asked, tried, fits)) return true;  // stopped or cancelled: the first file stays
+  if (!SearchQuantiser(task, adapter, first, asked, small, tried, fits))
+    return true;  // stopped or cancelled: the first file stays
   int chosen = fits;
   // Else the finest quantiser tried that stays within the slack of the rate.
-  for (const auto& [quantiser, bytes] : tried)
-    if (chosen == 0 && static_cast<double>(bytes) <= kRateSlack * asked) chosen = quantiser;
+  for (const auto& [quantiser, pass] : tried)
+    if (chosen == 0 && static_cast<double>(pass.Bytes) <= kRateSlack * asked) chosen = quantiser;
   if (chosen == 0) {
-    if (!tried.count(kCoarsestQuantiser) && !Measure(task, adapter, kCoarsestQuantiser, first.Frames, tried))
+    if (!tried.count(kCoarsestQuantiser) &&
+        !Measure(task, adapter, kCoarsestQuantiser, first.Frames, tried, small))
       return true;
-    const int64_t coarsest = tried[kCoarsestQuantiser];
+    const int64_t coarsest = tried[kCoarsestQuantiser].Bytes;
     chosen = kCoarsestQuantiser;
     if (static_cast<double>(coarsest) > kRateSlack * asked) {
       // The rate is out of reach: the coarsest quantiser's file, or the first when it is as small.
+      // Under a second, a keyframe alone is often above the rate: that is no news.
       const bool keepFirst = static_cast<double>(first.Bytes) <= kRateSlack * static_cast<double>(coarsest);
       const double spent = static_cast<double>(keepFirst ? first.Bytes : coarsest) * 8 / seconds;
-      Notice = RateOutOfReachNotice(spent, encoder.bit_rate);
+      if (seconds >= kMinRateKeptSeconds) Notice = RateOutOfReachNotice(spent, encoder.bit_rate);
       if (keepFirst) return true;
     }
   }
-  return Rewrite(task, adapter, chosen);
+  return Rewrite(task, adapter, chosen, tried[chosen]);
 }
 
 bool TFFEncoder::TImpl::Measure(TTask& task, TFrameInputAdapter& adapter, int quantiser, int64_t frames,
-                                std::map<int, int64_t>& tried) {
+                                std::map<int, TTried>& tried, bool keep) {
   if (!adapter.OnRewind()) return false;
   std::string error;
   TCodecContextPtr counter = OpenEncoder(task, quantiser, error);
@@ -610,27 +660,38 @@ bool TFFEncoder::TImpl::Measure(TTask& task, TFrameInputAdapter& adapter, int qu
     TTask& Task;
     const AVCodecContext& Encoder;
     ~TDetach() { DetachEncoder(Task, Encoder); }
-  } detach{task, *counter};
+  };
   TPassResult pass;
-  const bool ok = Pass(task, adapter, *counter, quantiser, false, nullptr, pass);
+  pass.Keep = keep;
+  bool ok = false;
+  {
+    TDetach detach{task, *counter};
+    ok = Pass(task, adapter, *counter, quantiser, false, nullptr, pass);
+  }
   // A pass cut short (a cancel) says nothing about the clip.
   if (!ok || pass.Frames != frames) return false;
-  tried[quantiser] = pass.Bytes;
+  TTried& entry = tried[quantiser];
+  entry.Bytes = pass.Bytes;
+  if (keep) {
+    entry.Encoder = std::move(counter);
+    entry.Packets = std::move(pass.Kept);
+  }
   return true;
 }
 
 bool TFFEncoder::TImpl::SearchQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first,
-                                        double asked, std::map<int, int64_t>& tried, int& fits) {
-  // Texture bytes go about as the inverse of the quantiser; headers and motion do not, so the
-  // first guess is a little fine and the search moves up from it.
-  const double meanQuantiser = first.QuantiserSum / static_cast<double>(first.Packets);
-  int next = std::clamp(static_cast<int>(std::lround(meanQuantiser * first.Bytes / asked)), kFinestQuantiser,
-                        kCoarsestQuantiser);
+                                        double asked, bool keep, std::map<int, TTried>& tried, int& fits) {
+  // Texture bytes go about as the inverse of the quantiser, each frame's from its own; headers
+  // and motion do not, so the first guess is a little fine and the search moves up from it.
+  const double weighted = first.QuantiserBytes > 0 ? first.QuantiserBytes
+                                                   : first.QuantiserSum / static_cast<double>(first.Packets) *
+                                                         static_cast<double>(first.Bytes);
+  int next = std::clamp(static_cast<int>(std::lround(weighted / asked)), kFinestQuantiser, kCoarsestQuantiser);
   fits = 0;
   int over = kFinestQuantiser - 1;  // the coarsest quantiser known not to fit
   for (int step = 0; step < kMaxRateSearches && next > over && (fits == 0 || next < fits); ++step) {
-    if (!Measure(task, adapter, next, first.Frames, tried)) return false;
-    const int64_t bytes = tried[next];
+    if (!Measure(task, adapter, next, first.Frames, tried, keep)) return false;
+    const int64_t bytes = tried[next].Bytes;
     if (static_cast<double>(bytes) <= asked) {
       fits = next;
       // Close enough below the rate: a finer quantiser would hardly fit.
@@ -644,13 +705,19 @@ bool TFFEncoder::TImpl::SearchQuantiser(TTask& task, TFrameInputAdapter& adapter
   return true;
 }
 
-bool TFFEncoder::TImpl::Rewrite(TTask& task, TFrameInputAdapter& adapter, int quantiser) {
-  if (!adapter.OnRewind()) return true;
+bool TFFEncoder::TImpl::Rewrite(TTask& task, TFrameInputAdapter& adapter, int quantiser, TTried& tried) {
   std::string error;
-  TCodecContextPtr final = OpenEncoder(task, quantiser, error);
-  if (!final) {
-    Report(error);
-    return false;
+  TCodecContextPtr final;
+  const bool kept = tried.Encoder && !tried.Packets.empty();
+  if (kept) {
+    final = std::move(tried.Encoder);
+  } else {
+    if (!adapter.OnRewind()) return true;
+    final = OpenEncoder(task, quantiser, error);
+    if (!final) {
+      Report(error);
+      return false;
+    }
   }
   DetachEncoder(task, *task.Encoder);
   task.Encoder = std::move(final);
@@ -658,8 +725,14 @@ bool TFFEncoder::TImpl::Rewrite(TTask& task, TFrameInputAdapter& adapter, int qu
     Report(error);
     return false;
   }
-  TPassResult pass;
-  return Pass(task, adapter, *task.Encoder, quantiser, true, nullptr, pass);
+  if (!kept) {
+    TPassResult pass;
+    return Pass(task, adapter, *task.Encoder, quantiser, true, nullptr, pass);
+  }
+  if (!WriteHeader(task)) return false;
+  for (TPacketPtr& packet : tried.Packets)
+    if (!Mux(task, *task.Encoder, *packet)) return false;
+  return WriteTrailer(task);
 }
 
 bool TFFEncoder::TImpl::Run(TTask& task, TFFEncoder& owner) {

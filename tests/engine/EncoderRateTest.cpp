@@ -131,4 +131,33 @@ TEST(EncoderRate, AShortClipKeepsTheRateAndARateOutOfReachIsSaid) {
   }
 }
 
+// The rate control of one pass spends a short clip's bytes on its first frames and starves the
+// last: 8 frames of 400x400 at 4 Mbit/s came out at 41 dB for the second frame and 26 for the
+// last. A small clip is made at one quantiser throughout, the finest that keeps the rate.
+TEST(EncoderRate, ASmallClipIsCodedAtOneQuantiserWithinItsRate) {
+  constexpr const char* kShort = "gifler_toroid.gif";  // 400x400, 8 frames in 0.32 s
+  const std::string gif = CorpusDir().empty() ? std::string() : CorpusDir() + "/" + kShort;
+  if (gif.empty() || !std::filesystem::exists(gif)) GTEST_SKIP() << "corpus GIF " << kShort << " is absent";
+  struct Case {
+    int Bitrate;
+    int MaxQuantiser;  // at most: the rate must be spent, not undershot at the coarsest
+  } cases[] = {{4000000, 12}, {1040000, 31}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Bitrate);
+    TTempDir dir;
+    const TLoggedRun run = ConvertLogged(gif, c.Bitrate, dir, "short");
+    ASSERT_EQ(run.Frames, 8);
+    EXPECT_LE(run.SpentBps, c.Bitrate);
+    EXPECT_GE(run.SpentBps, 0.8 * c.Bitrate);
+    const TProbedVideo video = ProbeVideo(dir.File("short.avi"), false);
+    ASSERT_EQ(video.FrameQuantisers.size(), 8u);
+    const int quantiser = video.FrameQuantisers.front().first;  // twice the quantiser
+    EXPECT_LE(quantiser, 2 * c.MaxQuantiser);
+    for (const auto& [finest, coarsest] : video.FrameQuantisers) {
+      EXPECT_EQ(finest, quantiser);
+      EXPECT_EQ(coarsest, quantiser);
+    }
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/video_enc_params.h>
 #include <libswscale/swscale.h>
 }
 
@@ -28,6 +29,7 @@ std::unique_ptr<AVCodecContext, CodecFreer> OpenDecoder(const AVStream* stream) 
   if (!codec) throw std::runtime_error("no decoder");
   std::unique_ptr<AVCodecContext, CodecFreer> ctx(avcodec_alloc_context3(codec));
   avcodec_parameters_to_context(ctx.get(), stream->codecpar);
+  ctx->export_side_data |= AV_CODEC_EXPORT_DATA_VIDEO_ENC_PARAMS;
   if (avcodec_open2(ctx.get(), codec, nullptr) < 0) throw std::runtime_error("cannot open decoder");
   return ctx;
 }
@@ -67,6 +69,16 @@ TProbedVideo ProbeVideo(const std::string& fileName, bool keepFrames) {
   auto takeVideo = [&] {
     while (avcodec_receive_frame(vdec.get(), frame.get()) == 0) {
       ++result.FrameCount;
+      if (const AVFrameSideData* side = av_frame_get_side_data(frame.get(), AV_FRAME_DATA_VIDEO_ENC_PARAMS)) {
+        const auto* params = reinterpret_cast<const AVVideoEncParams*>(side->data);
+        int finest = INT32_MAX, coarsest = INT32_MIN;
+        for (unsigned i = 0; i < params->nb_blocks; ++i) {
+          const int qp = params->qp + av_video_enc_params_block(const_cast<AVVideoEncParams*>(params), i)->delta_qp;
+          finest = std::min(finest, qp);
+          coarsest = std::max(coarsest, qp);
+        }
+        if (params->nb_blocks > 0) result.FrameQuantisers.emplace_back(finest, coarsest);
+      }
       if (keepFrames) {
         sws.reset(sws_getCachedContext(sws.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                        frame->width, frame->height, AV_PIX_FMT_RGB24, kToRgbFlags, nullptr, nullptr, nullptr));

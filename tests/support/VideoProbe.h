@@ -2,6 +2,7 @@
 // Reads a video back with FFmpeg's demuxer and decoder, independently of the encoder kit.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -32,6 +33,10 @@ struct TProbedVideo {
   int64_t FrameCount = 0;
   int64_t VideoBytes = 0;                 // sum of the video packets' sizes
   std::vector<int64_t> KeyPacketIndices;  // video packets marked as keyframes, from 0
+  // The finest and coarsest macroblock quantiser of each decoded frame, in the decoder's units
+  // (FFmpeg's MPEG-4 Visual decoder gives twice the quantiser), where the decoder tells them;
+  // empty otherwise.
+  std::vector<std::pair<int, int>> FrameQuantisers;
 };
 
 // Throws std::runtime_error when the file cannot be read as a video.
