@@ -10,7 +10,12 @@ extern "C" {
 
 namespace framvex {
 
-void TuneEncoder(AVCodecContext& encoder, int64_t frames) {
+bool TrellisPays(int width, int height, int64_t frames) {
+  const int64_t macroblocks = int64_t{(width + 15) / 16} * ((height + 15) / 16);
+  return frames > 0 && macroblocks * frames <= kMaxTrellisMacroblockFrames;
+}
+
+void TuneEncoder(AVCodecContext& encoder, int64_t frames, bool trellis) {
   // Measured over the GIF corpus with bench/quality.sh (table in bench/README.md): each choice
   // gives better pictures for the bytes, together well over a decibel.
   if (encoder.codec_id != AV_CODEC_ID_MPEG4) return;
@@ -29,8 +34,7 @@ void TuneEncoder(AVCodecContext& encoder, int64_t frames) {
   // each macroblock's coding by its bits does as well as the full rate-distortion decision at
   // three quarters of its time.
   av_opt_set(&encoder, "mbd", "bits", AV_OPT_SEARCH_CHILDREN);
-  const int64_t macroblocks = int64_t{(encoder.width + 15) / 16} * ((encoder.height + 15) / 16);
-  if (frames > 0 && macroblocks * frames <= kMaxTrellisMacroblockFrames)
+  if (trellis && TrellisPays(encoder.width, encoder.height, frames))
     av_opt_set_int(&encoder, "trellis", 1, AV_OPT_SEARCH_CHILDREN);
 }
 

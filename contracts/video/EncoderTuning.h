@@ -18,9 +18,13 @@ constexpr int kRateToleranceFrames = 5;
 // under a few hundredths of a second.
 constexpr int64_t kMaxTrellisMacroblockFrames = 7500;
 
+// Whether a clip of Frames pictures of Width x Height gets trellis quantisation.
+bool TrellisPays(int width, int height, int64_t frames);
+
 // Sets the choices for Encoder, whose codec id, size, frame rate and bit rate are already set;
 // a codec without such choices is left as it is. Frames: the clip's frame count, 0 when not
-// known. Called before avcodec_open2.
-void TuneEncoder(AVCodecContext& encoder, int64_t frames = 0);
+// known. Trellis false leaves trellis quantisation out even where it pays: an encoding that
+// only measures bytes spends most of its time in it. Called before avcodec_open2.
+void TuneEncoder(AVCodecContext& encoder, int64_t frames = 0, bool trellis = true);
 
 }  // namespace framvex

@@ -82,9 +82,14 @@ constexpr int kMaxRateSearches = 3;
 // more than the rate allows, and each further encoding of a few large frames at a fine
 // quantiser with trellis costs more than the whole first one.
 constexpr double kMinRateKeptSeconds = 1.0;
-// Clips of at most this many macroblocks over all frames are made at one quantiser: a few
-// more encodings of them cost hundredths of a second.
-constexpr int64_t kMaxEvenQuantiserMacroblockFrames = kMaxTrellisMacroblockFrames;
+// Clips of at most this many macroblocks over all frames (12 frames of 500x308, a 48x48 spinner
+// of 44 s) are made at one quantiser: a few more encodings of them cost hundredths of a second.
+constexpr int64_t kMaxEvenQuantiserMacroblockFrames = 10000;
+
+bool IsSmallClip(const TTask& task, int64_t frames) {
+  const int64_t macroblocks = int64_t{(task.Width + 15) / 16} * ((task.Height + 15) / 16);
+  return frames > 0 && macroblocks * frames <= kMaxEvenQuantiserMacroblockFrames;
+}
 
 // What one encoding of all frames gave.
 struct TPassResult {
@@ -173,7 +178,7 @@ bool TakesYuv420(const AVCodec& codec) {
 }
 
 // The picture, threads, container and rate settings of the task's encoder, before it opens.
-void ConfigureEncoder(AVCodecContext& encoder, const TTask& task, int fixedQuantiser) {
+void ConfigureEncoder(AVCodecContext& encoder, const TTask& task, int fixedQuantiser, bool trellis) {
   const AVCodec* codec = task.Codec;
   const AVOutputFormat* format = task.Format;
   const TOutputOptions& options = task.Options;
@@ -202,7 +207,7 @@ void ConfigureEncoder(AVCodecContext& encoder, const TTask& task, int fixedQuant
   // XVID is the one they all take.
   const bool isAvi = std::string_view(format->name) == "avi";
   if (isAvi && codec->id == AV_CODEC_ID_MPEG4) encoder.codec_tag = MKTAG('X', 'V', 'I', 'D');
-  TuneEncoder(encoder, task.FrameCount);
+  TuneEncoder(encoder, task.FrameCount, trellis);
   if (fixedQuantiser > 0) {
     encoder.flags |= AV_CODEC_FLAG_QSCALE;
     encoder.global_quality = fixedQuantiser * FF_QP2LAMBDA;
@@ -297,8 +302,9 @@ struct TFFEncoder::TImpl {
   }
 
   // The task's encoder, opened; FixedQuantiser 0 lets the rate control choose, 2 to 31 codes
-  // every frame with that quantiser. Null with Error set.
-  TCodecContextPtr OpenEncoder(TTask& task, int fixedQuantiser, std::string& error);
+  // every frame with that quantiser; Trellis false leaves trellis quantisation out. Null with
+  // Error set.
+  TCodecContextPtr OpenEncoder(TTask& task, int fixedQuantiser, std::string& error, bool trellis = true);
   // A fresh muxer of the task's file (created or emptied) for Encoder's stream, in
   // task.Muxer. False with Error set.
   bool OpenMuxer(TTask& task, const AVCodecContext& encoder, std::string& error);
@@ -312,13 +318,22 @@ struct TFFEncoder::TImpl {
   bool Pass(TTask& task, TFrameInputAdapter& adapter, AVCodecContext& encoder, int fixedQuantiser, bool write,
             TFFEncoder* progress, TPassResult& result);
   bool KeepRate(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first);
+  bool KeepSmallClipRate(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first, double asked,
+                         double seconds);
+  // The quantiser whose encoding keeps Asked bytes, else the coarsest (Notice says so when even
+  // that is over), in Chosen; 0 when the first encoding is as small as the coarsest. False when
+  // the search was stopped or failed.
+  // Keep and Trellis as Measure's.
+  bool ChooseQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first, double asked,
+                       double seconds, bool keep, bool trellis, std::map<int, TTried>& tried, int& chosen);
   // One encoding that only counts bytes, at Quantiser, into Tried; with Keep, its encoder and
-  // packets too. False when it was stopped, cut short or failed.
+  // packets too; with Trellis, where trellis pays. False when it was stopped, cut short or
+  // failed.
   bool Measure(TTask& task, TFrameInputAdapter& adapter, int quantiser, int64_t frames, std::map<int, TTried>& tried,
-               bool keep);
+               bool keep, bool trellis);
   // The finest quantiser found to fit Asked bytes, 0 when none did, in Fits. False as Measure.
   bool SearchQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first, double asked, bool keep,
-                       std::map<int, TTried>& tried, int& fits);
+                       bool trellis, std::map<int, TTried>& tried, int& fits);
   // The file made again at Quantiser: from its kept pass, else by encoding once more.
   bool Rewrite(TTask& task, TFrameInputAdapter& adapter, int quantiser, TTried& tried);
   bool Run(TTask& task, TFFEncoder& owner);
@@ -394,7 +409,10 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   task->Codec = codec;
   task->Format = format;
   task->Options = options;
-  TCodecContextPtr encoder = FImpl->OpenEncoder(*task, 0, error);
+  // A small clip at a bit rate is encoded again at one quantiser whatever its first encoding
+  // gives: that one needs no trellis.
+  const bool measuredAgain = codec->id == AV_CODEC_ID_MPEG4 && options.VideoBitrate > 0 && IsSmallClip(*task, task->FrameCount);
+  TCodecContextPtr encoder = FImpl->OpenEncoder(*task, 0, error, !measuredAgain);
   if (!encoder) return FImpl->Fail(error);
   int result = 0;
 
@@ -411,7 +429,7 @@ bool TFFEncoder::SetOutputFile(int taskIndex, const std::string& fileName, const
   return true;
 }
 
-TCodecContextPtr TFFEncoder::TImpl::OpenEncoder(TTask& task, int fixedQuantiser, std::string& error) {
+TCodecContextPtr TFFEncoder::TImpl::OpenEncoder(TTask& task, int fixedQuantiser, std::string& error, bool trellis) {
   const AVCodec* codec = task.Codec;
   const TOutputOptions& options = task.Options;
   const std::string encoderName = codec->name;
@@ -421,7 +439,7 @@ TCodecContextPtr TFFEncoder::TImpl::OpenEncoder(TTask& task, int fixedQuantiser,
   encoder->opaque = encoder.get();
   Attach(task, encoder.get());
   Attach(task, encoder->priv_data);
-  ConfigureEncoder(*encoder, task, fixedQuantiser);
+  ConfigureEncoder(*encoder, task, fixedQuantiser, trellis);
   if (!options.VideoPreset.empty() && IsX264(*codec) && !SetX264Preset(*encoder, options.VideoPreset)) {
     DetachEncoder(task, *encoder);
     error = "Video preset '" + options.VideoPreset + "' is not available for '" + encoderName + "'";
@@ -611,46 +629,86 @@ bool TFFEncoder::TImpl::KeepRate(TTask& task, TFrameInputAdapter& adapter, const
     return true;
   const double seconds = static_cast<double>(first.Frames) * task.Rate.den / task.Rate.num;
   const double asked = static_cast<double>(encoder.bit_rate) * seconds / 8;  // bytes
-  const bool over = static_cast<double>(first.Bytes) > kRateSlack * asked;
-  // A small clip costs little to encode again, and one quantiser throughout gives it better
-  // pictures for its bytes than the rate control's uneven one. Its encodings are kept whole,
-  // so the chosen one is written without encoding it once more.
-  const int64_t macroblocks = int64_t{(task.Width + 15) / 16} * ((task.Height + 15) / 16);
-  const bool small = macroblocks * first.Frames <= kMaxEvenQuantiserMacroblockFrames;
-  const bool uneven = first.MaxQuantiser - first.MinQuantiser > 0.5;
-  if (small ? !over && !uneven : !over || seconds < kMinRateKeptSeconds) return true;
+  if (IsSmallClip(task, first.Frames)) return KeepSmallClipRate(task, adapter, first, asked, seconds);
+  if (static_cast<double>(first.Bytes) <= kRateSlack * asked || seconds < kMinRateKeptSeconds) return true;
 
   std::map<int, TTried> tried;  // by quantiser
+  int chosen = 0;
+  if (!ChooseQuantiser(task, adapter, first, asked, seconds, false, true, tried, chosen)) return true;
+  return chosen == 0 || Rewrite(task, adapter, chosen, tried[chosen]);
+}
+
+bool TFFEncoder::TImpl::ChooseQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first,
+                                        double asked, double seconds, bool keep, bool trellis,
+                                        std::map<int, TTried>& tried, int& chosen) {
+  chosen = 0;
   int fits = 0;
-  if (!SearchQuantiser(task, adapter, first, asked, small, tried, fits))
-    return true;  // stopped or cancelled: the first file stays
-  int chosen = fits;
+  // Stopped or cancelled: the first file stays.
+  if (!SearchQuantiser(task, adapter, first, asked, keep, trellis, tried, fits)) return false;
+  chosen = fits;
   // Else the finest quantiser tried that stays within the slack of the rate.
   for (const auto& [quantiser, pass] : tried)
     if (chosen == 0 && static_cast<double>(pass.Bytes) <= kRateSlack * asked) chosen = quantiser;
-  if (chosen == 0) {
-    if (!tried.count(kCoarsestQuantiser) &&
-        !Measure(task, adapter, kCoarsestQuantiser, first.Frames, tried, small))
-      return true;
-    const int64_t coarsest = tried[kCoarsestQuantiser].Bytes;
-    chosen = kCoarsestQuantiser;
-    if (static_cast<double>(coarsest) > kRateSlack * asked) {
-      // The rate is out of reach: the coarsest quantiser's file, or the first when it is as small.
-      // Under a second, a keyframe alone is often above the rate: that is no news.
-      const bool keepFirst = static_cast<double>(first.Bytes) <= kRateSlack * static_cast<double>(coarsest);
-      const double spent = static_cast<double>(keepFirst ? first.Bytes : coarsest) * 8 / seconds;
-      if (seconds >= kMinRateKeptSeconds) Notice = RateOutOfReachNotice(spent, encoder.bit_rate);
-      if (keepFirst) return true;
-    }
+  if (chosen != 0) return true;
+  if (!tried.count(kCoarsestQuantiser) &&
+      !Measure(task, adapter, kCoarsestQuantiser, first.Frames, tried, keep, trellis))
+    return false;
+  const int64_t coarsest = tried[kCoarsestQuantiser].Bytes;
+  chosen = kCoarsestQuantiser;
+  if (static_cast<double>(coarsest) > kRateSlack * asked) {
+    // The rate is out of reach: the coarsest quantiser's file, or the first when it is as small.
+    // Under a second, a keyframe alone is often above the rate: that is no news.
+    const bool keepFirst = static_cast<double>(first.Bytes) <= kRateSlack * static_cast<double>(coarsest);
+    const double spent = static_cast<double>(keepFirst ? first.Bytes : coarsest) * 8 / seconds;
+    if (seconds >= kMinRateKeptSeconds) Notice = RateOutOfReachNotice(spent, task.Encoder->bit_rate);
+    if (keepFirst) chosen = 0;
   }
-  return Rewrite(task, adapter, chosen, tried[chosen]);
+  return true;
+}
+
+// A small clip's quantiser is found by encodings without trellis, which takes most of an
+// encoding's time; where trellis pays, the clip is then encoded with it at that quantiser and
+// at the next finer one when its bytes promise to fit, or at the next coarser one when it did
+// not fit. The best encoding that keeps the rate is written: all of them were kept whole.
+bool TFFEncoder::TImpl::KeepSmallClipRate(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first,
+                                          double asked, double seconds) {
+  std::map<int, TTried> plain;  // by quantiser
+  int chosen = 0;
+  if (!ChooseQuantiser(task, adapter, first, asked, seconds, true, false, plain, chosen)) return true;
+  if (chosen == 0) return true;  // the first encoding is as small as any
+  if (!TrellisPays(task.Width, task.Height, first.Frames)) return Rewrite(task, adapter, chosen, plain[chosen]);
+
+  const double chosenBytes = static_cast<double>(plain[chosen].Bytes);
+  // What the choice above allowed: the asked bytes, the slack over them, or the coarsest's.
+  const double bound = std::max(chosenBytes <= asked ? asked : kRateSlack * asked, chosenBytes);
+  std::map<int, TTried> trellised;
+  auto fits = [&](int quantiser) {
+    return Measure(task, adapter, quantiser, first.Frames, trellised, true, true) &&
+           static_cast<double>(trellised[quantiser].Bytes) <= bound;
+  };
+  int best = 0;
+  if (fits(chosen)) {
+    best = chosen;
+    const int finer = chosen - 1;
+    const double gain = static_cast<double>(trellised[chosen].Bytes) / chosenBytes;
+    // Not measured: texture bytes go about as the inverse of the quantiser.
+    const double finerBytes = plain.count(finer) ? static_cast<double>(plain[finer].Bytes)
+                                                 : chosenBytes * chosen / std::max(finer, 1);
+    if (finer >= kFinestQuantiser && gain * finerBytes <= bound && fits(finer)) best = finer;
+  } else if (StopRequested.load() || !trellised.count(chosen)) {
+    return true;  // stopped: the first file stays
+  } else if (chosen < kCoarsestQuantiser && fits(chosen + 1)) {
+    best = chosen + 1;
+  }
+  if (best == 0) return Rewrite(task, adapter, chosen, plain[chosen]);
+  return Rewrite(task, adapter, best, trellised[best]);
 }
 
 bool TFFEncoder::TImpl::Measure(TTask& task, TFrameInputAdapter& adapter, int quantiser, int64_t frames,
-                                std::map<int, TTried>& tried, bool keep) {
+                                std::map<int, TTried>& tried, bool keep, bool trellis) {
   if (!adapter.OnRewind()) return false;
   std::string error;
-  TCodecContextPtr counter = OpenEncoder(task, quantiser, error);
+  TCodecContextPtr counter = OpenEncoder(task, quantiser, error, trellis);
   if (!counter) {
     Report(error);
     return false;
@@ -680,7 +738,8 @@ bool TFFEncoder::TImpl::Measure(TTask& task, TFrameInputAdapter& adapter, int qu
 }
 
 bool TFFEncoder::TImpl::SearchQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first,
-                                        double asked, bool keep, std::map<int, TTried>& tried, int& fits) {
+                                        double asked, bool keep, bool trellis, std::map<int, TTried>& tried,
+                                        int& fits) {
   // Texture bytes go about as the inverse of the quantiser, each frame's from its own; headers
   // and motion do not, so the first guess is a little fine and the search moves up from it.
   const double weighted = first.QuantiserBytes > 0 ? first.QuantiserBytes
@@ -690,7 +749,7 @@ bool TFFEncoder::TImpl::SearchQuantiser(TTask& task, TFrameInputAdapter& adapter
   fits = 0;
   int over = kFinestQuantiser - 1;  // the coarsest quantiser known not to fit
   for (int step = 0; step < kMaxRateSearches && next > over && (fits == 0 || next < fits); ++step) {
-    if (!Measure(task, adapter, next, first.Frames, tried, keep)) return false;
+    if (!Measure(task, adapter, next, first.Frames, tried, keep, trellis)) return false;
     const int64_t bytes = tried[next].Bytes;
     if (static_cast<double>(bytes) <= asked) {
       fits = next;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <memory>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -34,8 +35,13 @@ TEST(ConcurrentRuns, EachRunSeesOnlyItsOwnErrors) {
       TConfigFlagV config;
       config.Handle = &target;
       config.TempDir = dir.File("temp/");
-      config.CustomDraw = [&bothDrawing, fails, fault](TGPGraphics&, int, int, int frame, int) {
-        if (frame == 0) bothDrawing.arrive_and_wait();
+      // A small clip's frames are drawn again for each encoding that measures its bytes.
+      auto arrived = std::make_shared<bool>(false);
+      config.CustomDraw = [&bothDrawing, arrived, fails, fault](TGPGraphics&, int, int, int frame, int) {
+        if (frame == 0 && !*arrived) {
+          *arrived = true;
+          bothDrawing.arrive_and_wait();
+        }
         // What an encoder on this run's thread would report.
         if (frame == 2 && fails) av_log(nullptr, AV_LOG_ERROR, "%s\n", fault);
       };
