@@ -224,7 +224,10 @@ def search_ours(prog, gif, out, ref, w, h, target_bytes, duration):
             break
         got = probe(out)[3]
         points.append((got, psnr(out, ref, w, h)))
-        if abs(got - target_bytes) <= 0.02 * target_bytes:
+        # Our bytes move in the steps of one quantiser on small clips: a try close to the target
+        # ends the search only once the target lies between two tries.
+        bracketed = any(p[0] <= target_bytes for p in points) and any(p[0] >= target_bytes for p in points)
+        if abs(got - target_bytes) <= 0.02 * target_bytes and bracketed:
             break
         if got > target_bytes:
             hi = guess
