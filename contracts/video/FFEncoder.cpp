@@ -103,11 +103,10 @@ struct TPassResult {
   std::vector<TPacketPtr> Kept;
 };
 
-// An encoding at one quantiser that only measured; a small clip's is kept whole, and its file
-// is written from it.
+// An encoding at one quantiser that only measured; a small clip's packets are kept, and its
+// file is written from them. Its encoder is not: it holds several pictures of the frame size.
 struct TTried {
   int64_t Bytes = 0;
-  TCodecContextPtr Encoder;  // detached from the log: it encodes no more
   std::vector<TPacketPtr> Packets;
 };
 
@@ -326,15 +325,15 @@ struct TFFEncoder::TImpl {
   // Keep and Trellis as Measure's.
   bool ChooseQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first, double asked,
                        double seconds, bool keep, bool trellis, std::map<int, TTried>& tried, int& chosen);
-  // One encoding that only counts bytes, at Quantiser, into Tried; with Keep, its encoder and
-  // packets too; with Trellis, where trellis pays. False when it was stopped, cut short or
+  // One encoding that only counts bytes, at Quantiser, into Tried; with Keep, its packets too;
+  // with Trellis, where trellis pays. False when it was stopped, cut short or
   // failed.
   bool Measure(TTask& task, TFrameInputAdapter& adapter, int quantiser, int64_t frames, std::map<int, TTried>& tried,
                bool keep, bool trellis);
   // The finest quantiser found to fit Asked bytes, 0 when none did, in Fits. False as Measure.
   bool SearchQuantiser(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first, double asked, bool keep,
                        bool trellis, std::map<int, TTried>& tried, int& fits);
-  // The file made again at Quantiser: from its kept pass, else by encoding once more.
+  // The file made again at Quantiser: from its kept packets, else by encoding once more.
   bool Rewrite(TTask& task, TFrameInputAdapter& adapter, int quantiser, TTried& tried);
   bool Run(TTask& task, TFFEncoder& owner);
 };
@@ -629,8 +628,13 @@ bool TFFEncoder::TImpl::KeepRate(TTask& task, TFrameInputAdapter& adapter, const
     return true;
   const double seconds = static_cast<double>(first.Frames) * task.Rate.den / task.Rate.num;
   const double asked = static_cast<double>(encoder.bit_rate) * seconds / 8;  // bytes
-  if (IsSmallClip(task, first.Frames)) return KeepSmallClipRate(task, adapter, first, asked, seconds);
-  if (static_cast<double>(first.Bytes) <= kRateSlack * asked || seconds < kMinRateKeptSeconds) return true;
+  const bool small = IsSmallClip(task, first.Frames);
+  if (!small && (static_cast<double>(first.Bytes) <= kRateSlack * asked || seconds < kMinRateKeptSeconds))
+    return true;
+  // The first file is finished: its encoder's pictures need not stay beside the next encoder's.
+  DetachEncoder(task, encoder);
+  task.Encoder.reset();
+  if (small) return KeepSmallClipRate(task, adapter, first, asked, seconds);
 
   std::map<int, TTried> tried;  // by quantiser
   int chosen = 0;
@@ -660,7 +664,7 @@ bool TFFEncoder::TImpl::ChooseQuantiser(TTask& task, TFrameInputAdapter& adapter
     // Under a second, a keyframe alone is often above the rate: that is no news.
     const bool keepFirst = static_cast<double>(first.Bytes) <= kRateSlack * static_cast<double>(coarsest);
     const double spent = static_cast<double>(keepFirst ? first.Bytes : coarsest) * 8 / seconds;
-    if (seconds >= kMinRateKeptSeconds) Notice = RateOutOfReachNotice(spent, task.Encoder->bit_rate);
+    if (seconds >= kMinRateKeptSeconds) Notice = RateOutOfReachNotice(spent, task.Options.VideoBitrate);
     if (keepFirst) chosen = 0;
   }
   return true;
@@ -730,10 +734,7 @@ bool TFFEncoder::TImpl::Measure(TTask& task, TFrameInputAdapter& adapter, int qu
   if (!ok || pass.Frames != frames) return false;
   TTried& entry = tried[quantiser];
   entry.Bytes = pass.Bytes;
-  if (keep) {
-    entry.Encoder = std::move(counter);
-    entry.Packets = std::move(pass.Kept);
-  }
+  if (keep) entry.Packets = std::move(pass.Kept);
   return true;
 }
 
@@ -765,20 +766,16 @@ bool TFFEncoder::TImpl::SearchQuantiser(TTask& task, TFrameInputAdapter& adapter
 }
 
 bool TFFEncoder::TImpl::Rewrite(TTask& task, TFrameInputAdapter& adapter, int quantiser, TTried& tried) {
+  const bool kept = !tried.Packets.empty();
+  if (!kept && !adapter.OnRewind()) return true;
+  // Opened for the stream's parameters alone when the packets are at hand: they are the same
+  // for every quantiser.
   std::string error;
-  TCodecContextPtr final;
-  const bool kept = tried.Encoder && !tried.Packets.empty();
-  if (kept) {
-    final = std::move(tried.Encoder);
-  } else {
-    if (!adapter.OnRewind()) return true;
-    final = OpenEncoder(task, quantiser, error);
-    if (!final) {
-      Report(error);
-      return false;
-    }
+  TCodecContextPtr final = OpenEncoder(task, quantiser, error);
+  if (!final) {
+    Report(error);
+    return false;
   }
-  DetachEncoder(task, *task.Encoder);
   task.Encoder = std::move(final);
   if (!OpenMuxer(task, *task.Encoder, error)) {
     Report(error);
