@@ -97,7 +97,7 @@ struct TPassResult {
   int64_t Bytes = 0;          // the video packets' bytes
   double QuantiserSum = 0;    // over the packets
   double QuantiserBytes = 0;  // each packet's quantiser times its bytes
-  double MinQuantiser = kCoarsestQuantiser, MaxQuantiser = 0;
+  double MaxQuantiser = 0;
   int64_t Packets = 0;
   bool Keep = false;               // a pass that only measures keeps its packets in Kept
   std::vector<TPacketPtr> Kept;
@@ -519,7 +519,6 @@ bool TFFEncoder::TImpl::Encode(TTask& task, AVCodecContext& encoder, const AVFra
       const double quantiser = static_cast<double>(AV_RL32(stats)) / FF_QP2LAMBDA;
       pass.QuantiserSum += quantiser;
       pass.QuantiserBytes += quantiser * packet.size;
-      pass.MinQuantiser = std::min(pass.MinQuantiser, quantiser);
       pass.MaxQuantiser = std::max(pass.MaxQuantiser, quantiser);
     }
     if (!task.Muxer || &encoder != task.Encoder.get()) {  // a pass that only measures
@@ -678,11 +677,20 @@ bool TFFEncoder::TImpl::KeepSmallClipRate(TTask& task, TFrameInputAdapter& adapt
                                           double asked, double seconds) {
   std::map<int, TTried> plain;  // by quantiser
   int chosen = 0;
-  if (!ChooseQuantiser(task, adapter, first, asked, seconds, true, false, plain, chosen)) return true;
-  if (chosen == 0) return true;  // the first encoding is as small as any
-  if (!TrellisPays(task.Width, task.Height, first.Frames)) return Rewrite(task, adapter, chosen, plain[chosen]);
+  // Every frame at the finest quantiser within the rate (a high rate for the size): the first
+  // encoding is that quantiser's already.
+  const bool finestFirst = first.MaxQuantiser < kFinestQuantiser + 0.5 && static_cast<double>(first.Bytes) <= asked;
+  if (finestFirst) {
+    chosen = kFinestQuantiser;
+  } else {
+    if (!ChooseQuantiser(task, adapter, first, asked, seconds, true, false, plain, chosen)) return true;
+    if (chosen == 0) return true;  // the first encoding is as small as any
+  }
+  // Where the first file is the chosen encoding, it stays.
+  auto writePlain = [&] { return finestFirst || Rewrite(task, adapter, chosen, plain[chosen]); };
+  if (!TrellisPays(task.Width, task.Height, first.Frames)) return writePlain();
 
-  const double chosenBytes = static_cast<double>(plain[chosen].Bytes);
+  const double chosenBytes = static_cast<double>(finestFirst ? first.Bytes : plain[chosen].Bytes);
   // What the choice above allowed: the asked bytes, the slack over them, or the coarsest's.
   const double bound = std::max(chosenBytes <= asked ? asked : kRateSlack * asked, chosenBytes);
   std::map<int, TTried> trellised;
@@ -704,7 +712,7 @@ bool TFFEncoder::TImpl::KeepSmallClipRate(TTask& task, TFrameInputAdapter& adapt
   } else if (chosen < kCoarsestQuantiser && fits(chosen + 1)) {
     best = chosen + 1;
   }
-  if (best == 0) return Rewrite(task, adapter, chosen, plain[chosen]);
+  if (best == 0) return writePlain();
   return Rewrite(task, adapter, best, trellised[best]);
 }
 
