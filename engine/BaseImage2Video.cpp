@@ -97,7 +97,14 @@ bool TBaseImage2Video::InitFFVCL() {
   Adapter->OnReadClose = [this] { LogOut("FIAReadClose"); };
   Adapter->OnRewind = [this] {
     LogOut("FIARewind");
-    return !Cancelled() && RewindFrames();
+    // A cancel between two encodings ends the conversion as one during a frame does: the
+    // finished first encoding is not the video the user is left with.
+    if (Cancelled()) {
+      SetErrorText(ECancelled().what());
+      FStoppedByCancel = true;
+      return false;
+    }
+    return RewindFrames();
   };
   Adapter->OnReadFrameYUV = [this](const TYUVPlanes& buffer, const TInputFrameInfo& info) {
     const int64_t n = info.FrameNumber;

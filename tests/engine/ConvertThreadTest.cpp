@@ -212,32 +212,45 @@ TEST(ConvertThread, MessageSequences) {
 }
 
 TEST(ConvertThread, CancelNoticedByTheFrameReader) {
-  TTempDir dir;
-  MakeGif(dir.File("a.gif"), Animation());
-  const std::vector<TConvertFlagV> tasks = ThreeTasks(dir);
-  TRun run;
-  TConfigFlagV config;
-  config.Handle = &run.Target;
-  config.TempDir = dir.Path();
-  TConvertThreadV* worker = nullptr;
-  // The painter runs on the worker for each frame: cancel in the middle of the second task.
-  config.CustomDraw = [&](TGPGraphics&, int, int, int frame, int) {
-    if (worker->CurrentIndex() == 1 && frame == 2) worker->Cancel();
-  };
-  RunWorker(tasks, config, run, [&](TConvertThreadV& w) { worker = &w; });
-  EXPECT_EQ(run.ErrorText, "User Cancel");
-  const auto messages = run.Target.Messages();
-  ASSERT_GE(messages.size(), 2u);
-  const TMessage& error = messages[messages.size() - 2];
-  EXPECT_EQ(error.Msg, WM_GIF_ERROR);
-  EXPECT_EQ(error.Text, "User Cancel");
-  EXPECT_EQ(error.LParam, 1);
-  EXPECT_EQ(messages.back().Msg, WM_GIF_FINISH);
-  EXPECT_EQ(messages.back().WParam, 1u);
-  EXPECT_EQ(messages.back().LParam, 0);
-  EXPECT_EQ(run.Target.Of(WM_GIF_DONE), (TPairs{{3, 0}}));
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.gif", "out0.avi"}));
-  ExpectTypedMessagesAgree(run, Expected(TRunResult::rrCancelled, 1, 1, 1, 0));
+  // The painter runs on the worker for each frame: cancel in the middle of the second task, in
+  // its first encoding or in one that measures its bytes (a small clip is encoded again).
+  struct Case {
+    const char* Name;
+    int Encoding;  // of the second task, from 1
+    int Frame;
+  } cases[] = {{"first encoding", 1, 2}, {"an encoding that measures", 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    MakeGif(dir.File("a.gif"), Animation());
+    const std::vector<TConvertFlagV> tasks = ThreeTasks(dir);
+    TRun run;
+    TConfigFlagV config;
+    config.Handle = &run.Target;
+    config.TempDir = dir.Path();
+    TConvertThreadV* worker = nullptr;
+    int encoding = 0;  // of the second task, counted by its first frames
+    config.CustomDraw = [&](TGPGraphics&, int, int, int frame, int) {
+      if (worker->CurrentIndex() != 1) return;
+      if (frame == 0) ++encoding;
+      if (encoding == c.Encoding && frame == c.Frame) worker->Cancel();
+    };
+    RunWorker(tasks, config, run, [&](TConvertThreadV& w) { worker = &w; });
+    ASSERT_EQ(encoding, c.Encoding);
+    EXPECT_EQ(run.ErrorText, "User Cancel");
+    const auto messages = run.Target.Messages();
+    ASSERT_GE(messages.size(), 2u);
+    const TMessage& error = messages[messages.size() - 2];
+    EXPECT_EQ(error.Msg, WM_GIF_ERROR);
+    EXPECT_EQ(error.Text, "User Cancel");
+    EXPECT_EQ(error.LParam, 1);
+    EXPECT_EQ(messages.back().Msg, WM_GIF_FINISH);
+    EXPECT_EQ(messages.back().WParam, 1u);
+    EXPECT_EQ(messages.back().LParam, 0);
+    EXPECT_EQ(run.Target.Of(WM_GIF_DONE), (TPairs{{3, 0}}));
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.gif", "out0.avi"}));
+    ExpectTypedMessagesAgree(run, Expected(TRunResult::rrCancelled, 1, 1, 1, 0));
+  }
 }
 
 TEST(ConvertThread, FailureStopsTheRunWithoutFinish) {
