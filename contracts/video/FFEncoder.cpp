@@ -672,7 +672,7 @@ bool TFFEncoder::TImpl::ChooseQuantiser(TTask& task, TFrameInputAdapter& adapter
 // A small clip's quantiser is found by encodings without trellis, which takes most of an
 // encoding's time; where trellis pays, the clip is then encoded with it at that quantiser and
 // at the next finer one when its bytes promise to fit, or at the next coarser one when it did
-// not fit. The best encoding that keeps the rate is written: all of them were kept whole.
+// not fit. The best encoding that keeps the rate is written from the packets it kept.
 bool TFFEncoder::TImpl::KeepSmallClipRate(TTask& task, TFrameInputAdapter& adapter, const TPassResult& first,
                                           double asked, double seconds) {
   std::map<int, TTried> plain;  // by quantiser
