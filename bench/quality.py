@@ -193,50 +193,46 @@ def interpolate(points, target):
     return max(below)[1], "ffmpeg-max-below"
 
 
-def search_ffmpeg(ref, w, h, out, target_bytes, duration, codec="mpeg4", options=()):
+def search_rate(make, ref, w, h, target_bytes, duration, lo, hi, tries, tolerance, bracket=False):
+    """(bytes, psnr) of files Make(rate) writes (it answers the file, or None when it fails),
+    the rate bisected in log steps between Lo and Hi towards Target bytes. Bracket: a try within
+    the tolerance ends the search only once the target lies between two tries."""
     points = []
-    lo, hi = 2000.0, 200e6
     guess = max(lo, target_bytes * 8 / duration)
-    for _ in range(12):
-        encode_floor(ref, w, h, out, guess, list(options), codec)
-        _, _, _, got, _ = probe(out)
+    ceiling = hi
+    for _ in range(tries):
+        out = make(guess)
+        if out is None:
+            break
+        got = probe(out)[3]
         points.append((got, psnr(out, ref, w, h)))
-        if abs(got - target_bytes) <= 0.01 * target_bytes:
+        between = any(p[0] <= target_bytes for p in points) and any(p[0] >= target_bytes for p in points)
+        if abs(got - target_bytes) <= tolerance * target_bytes and (between or not bracket):
             break
         if got > target_bytes:
             hi = guess
         else:
             lo = guess
-        if hi / lo < 1.01:
+        if hi / lo < 1 + tolerance:
             break
-        guess = math.sqrt(lo * hi) if hi < 200e6 else guess * 2
+        guess = math.sqrt(lo * hi) if hi < ceiling else guess * 2
     return points
+
+
+def search_ffmpeg(ref, w, h, out, target_bytes, duration, codec="mpeg4", options=()):
+    def make(rate):
+        encode_floor(ref, w, h, out, rate, list(options), codec)
+        return out
+    return search_rate(make, ref, w, h, target_bytes, duration, 2000.0, 200e6, 12, 0.01)
 
 
 def search_ours(prog, gif, out, ref, w, h, target_bytes, duration):
     """(bytes, psnr) of ours at --bitrate tries around Target bytes."""
-    points = []
-    lo, hi = 1000.0, 1e9
-    guess = max(lo, target_bytes * 8 / duration)
-    for _ in range(8):
-        ok, _ = convert(prog, gif, out, int(guess))
-        if not ok:
-            break
-        got = probe(out)[3]
-        points.append((got, psnr(out, ref, w, h)))
-        # Our bytes move in the steps of one quantiser on small clips: a try close to the target
-        # ends the search only once the target lies between two tries.
-        bracketed = any(p[0] <= target_bytes for p in points) and any(p[0] >= target_bytes for p in points)
-        if abs(got - target_bytes) <= 0.02 * target_bytes and bracketed:
-            break
-        if got > target_bytes:
-            hi = guess
-        else:
-            lo = guess
-        if hi / lo < 1.02:
-            break
-        guess = math.sqrt(lo * hi) if hi < 1e9 else guess * 2
-    return points
+    def make(rate):
+        ok, _ = convert(prog, gif, out, int(rate))
+        return out if ok else None
+    # Our bytes move in the steps of one quantiser on small clips.
+    return search_rate(make, ref, w, h, target_bytes, duration, 1000.0, 1e9, 8, 0.02, bracket=True)
 
 
 def asked_rate(w, h, bitrate):
