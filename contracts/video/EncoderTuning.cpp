@@ -10,9 +10,12 @@ extern "C" {
 
 namespace framvex {
 
+int64_t MacroblockFrames(int width, int height, int64_t frames) {
+  return int64_t{(width + 15) / 16} * ((height + 15) / 16) * frames;
+}
+
 bool TrellisPays(int width, int height, int64_t frames) {
-  const int64_t macroblocks = int64_t{(width + 15) / 16} * ((height + 15) / 16);
-  return frames > 0 && macroblocks * frames <= kMaxTrellisMacroblockFrames;
+  return frames > 0 && MacroblockFrames(width, height, frames) <= kMaxTrellisMacroblockFrames;
 }
 
 void TuneEncoder(AVCodecContext& encoder, int64_t frames, bool trellis) {

@@ -18,6 +18,9 @@ constexpr int kRateToleranceFrames = 5;
 // under a few hundredths of a second.
 constexpr int64_t kMaxTrellisMacroblockFrames = 7500;
 
+// The 16x16 macroblocks of Frames pictures of Width x Height: what an encoding of them costs.
+int64_t MacroblockFrames(int width, int height, int64_t frames);
+
 // Whether a clip of Frames pictures of Width x Height gets trellis quantisation.
 bool TrellisPays(int width, int height, int64_t frames);
 

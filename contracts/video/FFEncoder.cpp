@@ -87,8 +87,7 @@ constexpr double kMinRateKeptSeconds = 1.0;
 constexpr int64_t kMaxEvenQuantiserMacroblockFrames = 10000;
 
 bool IsSmallClip(const TTask& task, int64_t frames) {
-  const int64_t macroblocks = int64_t{(task.Width + 15) / 16} * ((task.Height + 15) / 16);
-  return frames > 0 && macroblocks * frames <= kMaxEvenQuantiserMacroblockFrames;
+  return frames > 0 && MacroblockFrames(task.Width, task.Height, frames) <= kMaxEvenQuantiserMacroblockFrames;
 }
 
 // What one encoding of all frames gave.
